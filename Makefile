@@ -1,0 +1,73 @@
+# quilt: the patchwork-quilt planner, for Linux (quilt) and 16-bit DOS (QUILT.COM).
+.POSIX:
+
+VERSION = 1.0
+PREFIX = /usr/local
+MANPREFIX = $(PREFIX)/share/man
+CXX = g++
+CXXFLAGS = -std=c++17 -O2 -Wall -Wextra -pedantic
+CC = gcc
+BCC = bcc
+SANFLAGS = -std=c++17 -O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+B = build
+
+# tools that the targets need, as COMMAND:DEBIAN-PACKAGE
+DOSTOOLS = bcc:bcc as86:bin86 /usr/lib/bcc/libc.a:elks-libc
+TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
+	/usr/include/gtest/gtest.h:libgtest-dev
+
+all: quilt
+
+quilt: quilt.cpp
+	$(CXX) $(CXXFLAGS) -o $@ quilt.cpp
+
+dos: QUILT.COM
+
+# bcc compiles only files named .c
+QUILT.COM: quilt.cpp
+	@sh tests/need.sh $(DOSTOOLS)
+	mkdir -p $(B)
+	cp quilt.cpp $(B)/quilt.c
+	$(BCC) -ansi -Md -o $@ $(B)/quilt.c
+
+run: quilt
+	./quilt
+
+$(B)/quilt-san: quilt.cpp
+	mkdir -p $(B)
+	$(CXX) $(SANFLAGS) -o $@ quilt.cpp
+
+$(B)/quilt-valgrind: quilt
+	mkdir -p $(B)
+	printf '#!/bin/sh\nexec valgrind -q --leak-check=full --show-leak-kinds=all --errors-for-leak-kinds=all --error-exitcode=99 "%s/quilt" "$$@"\n' "$$(pwd)" > $@
+	chmod +x $@
+
+tools:
+	@sh tests/need.sh $(DOSTOOLS) $(TESTTOOLS)
+
+# both compilers' view of the one source: C++ with warnings as errors, and C89 as bcc reads it,
+# where an argument that a prototype widens would be passed unwidened
+lint:
+	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only quilt.cpp
+	$(CC) -std=c89 -pedantic -Wall -Wextra -Wdeclaration-after-statement -Wtraditional-conversion \
+		-Werror -fsyntax-only -x c quilt.cpp
+
+check: tools lint quilt QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind
+	python3 tests/cases.py ./quilt
+	ASAN_OPTIONS=detect_leaks=1 python3 tests/cases.py $(B)/quilt-san --no-limits
+	python3 tests/cases.py $(B)/quilt-valgrind --no-limits
+	python3 tests/cases.py QUILT.COM
+	@echo "all tests passed"
+
+install: quilt
+	mkdir -p $(DESTDIR)$(PREFIX)/bin
+	cp -f quilt $(DESTDIR)$(PREFIX)/bin/quilt
+	chmod 755 $(DESTDIR)$(PREFIX)/bin/quilt
+
+uninstall:
+	rm -f $(DESTDIR)$(PREFIX)/bin/quilt
+
+clean:
+	rm -rf quilt QUILT.COM $(B)
+
+.PHONY: all dos run tools lint check install uninstall clean

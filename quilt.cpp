@@ -1,0 +1,565 @@
+/* quilt: plans a patchwork quilt in which no block touches a twin of its own pattern.
+   One source for Linux (g++, as C++) and 16-bit DOS (bcc, as C): keep to clean C. */
+#include <stdio.h>
+#include <stdlib.h>
+#include <limits.h>
+#include <time.h>
+
+/* Platform block: the only place that knows which build this is.
+   MAXCELLS  the largest quilt, in blocks, that the build can hold;
+   fraction  rand() scaled to [0, max): the draw behind rnd;
+   now       the calendar time in whole seconds, cut to the seed's width;
+   nextchar  the next byte of standard input, or EOF.
+   Linux: 32-bit int, glibc's RAND_MAX of 2^31 - 1, double arithmetic.
+   DOS (bcc): 16-bit int, RAND_MAX 32767 and no floating point at all, so the draw is the exact
+   integer form of the same arithmetic; bcc's time() runs one day ahead, so the clock is read from
+   DOS itself; the grid shares one 64 KiB segment with the stack, hence its smaller ceiling. */
+#if INT_MAX > 32767
+#define MAXCELLS INT_MAX
+static int fraction(int max)
+{
+    return (int)((double)rand() / ((double)RAND_MAX + 1.0) * (double)max);
+}
+static unsigned now(void)
+{
+    return (unsigned)time(NULL);
+}
+static int nextchar(void)
+{
+    return getchar();
+}
+#else
+#include <dos.h>
+#define MAXCELLS 28000
+static int fraction(int max)
+{
+    /* floor(r / 32768 * max) for r <= 32767: the product stays below 2^30 */
+    return (int)(((long)rand() * max) >> 15);
+}
+static unsigned now(void)
+{
+    static const int month[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    union REGS in, out;
+    unsigned long days;
+    int year, mon, day, hour, min, sec, y, m;
+
+    in.h.ah = 0x2C; /* time: CH hour, CL minute, DH second */
+    int86(0x21, &in, &out);
+    hour = out.h.ch;
+    min = out.h.cl;
+    sec = out.h.dh;
+    in.h.ah = 0x2A; /* date: CX year, DH month, DL day */
+    int86(0x21, &in, &out);
+    year = out.x.cx;
+    mon = out.h.dh;
+    day = out.h.dl;
+    days = 0;
+    for (y = 1970; y < year; y++)
+        days += (y % 4 == 0 && (y % 100 != 0 || y % 400 == 0)) ? 366 : 365;
+    for (m = 1; m < mon; m++)
+        days += month[m - 1] + (m == 2 && year % 4 == 0 && (year % 100 != 0 || year % 400 == 0));
+    days += day - 1;
+    return (unsigned)(((days * 24 + hour) * 60 + min) * 60 + sec);
+}
+static int nextchar(void)
+{
+    /* read with DOS itself: the runtime's stdin drops every CR, which would join lines that end
+       in a lone CR; Ctrl-Z is DOS's end of input */
+    static char buffer[512];
+    static unsigned length = 0, next = 0;
+    union REGS in, out;
+
+    if (next == length) {
+        in.h.ah = 0x3F;
+        in.x.bx = 0;
+        in.x.cx = sizeof buffer;
+        in.x.dx = (unsigned)buffer;
+        int86(0x21, &in, &out);
+        if (out.x.cflag || out.x.ax == 0)
+            return EOF;
+        length = out.x.ax;
+        next = 0;
+    }
+    return buffer[next] == 0x1A ? EOF : (unsigned char)buffer[next++];
+}
+#endif
+
+/* Results of reading an answer and of arranging the quilt. */
+#define ANSWER 0
+#define BAD 1
+#define ENDED 2
+#define ARRANGED 0
+#define IMPOSSIBLE 1
+#define NOMEMORY 2
+
+/* The first stage gives up after this many swaps per block, or SWAPFLOOR on small quilts; the
+   complete search then takes over. Easy descriptions need well under one swap per block. */
+#define SWAPSPERCELL 100L
+#define SWAPFLOOR 200000L
+
+/* The first stage remembers this many clashing cells behind its clean boundary. */
+#define KNOWN 32
+
+/* A random whole number from 1 to max. */
+static int rnd(int max)
+{
+    return fraction(max) + 1;
+}
+
+/* Whether cell i has a neighbour, in any of the eight directions, of its own pattern. */
+static int clashes(const int *quilt, int size, int width, int i)
+{
+    int c = i % width, v = quilt[i];
+    int first = c == 0, last = c == width - 1, top = i < width, bottom = i >= size - width;
+
+    return (!first && quilt[i - 1] == v) || (!last && quilt[i + 1] == v)
+        || (!top && !first && quilt[i - width - 1] == v) || (!top && quilt[i - width] == v)
+        || (!top && !last && quilt[i - width + 1] == v)
+        || (!bottom && !first && quilt[i + width - 1] == v) || (!bottom && quilt[i + width] == v)
+        || (!bottom && !last && quilt[i + width + 1] == v);
+}
+
+/* The first clashing cell at or after cell from, or size when there is none. */
+static int clash(const int *quilt, int size, int width, int from)
+{
+    while (from < size && !clashes(quilt, size, width, from))
+        from++;
+    return from;
+}
+
+/* Brings the list of known clashing cells up to date for the 3 x 3 square around cell centre.
+   Every clashing cell before *clean is in known[0 .. *n - 1]; cells from *clean on are unknown.
+   When the list is full, the boundary moves back to its largest cell instead. */
+static void recheck(const int *quilt, int size, int width, int centre, int *known, int *n, int *clean)
+{
+    int c = centre % width, row, col, x, k, top;
+
+    for (row = centre - width; row <= centre + width; row += width) {
+        if (row < 0 || row >= size)
+            continue;
+        for (col = c - 1; col <= c + 1; col++) {
+            if (col < 0 || col >= width || (x = row - c + col) >= *clean)
+                continue;
+            for (k = 0; k < *n && known[k] != x; k++)
+                ;
+            if (!clashes(quilt, size, width, x)) {
+                if (k < *n)
+                    known[k] = known[--*n];
+                continue;
+            }
+            if (k < *n)
+                continue;
+            if (*n == KNOWN) {
+                for (top = 0, k = 1; k < *n; k++)
+                    if (known[k] > known[top])
+                        top = k;
+                if (known[top] < x) {
+                    *clean = x;
+                    continue;
+                }
+                *clean = known[top];
+                known[top] = known[--*n];
+            }
+            known[(*n)++] = x;
+        }
+    }
+}
+
+/* The first stage: repeatedly swaps the first clashing cell with a random cell. Makes exactly the
+   swaps of a search that rescans the grid from cell 0 after every swap, but rescans only what a
+   swap can change. Returns the number of swaps, or -1 when bound swaps left a clash. */
+static long shuffle(int *quilt, int size, int width, long bound)
+{
+    int known[KNOWN];
+    int n = 0, clean = 0, i, r, k, first, kept;
+    long swaps;
+
+    for (swaps = 0;; swaps++) {
+        if (n == 0) {
+            i = clash(quilt, size, width, clean);
+            if (i == size)
+                return swaps;
+            clean = i + 1;
+            known[n++] = i;
+        }
+        for (first = 0, k = 1; k < n; k++)
+            if (known[k] < known[first])
+                first = k;
+        if (swaps == bound)
+            return -1;
+        i = known[first];
+        r = rnd(size) - 1;
+        kept = quilt[i];
+        quilt[i] = quilt[r];
+        quilt[r] = kept;
+        recheck(quilt, size, width, i, known, &n, &clean);
+        recheck(quilt, size, width, r, known, &n, &clean);
+    }
+}
+
+/* How many blocks of any k patterns together a rows x cols rectangle holds without two of a
+   pattern touching: it splits into 2 x 2 squares (smaller at the edges) whose cells all touch,
+   so each square takes at most one block of each pattern. */
+static long holds(long rows, long cols, int k)
+{
+    long two = k < 2 ? k : 2, four = k < 4 ? k : 4;
+
+    if (rows <= 0 || cols <= 0)
+        return 0;
+    return (rows / 2) * (cols / 2) * four + ((rows % 2) * (cols / 2) + (cols % 2) * (rows / 2)) * two
+        + (rows % 2) * (cols % 2);
+}
+
+/* The same bound for the cells of a height x width quilt from cell (row, col) on in row order:
+   the rest of the two rows from (row, col), the start of the row below, and the rows under that. */
+static long holdsfrom(int height, int width, int row, int col, int k)
+{
+    long pair = height - row < 2 ? height - row : 2;
+
+    return holds(pair, (long)(width - col), k) + holds(pair - 1, (long)col, k)
+        + holds((long)height - row - 2, (long)width, k);
+}
+
+/* Finds the three largest counts: top[0] >= top[1] >= top[2], with their patterns in which[]. */
+static void largest(const int *count, int patterns, long *top, int *which)
+{
+    int p, k;
+
+    for (k = 0; k < 3; k++) {
+        top[k] = 0;
+        which[k] = -1;
+    }
+    for (p = 0; p < patterns; p++) {
+        for (k = 3; k > 0 && count[p] > top[k - 1]; k--)
+            if (k < 3) {
+                top[k] = top[k - 1];
+                which[k] = which[k - 1];
+            }
+        if (k < 3) {
+            top[k] = count[p];
+            which[k] = p;
+        }
+    }
+}
+
+/* Whether the counts can fit the cells from (row, col) on: any k patterns together take at most
+   what the 2 x 2 squares allow. Beyond three patterns the squares' room is every cell. Gives the
+   number of patterns that overflow, or 0. */
+static int overflows(const int *count, int patterns, int height, int width, int row, int col,
+                     long *pieces, long *room, int *which)
+{
+    long top[3];
+    int k;
+
+    largest(count, patterns, top, which);
+    *pieces = 0;
+    for (k = 1; k <= 3; k++) {
+        *pieces += top[k - 1];
+        *room = holdsfrom(height, width, row, col, k);
+        if (*pieces > *room)
+            return k;
+    }
+    return 0;
+}
+
+/* The feasibility check: writes why no arrangement exists and returns 0, or returns 1. */
+static int feasible(const int *blocks, int patterns, int size, int width)
+{
+    static const char *const many[4] = {"", "one pattern", "two patterns", "three patterns"};
+    long pieces, room;
+    int which[3], k;
+
+    if (size == 0)
+        return 1;
+    k = overflows(blocks, patterns, size / width, width, 0, 0, &pieces, &room, which);
+    if (k == 0)
+        return 1;
+    printf("\nERROR: No arrangement is possible: ");
+    if (k == 1)
+        printf("pattern %d has %ld pieces", which[0] + 1, pieces);
+    else if (k == 2)
+        printf("patterns %d and %d have %ld pieces together", which[0] + 1, which[1] + 1, pieces);
+    else
+        printf("patterns %d, %d and %d have %ld pieces together", which[0] + 1, which[1] + 1,
+               which[2] + 1, pieces);
+    printf(", but a quilt of %d x %d blocks holds at most %ld block%s of %s without two of a pattern"
+           " touching.\n", size / width, width, room, room == 1 ? "" : "s", many[k]);
+    return 0;
+}
+
+/* A pseudo-random 32-bit mix of a restart's key and a cell, recomputed when the search comes back. */
+static unsigned long mix(unsigned long key, unsigned long cell)
+{
+    unsigned long x = (key ^ (cell * 2654435761UL)) & 0xFFFFFFFFUL;
+
+    x = ((x ^ (x >> 16)) * 0x45D9F3BUL) & 0xFFFFFFFFUL;
+    x = ((x ^ (x >> 16)) * 0x45D9F3BUL) & 0xFFFFFFFFUL;
+    return x ^ (x >> 16);
+}
+
+/* Whether pattern v may go into cell i, whose neighbours before it in row order are placed. */
+static int fits(const int *quilt, int width, int i, int v)
+{
+    int c = i % width;
+
+    return !(c > 0 && quilt[i - 1] == v) && !(i >= width && quilt[i - width] == v)
+        && !(i >= width && c > 0 && quilt[i - width - 1] == v)
+        && !(i >= width && c < width - 1 && quilt[i - width + 1] == v);
+}
+
+/* The pattern a cell tries first: drawn, weighted by the pieces left, from key and the cell,
+   so that coming back to the cell finds the same one. */
+static int firstchoice(const int *left, int size, int i, unsigned long key)
+{
+    long u = (long)(mix(key, (unsigned long)i) % (unsigned long)(size - i));
+    int p;
+
+    for (p = 0; u >= left[p]; p++)
+        u -= left[p];
+    return p;
+}
+
+/* The next pattern after v, in cyclic order from the cell's first choice, that has pieces left and
+   fits the cell; patterns when the cell has tried them all. */
+static int nextchoice(const int *quilt, const int *left, int patterns, int width, int i, int start, int v)
+{
+    int step = v < 0 ? 0 : (v - start + patterns) % patterns + 1;
+
+    for (; step < patterns; step++) {
+        v = (start + step) % patterns;
+        if (left[v] > 0 && fits(quilt, width, i, v))
+            return v;
+    }
+    return patterns;
+}
+
+/* One run of the complete search: cells are filled in row order, each with a pattern that no
+   placed neighbour holds, and the search backs up when the pieces left cannot fit the cells left.
+   Returns ARRANGED, IMPOSSIBLE when every choice has been tried, or -1 after budget steps. */
+static int backtrack(int *quilt, int size, int width, int *left, int patterns, unsigned long key, long budget)
+{
+    long pieces, room;
+    int height = size / width, i = 0, v = -1, start = 0, which[3];
+
+    for (;;) {
+        if (budget-- == 0) {
+            /* give back the pieces placed so far for the next run */
+            while (i-- > 0)
+                left[quilt[i]]++;
+            return -1;
+        }
+        if (v < 0)
+            start = firstchoice(left, size, i, key);
+        v = nextchoice(quilt, left, patterns, width, i, start, v);
+        if (v == patterns) {
+            /* every pattern tried here: take back the cell before */
+            if (i-- == 0)
+                return IMPOSSIBLE;
+            v = quilt[i];
+            left[v]++;
+            start = firstchoice(left, size, i, key);
+            continue;
+        }
+        quilt[i] = v;
+        left[v]--;
+        if (i + 1 == size)
+            return ARRANGED;
+        if (overflows(left, patterns, height, width, (i + 1) / width, (i + 1) % width, &pieces, &room, which)) {
+            left[v]++;
+            continue;
+        }
+        i++;
+        v = -1;
+    }
+}
+
+/* The complete search: restarts of backtrack with new random choices and doubling budgets, so that
+   it ends with an arrangement whenever one exists and otherwise with proof that none does. */
+static int complete(int *quilt, int size, int width)
+{
+    int *left, patterns = 0, i, found;
+    long budget;
+
+    for (i = 0; i < size; i++)
+        if (quilt[i] >= patterns)
+            patterns = quilt[i] + 1;
+    left = (int *)calloc((size_t)patterns, sizeof(int));
+    if (left == NULL)
+        return NOMEMORY;
+    for (i = 0; i < size; i++)
+        left[quilt[i]]++;
+    budget = 4L * size;
+    do {
+        found = backtrack(quilt, size, width, left, patterns,
+                          ((unsigned long)rand() << 16) ^ (unsigned long)rand(), budget);
+        budget *= 2;
+    } while (found < 0);
+    free(left);
+    return found;
+}
+
+/* Rearranges the grid until no block touches a twin: the shuffle first, then, for a description
+   that the shuffle does not settle soon, the complete search. */
+static int arrange(int *quilt, int size, int width)
+{
+    long bound = SWAPSPERCELL * size;
+
+    if (bound < SWAPFLOOR)
+        bound = SWAPFLOOR;
+    if (size == 0 || shuffle(quilt, size, width, bound) >= 0)
+        return ARRANGED;
+    return complete(quilt, size, width);
+}
+
+/* Reads the next whitespace-separated answer into *value: ANSWER for a whole number from 0 to
+   INT_MAX, ENDED at the end of input, BAD for anything else, whose input line is then skipped. */
+static int readnumber(int *value)
+{
+    int ch, digits = 0, negative = 0, over = 0;
+
+    do
+        ch = nextchar();
+    while (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f');
+    if (ch == EOF)
+        return ENDED;
+    if (ch == '+' || ch == '-') {
+        negative = ch == '-';
+        ch = nextchar();
+    }
+    for (*value = 0; ch >= '0' && ch <= '9'; ch = nextchar(), digits++)
+        if (*value > (INT_MAX - (ch - '0')) / 10)
+            over = 1;
+        else
+            *value = *value * 10 + (ch - '0');
+    if (ch != EOF && ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r' && ch != '\v' && ch != '\f') {
+        while (ch != EOF && ch != '\n' && ch != '\r')
+            ch = nextchar();
+        return BAD;
+    }
+    return digits == 0 || over || (negative && *value != 0) ? BAD : ANSWER;
+}
+
+/* Writes the prompt, which may hold a %d for number, and reads the answer, asking again after a
+   bad one. Returns 1 with the answer in *value, or 0 at the end of input. */
+static int ask(const char *prompt, int number, int *value)
+{
+    int got;
+
+    for (;;) {
+        printf(prompt, number);
+        fflush(stdout);
+        got = readnumber(value);
+        if (got != BAD)
+            return got == ANSWER;
+        printf("Please enter a whole number from 0 to %d.\n", INT_MAX);
+    }
+}
+
+static void nomemory(int size)
+{
+    printf("\nERROR: not enough memory for a quilt of %d blocks.\n", size);
+}
+
+/* Room for n integers; one at least, so that an empty quilt is not mistaken for a failure. */
+static int *allocate(int n)
+{
+    return (int *)calloc((size_t)(n > 0 ? n : 1), sizeof(int));
+}
+
+/* The dialogue: reads the quilt's size, allocates the grid, reads the pieces of each pattern into
+   blocks and their sum into *total. Returns 0 when the quilt is fully described, or writes why not
+   and returns 1. */
+static int describe(int *size, int *width, int *patterns, int **quilt, int **blocks, long *total)
+{
+    int counter;
+
+    printf("Enter dimensions of the finished quilt\n\n");
+    if (!ask("Height: ", 0, size))
+        goto ended;
+    for (;;) {
+        if (!ask("Width: ", 0, width))
+            goto ended;
+        if ((long)*size * *width <= MAXCELLS)
+            break;
+        printf("A quilt of %d x %d blocks is too large: the planner holds at most %d blocks.\n",
+               *size, *width, MAXCELLS);
+    }
+    *size *= *width;
+    *quilt = allocate(*size);
+    if (*quilt == NULL) {
+        nomemory(*size);
+        return 1;
+    }
+    printf("\n");
+    if (!ask("Enter number of quilt block patterns: ", 0, patterns))
+        goto ended;
+    printf("\n");
+    *blocks = allocate(*patterns);
+    if (*blocks == NULL) {
+        nomemory(*size);
+        return 1;
+    }
+    for (*total = 0, counter = 0; counter < *patterns; counter++) {
+        if (!ask("Enter number of pieces for pattern %d :", counter + 1, &(*blocks)[counter]))
+            goto ended;
+        *total += (*blocks)[counter];
+    }
+    return 0;
+ended:
+    printf("\nERROR: input ended before the quilt was fully described.\n");
+    return 1;
+}
+
+/* The exit status: status, or 1 when standard output could not be written. */
+static int finish(int status)
+{
+    return fflush(stdout) != 0 || ferror(stdout) ? 1 : status;
+}
+
+int main(void)
+{
+    int *quilt = NULL, *blocks = NULL;
+    int size = 0, width = 0, patterns = 0, counter, counter2, status;
+    long temp = 0;
+
+    printf("TESSAVELD\n---------\nJune 20/2010  A patchwork quilt planner, free to use, copy and share.\n");
+    status = describe(&size, &width, &patterns, &quilt, &blocks, &temp);
+    if (status == 0 && temp != size) {
+        free(blocks);
+        free(quilt);
+        blocks = quilt = NULL;
+        printf("\nERROR: The quilt size is %d, but you specified a total number of %ld pieces.", size, temp);
+        status = 1;
+    } else if (status == 0 && !feasible(blocks, patterns, size, width)) {
+        status = 1;
+    } else if (status == 0) {
+        for (temp = 0, counter = 0; counter < patterns; counter++)
+            for (counter2 = 0; counter2 < blocks[counter]; counter2++)
+                quilt[temp++] = counter;
+        free(blocks);
+        blocks = NULL;
+        srand(now());
+        printf("\nStarting Quilt Calculation\n--------------------------\n");
+        printf("Depending on quilt size and your computer's speed, this may take a while . . .\n\n");
+        status = arrange(quilt, size, width);
+        if (status == ARRANGED) {
+            printf("HERE IS YOUR QUILT PATTERN\n--------------------------\n");
+            for (counter = 0; counter < size; counter++) {
+                printf("%02d ", quilt[counter] + 1);
+                if (counter % width == width - 1)
+                    printf("\n");
+            }
+        } else if (status == IMPOSSIBLE) {
+            printf("\nERROR: No arrangement is possible: every way of laying out these pieces on a quilt"
+                   " of %d x %d blocks puts two blocks of a pattern side by side or corner to corner.\n",
+                   size / width, width);
+        } else {
+            nomemory(size);
+        }
+        status = status != ARRANGED;
+    }
+    free(blocks);
+    free(quilt);
+    /* exit() rather than a return: the DOS runtime loses the value that main returns */
+    exit(finish(status));
+}
