@@ -262,16 +262,104 @@ static int overflows(const int *count, int patterns, int height, int width, int 
     return 0;
 }
 
+/* Four patterns on a quilt at least 2 x 2: every 2 x 2 window then holds all four, which leaves two
+   kinds of layout. Either every row alternates two patterns, the rows taking turns between one
+   pair and the other; or the same with columns. A line of length n that alternates patterns a and
+   b gives the one it starts with (n + 1) / 2 blocks and the other n / 2. A way is a choice of rows
+   (way < 6) or columns, with the pair pairs[way % 6] on the even lines and the rest on the odd. */
+static const int pairs[6][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}, {1, 2, 0, 3}, {1, 3, 0, 2}, {2, 3, 0, 1}};
+
+/* How many of lines alternating lines of length n must start with a, for a to get count[a]
+   blocks and b count[b]: -1 when none does, and 0 when any number does (n even). */
+static long leaders(const long *count, int a, int b, long lines, long n)
+{
+    long k = count[a] - lines * (n / 2);
+
+    if (count[a] + count[b] != lines * n || (n % 2 == 0 && k != 0) || k < 0 || k > lines)
+        return -1;
+    return k;
+}
+
+/* Whether way suits four patterns with these counts on a height x width quilt. */
+static int suits(const long *count, int height, int width, int way)
+{
+    long lines = way < 6 ? height : width, n = way < 6 ? width : height;
+    const int *p = pairs[way % 6];
+
+    return leaders(count, p[0], p[1], (lines + 1) / 2, n) >= 0 && leaders(count, p[2], p[3], lines / 2, n) >= 0;
+}
+
+/* Whether exactly four patterns have pieces, on a quilt at least 2 x 2 where the rule above holds;
+   if so, which they are and their counts. */
+static int four(const int *pieces, int patterns, int height, int width, int *which, long *count)
+{
+    int p, found = 0;
+
+    for (p = 0; p < patterns; p++)
+        if (pieces[p] > 0) {
+            if (found < 4) {
+                which[found] = p;
+                count[found] = pieces[p];
+            }
+            found++;
+        }
+    return found == 4 && height >= 2 && width >= 2;
+}
+
+/* How many of the twelve ways suit four patterns with these counts. */
+static int ways(const long *count, int height, int width)
+{
+    int way, n = 0;
+
+    for (way = 0; way < 12; way++)
+        n += suits(count, height, width, way);
+    return n;
+}
+
+/* Lays four patterns out in way, a random one of those that suit their counts. */
+static void alternate(int *quilt, int size, int width, const int *which, const long *count)
+{
+    int height = size / width, way, pick, line, t, first, p;
+    long lines, n, even, odd, lead[2];
+
+    pick = rnd(ways(count, height, width)) - 1;
+    for (way = 0; !suits(count, height, width, way) || pick-- > 0; way++)
+        ;
+    lines = way < 6 ? height : width;
+    n = way < 6 ? width : height;
+    even = (lines + 1) / 2;
+    odd = lines / 2;
+    lead[0] = leaders(count, pairs[way % 6][0], pairs[way % 6][1], even, n);
+    lead[1] = leaders(count, pairs[way % 6][2], pairs[way % 6][3], odd, n);
+    for (line = 0; line < lines; line++) {
+        p = line % 2;
+        /* which lines start with a: drawn so that lead[p] of those left do; any when n is even */
+        first = n % 2 == 0 ? rnd(2) == 1 : rnd((int)((p ? odd : even) - line / 2)) <= lead[p];
+        if (first && n % 2)
+            lead[p]--;
+        for (t = 0; t < n; t++)
+            quilt[way < 6 ? line * width + t : t * width + line] =
+                which[pairs[way % 6][2 * p + ((t % 2 == 0) != first)]];
+    }
+}
+
 /* The feasibility check: writes why no arrangement exists and returns 0, or returns 1. */
 static int feasible(const int *blocks, int patterns, int size, int width)
 {
     static const char *const many[4] = {"", "one pattern", "two patterns", "three patterns"};
-    long pieces, room;
-    int which[3], k;
+    long pieces, room, count4[4];
+    int which[3], which4[4], k;
 
     if (size == 0)
         return 1;
     k = overflows(blocks, patterns, size / width, width, 0, 0, &pieces, &room, which);
+    if (k == 0 && four(blocks, patterns, size / width, width, which4, count4)
+        && ways(count4, size / width, width) == 0) {
+        printf("\nERROR: No arrangement is possible: with four patterns on a quilt of %d x %d blocks,"
+               " every row or else every column must alternate two of them, and these pieces fit no"
+               " such layout.\n", size / width, width);
+        return 0;
+    }
     if (k == 0)
         return 1;
     printf("\nERROR: No arrangement is possible: ");
@@ -285,6 +373,83 @@ static int feasible(const int *blocks, int patterns, int size, int width)
     printf(", but a quilt of %d x %d blocks holds at most %ld block%s of %s without two of a pattern"
            " touching.\n", size / width, width, room, room == 1 ? "" : "s", many[k]);
     return 0;
+}
+
+/* Whether a placed neighbour of cell x (one before cell n) holds pattern p. */
+static int touches(const int *quilt, int size, int width, int n, int x, int p)
+{
+    int c = x % width, row, col;
+
+    for (row = x - width; row <= x + width; row += width)
+        for (col = c - 1; col <= c + 1; col++)
+            if (row >= 0 && row < size && col >= 0 && col < width && row - c + col < n
+                && quilt[row - c + col] == p)
+                return 1;
+    return 0;
+}
+
+/* Whether every cell of the group of rows x rows cells from cell x touches a placed block of p. */
+static int shut(const int *quilt, int size, int width, int n, int x, int rows, int cols, int p)
+{
+    int row, col;
+
+    for (row = 0; row < rows; row++)
+        for (col = 0; col < cols; col++)
+            if (!touches(quilt, size, width, n, x + row * width + col, p))
+                return 0;
+    return 1;
+}
+
+/* Whether some pattern has more pieces left than the cells from n on can take, where of the 2 x 2
+   groups that holdsfrom counts, those whose every cell touches a placed block of the pattern take
+   none of it. Only groups in the two rows from n touch placed blocks: in the first row, only the
+   first of those from n and the ones below the row. blocked[] counts, per pattern, the groups it is
+   shut out of; it is zero on entry and on return. */
+static int cornered(const int *quilt, int size, int width, int n, const int *left, int *blocked)
+{
+    int height = size / width, r = n / width, c = n % width;
+    int across = (width - c + 1) / 2, below = r + 1 < height ? (c + 1) / 2 : 0;
+    int pass, g, k, j, m, p, x, col, rows, cols, crowded = 0, near[4];
+    long room = holdsfrom(height, width, r, c, 1);
+
+    for (pass = 0; pass < 2; pass++)
+        for (g = 0; g < across + below; g++) {
+            if (r == 0 && g > 0 && g < across)
+                continue; /* nothing is placed above the first row */
+            /* the group: rows r and r + 1 from column c on, then row r + 1 from column 0 */
+            x = g < across ? n + 2 * g : (r + 1) * width + 2 * (g - across);
+            col = x % width;
+            rows = g < across && r + 1 < height ? 2 : 1;
+            cols = col + 1 < (g < across ? width : c) ? 2 : 1;
+            /* a pattern that shuts the group out touches its first cell, from above or the left */
+            m = 0;
+            if (x >= width) {
+                if (col > 0)
+                    near[m++] = x - width - 1;
+                near[m++] = x - width;
+                if (col + 1 < width)
+                    near[m++] = x - width + 1;
+            }
+            if (col > 0)
+                near[m++] = x - 1;
+            for (k = 0; k < m; k++) {
+                if (near[k] >= n)
+                    continue;
+                p = quilt[near[k]];
+                for (j = 0; j < k && !(near[j] < n && quilt[near[j]] == p); j++)
+                    ;
+                if (j < k || !shut(quilt, size, width, n, x, rows, cols, p))
+                    continue;
+                if (pass == 0)
+                    blocked[p]++;
+                else if (blocked[p] > 0) {
+                    if (left[p] > room - blocked[p])
+                        crowded = 1;
+                    blocked[p] = 0;
+                }
+            }
+        }
+    return crowded;
 }
 
 /* A pseudo-random 32-bit mix of a restart's key and a cell, recomputed when the search comes back. */
@@ -364,7 +529,8 @@ static int backtrack(int *quilt, int size, int width, int *left, int patterns, u
         left[v]--;
         if (i + 1 == size)
             return ARRANGED;
-        if (overflows(left, patterns, height, width, (i + 1) / width, (i + 1) % width, &pieces, &room, which)) {
+        if (overflows(left, patterns, height, width, (i + 1) / width, (i + 1) % width, &pieces, &room, which)
+            || cornered(quilt, size, width, i + 1, left, left + patterns)) {
             left[v]++;
             continue;
         }
@@ -373,27 +539,91 @@ static int backtrack(int *quilt, int size, int width, int *left, int patterns, u
     }
 }
 
+/* Pours the patterns, the largest first, into the cells class by class: even rows and even
+   columns, even rows and odd columns, odd rows and even columns, odd rows and odd columns; each
+   class row by row, the quilt turned over at random. No two cells of a class touch, so only a
+   pattern that runs from one class into the next can touch a twin, where the two parts meet.
+   order[] receives the patterns sorted by their pieces. */
+static void pour(int *quilt, int size, int width, const int *left, int *order, int patterns)
+{
+    int height = size / width, flips = rnd(4) - 1, gap, i, j, kept, p, cls, r, c, n;
+
+    for (i = 0; i < patterns; i++)
+        order[i] = i;
+    for (gap = patterns / 2; gap > 0; gap /= 2)
+        for (i = gap; i < patterns; i++)
+            for (j = i; j >= gap && left[order[j - gap]] < left[order[j]]; j -= gap) {
+                kept = order[j];
+                order[j] = order[j - gap];
+                order[j - gap] = kept;
+            }
+    p = 0;
+    n = left[order[0]];
+    for (cls = 0; cls < 4; cls++)
+        for (r = cls / 2; r < height; r += 2)
+            for (c = cls % 2; c < width; c += 2) {
+                while (n == 0)
+                    n = left[order[++p]];
+                quilt[(flips & 1 ? height - 1 - r : r) * width + (flips & 2 ? width - 1 - c : c)] = order[p];
+                n--;
+            }
+}
+
+/* Mends the clashes that the pour left: swaps the first clashing cell with random cells, keeping
+   a swap only when both cells are then clear, until none clashes (1) or budget draws are spent (0).
+   A kept swap clears cell i and clashes nowhere new, so every cell before i stays clear. */
+static int mend(int *quilt, int size, int width, long budget)
+{
+    int i = clash(quilt, size, width, 0), r, kept;
+
+    while (i < size) {
+        if (budget-- == 0)
+            return 0;
+        r = rnd(size) - 1;
+        kept = quilt[i];
+        quilt[i] = quilt[r];
+        quilt[r] = kept;
+        if (clashes(quilt, size, width, i) || clashes(quilt, size, width, r)) {
+            quilt[r] = quilt[i];
+            quilt[i] = kept;
+        } else {
+            i = clash(quilt, size, width, i);
+        }
+    }
+    return 1;
+}
+
 /* The complete search: restarts of backtrack with new random choices and doubling budgets, so that
    it ends with an arrangement whenever one exists and otherwise with proof that none does. */
 static int complete(int *quilt, int size, int width)
 {
-    int *left, patterns = 0, i, found;
-    long budget;
+    int *left, patterns = 0, i, found, which[4];
+    long budget, count[4];
 
     for (i = 0; i < size; i++)
         if (quilt[i] >= patterns)
             patterns = quilt[i] + 1;
-    left = (int *)calloc((size_t)patterns, sizeof(int));
+    /* the pieces left of each pattern, room for cornered to count in, and for pour to sort in */
+    left = (int *)calloc((size_t)patterns * 3, sizeof(int));
     if (left == NULL)
         return NOMEMORY;
     for (i = 0; i < size; i++)
         left[quilt[i]]++;
-    budget = 4L * size;
-    do {
-        found = backtrack(quilt, size, width, left, patterns,
-                          ((unsigned long)rand() << 16) ^ (unsigned long)rand(), budget);
-        budget *= 2;
-    } while (found < 0);
+    if (four(left, patterns, size / width, width, which, count)) {
+        found = ways(count, size / width, width) > 0 ? ARRANGED : IMPOSSIBLE;
+        if (found == ARRANGED)
+            alternate(quilt, size, width, which, count);
+        free(left);
+        return found;
+    }
+    for (budget = 4L * size, found = -1; found < 0; budget *= 2) {
+        pour(quilt, size, width, left, left + 2 * patterns, patterns);
+        if (mend(quilt, size, width, budget))
+            found = ARRANGED;
+        else
+            found = backtrack(quilt, size, width, left, patterns,
+                              ((unsigned long)rand() << 16) ^ (unsigned long)rand(), budget);
+    }
     free(left);
     return found;
 }

@@ -144,9 +144,18 @@ CASES = [
     ('3 x 3 with 4, 4 and 1', '3 3 3 4 4 1', BANNER + SIZE + PATTERNS + pieces(3) + none_possible(
         'patterns 1 and 2 have 8 pieces together, but a quilt of 3 x 3 blocks holds at most 7 blocks '
         'of two patterns without two of a pattern touching.'), 1, ''),
-    ('3 x 3 with 4, 3, 1 and 1', '3 3 4 4 3 1 1', BANNER + SIZE + PATTERNS + pieces(4) + START
-     + none_possible('every way of laying out these pieces on a quilt of 3 x 3 blocks puts two blocks '
-                     'of a pattern side by side or corner to corner.'), 1, ''),
+    ('3 x 3 with 4, 3, 1 and 1', '3 3 4 4 3 1 1', BANNER + SIZE + PATTERNS + pieces(4) + none_possible(
+        'with four patterns on a quilt of 3 x 3 blocks, every row or else every column must alternate '
+        'two of them, and these pieces fit no such layout.'), 1, ''),
+    ('four patterns that fit no alternation', '5 5 4 9 7 5 4', BANNER + SIZE + PATTERNS + pieces(4)
+     + none_possible('with four patterns on a quilt of 5 x 5 blocks, every row or else every column '
+                     'must alternate two of them, and these pieces fit no such layout.'), 1, ''),
+    # these pass every check beforehand: only the complete search finds that no layout exists
+    *[(f'3 x 5 with {pieces_}, proved by search', f'3 5 {len(pieces_.split())} {pieces_}',
+       BANNER + SIZE + PATTERNS + pieces(len(pieces_.split())) + START + none_possible(
+           'every way of laying out these pieces on a quilt of 3 x 5 blocks puts two blocks of a '
+           'pattern side by side or corner to corner.'), 1, '')
+      for pieces_ in ('6 5 2 1 1', '6 5 1 1 1 1')],
 ]
 
 
