@@ -14,7 +14,7 @@ B = build
 # tools that the targets need, as COMMAND:DEBIAN-PACKAGE
 DOSTOOLS = bcc:bcc as86:bin86 /usr/lib/bcc/libc.a:elks-libc
 TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
-	/usr/include/gtest/gtest.h:libgtest-dev
+	/usr/include/gtest/gtest.h:libgtest-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev
 
 all: quilt
 
@@ -45,6 +45,24 @@ $(B)/quilt-valgrind: quilt
 tools:
 	@sh tests/need.sh $(DOSTOOLS) $(TESTTOOLS)
 
+# the search tests link quilt.cpp in again with main renamed; the second build shrinks the first
+# stage's list and turns off its rescans, so that their rare paths are exercised too
+$(B)/search_test: quilt.cpp tests/search_test.cpp tests/literal.h
+	mkdir -p $(B)
+	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp -lgtest -lgtest_main -pthread
+
+$(B)/search_test_small: quilt.cpp tests/search_test.cpp tests/literal.h
+	mkdir -p $(B)
+	$(CXX) $(CXXFLAGS) -DKNOWN=1 -DRESCAN=0 -o $@ tests/search_test.cpp -lgtest -lgtest_main -pthread
+
+$(B)/literal: tests/literal.cpp tests/literal.h
+	mkdir -p $(B)
+	$(CXX) $(CXXFLAGS) -o $@ tests/literal.cpp
+
+$(B)/bench: quilt.cpp tests/bench.cpp tests/literal.h
+	mkdir -p $(B)
+	$(CXX) $(CXXFLAGS) -o $@ tests/bench.cpp -lbenchmark -pthread
+
 # both compilers' view of the one source: C++ with warnings as errors, and C89 as bcc reads it,
 # where an argument that a prototype widens would be passed unwidened
 lint:
@@ -52,12 +70,22 @@ lint:
 	$(CC) -std=c89 -pedantic -Wall -Wextra -Wdeclaration-after-statement -Wtraditional-conversion \
 		-Werror -fsyntax-only -x c quilt.cpp
 
-check: tools lint quilt QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind
+TESTS = quilt QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small $(B)/literal
+
+check: tools lint $(TESTS)
+	$(B)/search_test
+	$(B)/search_test_small
 	python3 tests/cases.py ./quilt
 	ASAN_OPTIONS=detect_leaks=1 python3 tests/cases.py $(B)/quilt-san --no-limits
 	python3 tests/cases.py $(B)/quilt-valgrind --no-limits
+	python3 tests/property.py ./quilt 300 --literal $(B)/literal
 	python3 tests/cases.py QUILT.COM
+	python3 tests/property.py QUILT.COM 4
 	@echo "all tests passed"
+
+bench: tools quilt $(B)/bench $(B)/literal
+	$(B)/bench --benchmark_min_time=0.1
+	python3 tests/bench.py ./quilt $(B)/literal
 
 install: quilt
 	mkdir -p $(DESTDIR)$(PREFIX)/bin
@@ -70,4 +98,4 @@ uninstall:
 clean:
 	rm -rf quilt QUILT.COM $(B)
 
-.PHONY: all dos run tools lint check install uninstall clean
+.PHONY: all dos run tools lint check bench install uninstall clean

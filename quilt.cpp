@@ -97,8 +97,15 @@ static int nextchar(void)
 #define SWAPSPERCELL 100L
 #define SWAPFLOOR 200000L
 
-/* The first stage remembers this many clashing cells behind its clean boundary. */
+/* The first stage remembers up to KNOWN clashing cells behind its clean boundary, and scans from
+   cell 0 while the first clashing cell is among the first RESCAN. Both only trade speed: any
+   KNOWN from 1 and RESCAN from 0 give the same swaps. */
+#ifndef KNOWN
 #define KNOWN 32
+#endif
+#ifndef RESCAN
+#define RESCAN 16
+#endif
 
 /* A random whole number from 1 to max. */
 static int rnd(int max)
@@ -106,72 +113,110 @@ static int rnd(int max)
     return fraction(max) + 1;
 }
 
-/* Whether cell i has a neighbour, in any of the eight directions, of its own pattern. */
-static int clashes(const int *quilt, int size, int width, int i)
-{
-    int c = i % width, v = quilt[i];
-    int first = c == 0, last = c == width - 1, top = i < width, bottom = i >= size - width;
+/* Whether cell i, in column c, has a neighbour of its own pattern in any of the eight directions.
+   A macro, so that the scan for the first such cell has it inline. */
+#define CLASHES(quilt, size, width, i, c)                                                              \
+    (((c) > 0 && (quilt)[(i) - 1] == (quilt)[i]) || ((c) < (width) - 1 && (quilt)[(i) + 1] == (quilt)[i]) \
+     || ((i) >= (width)                                                                                 \
+         && (((c) > 0 && (quilt)[(i) - (width) - 1] == (quilt)[i]) || (quilt)[(i) - (width)] == (quilt)[i] \
+             || ((c) < (width) - 1 && (quilt)[(i) - (width) + 1] == (quilt)[i])))                        \
+     || ((i) < (size) - (width)                                                                         \
+         && (((c) > 0 && (quilt)[(i) + (width) - 1] == (quilt)[i]) || (quilt)[(i) + (width)] == (quilt)[i] \
+             || ((c) < (width) - 1 && (quilt)[(i) + (width) + 1] == (quilt)[i]))))
 
-    return (!first && quilt[i - 1] == v) || (!last && quilt[i + 1] == v)
-        || (!top && !first && quilt[i - width - 1] == v) || (!top && quilt[i - width] == v)
-        || (!top && !last && quilt[i - width + 1] == v)
-        || (!bottom && !first && quilt[i + width - 1] == v) || (!bottom && quilt[i + width] == v)
-        || (!bottom && !last && quilt[i + width + 1] == v);
+static int clashes(const int *quilt, int size, int width, int i, int c)
+{
+    return CLASHES(quilt, size, width, i, c);
 }
 
 /* The first clashing cell at or after cell from, or size when there is none. */
 static int clash(const int *quilt, int size, int width, int from)
 {
-    while (from < size && !clashes(quilt, size, width, from))
-        from++;
+    int c = from < width ? from : from % width;
+
+    for (; from < size && !CLASHES(quilt, size, width, from, c); from++)
+        if (++c == width)
+            c = 0;
     return from;
 }
 
-/* Brings the list of known clashing cells up to date for the 3 x 3 square around cell centre.
-   Every clashing cell before *clean is in known[0 .. *n - 1]; cells from *clean on are unknown.
-   When the list is full, the boundary moves back to its largest cell instead. */
-static void recheck(const int *quilt, int size, int width, int centre, int *known, int *n, int *clean)
+/* The first stage keeps, in a few integers, what it knows of the grid: every clashing cell before
+   the clean boundary is in known[0 .. n - 1]; cells from the boundary on have not been looked at.
+   remember adds clashing cell x, before the boundary, unless it is there; when the list is full,
+   the boundary moves back to the largest of its cells and x instead. */
+static void remember(int *known, int *n, int *clean, int x)
 {
-    int c = centre % width, row, col, x, k, top;
+    int k, top;
 
-    for (row = centre - width; row <= centre + width; row += width) {
-        if (row < 0 || row >= size)
-            continue;
-        for (col = c - 1; col <= c + 1; col++) {
-            if (col < 0 || col >= width || (x = row - c + col) >= *clean)
-                continue;
-            for (k = 0; k < *n && known[k] != x; k++)
-                ;
-            if (!clashes(quilt, size, width, x)) {
-                if (k < *n)
-                    known[k] = known[--*n];
-                continue;
-            }
-            if (k < *n)
-                continue;
-            if (*n == KNOWN) {
-                for (top = 0, k = 1; k < *n; k++)
-                    if (known[k] > known[top])
-                        top = k;
-                if (known[top] < x) {
-                    *clean = x;
-                    continue;
-                }
-                *clean = known[top];
-                known[top] = known[--*n];
-            }
-            known[(*n)++] = x;
+    for (k = 0; k < *n; k++)
+        if (known[k] == x)
+            return;
+    if (*n == KNOWN) {
+        for (top = 0, k = 1; k < *n; k++)
+            if (known[k] > known[top])
+                top = k;
+        if (known[top] < x) {
+            *clean = x;
+            return;
         }
+        *clean = known[top];
+        known[top] = known[--*n];
     }
+    known[(*n)++] = x;
 }
 
-/* The first stage: repeatedly swaps the first clashing cell with a random cell. Makes exactly the
-   swaps of a search that rescans the grid from cell 0 after every swap, but rescans only what a
-   swap can change. Returns the number of swaps, or -1 when bound swaps left a clash. */
+/* After a swap has put a new pattern into cell centre, which now clashes: its neighbours before
+   the boundary that hold that pattern clash too. */
+static void spread(const int *quilt, int size, int width, int centre, int *known, int *n, int *clean)
+{
+    static const int down[8] = {-1, -1, -1, 0, 0, 1, 1, 1}, across[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+    int c = centre % width, v = quilt[centre], k, x;
+
+    /* the neighbours come in index order, so the first one past the boundary ends the look */
+    for (k = 0; k < 8 && (x = centre + down[k] * width + across[k]) < *clean; k++)
+        if (x >= 0 && x < size && c + across[k] >= 0 && c + across[k] < width && quilt[x] == v)
+            remember(known, n, clean, x);
+}
+
+/* Brings the first stage's knowledge up to date after the swap of cells i (the first clashing
+   cell, in the list) and r. Only cells in the 3 x 3 squares around them can change. The listed
+   cells among them are tested whole; a clear cell there starts to clash only by holding the
+   pattern that the swap put next to it, and then its new neighbour i or r clashes as well. */
+static void settle(const int *quilt, int size, int width, int i, int r, int *known, int *n, int *clean)
+{
+    int ri = i / width, ci = i % width, rr = r / width, cr = r % width, k, x, rx, cx;
+    int iclash = clashes(quilt, size, width, i, ci), rclash = clashes(quilt, size, width, r, cr);
+
+    for (k = 0; k < *n;) {
+        x = known[k];
+        rx = x / width;
+        cx = x - rx * width;
+        if (x == i ? !iclash
+            : x == r ? !rclash
+            : ((rx - ri <= 1 && ri - rx <= 1 && cx - ci <= 1 && ci - cx <= 1)
+               || (rx - rr <= 1 && rr - rx <= 1 && cx - cr <= 1 && cr - cx <= 1))
+                && !clashes(quilt, size, width, x, cx))
+            known[k] = known[--*n];
+        else
+            k++;
+    }
+    if (rclash && r < *clean)
+        remember(known, n, clean, r);
+    if (iclash)
+        spread(quilt, size, width, i, known, n, clean);
+    if (rclash)
+        spread(quilt, size, width, r, known, n, clean);
+}
+
+/* The first stage: repeatedly swaps the first clashing cell with a random cell. It makes exactly
+   the swaps of a search that rescans the grid from cell 0 after every swap, but a swap of cells i
+   and r changes only the 3 x 3 squares around them, so only those are looked at again; while the
+   clashing cell is among the first few, a scan from cell 0 is cheaper and is made instead.
+   Returns the number of swaps, or -1 when bound swaps left a clash. */
 static long shuffle(int *quilt, int size, int width, long bound)
 {
     int known[KNOWN];
-    int n = 0, clean = 0, i, r, k, first, kept;
+    int n = 0, clean = 0, i, r, k, kept;
     long swaps;
 
     for (swaps = 0;; swaps++) {
@@ -182,18 +227,20 @@ static long shuffle(int *quilt, int size, int width, long bound)
             clean = i + 1;
             known[n++] = i;
         }
-        for (first = 0, k = 1; k < n; k++)
-            if (known[k] < known[first])
-                first = k;
+        for (i = known[0], k = 1; k < n; k++)
+            if (known[k] < i)
+                i = known[k];
         if (swaps == bound)
             return -1;
-        i = known[first];
         r = rnd(size) - 1;
         kept = quilt[i];
         quilt[i] = quilt[r];
         quilt[r] = kept;
-        recheck(quilt, size, width, i, known, &n, &clean);
-        recheck(quilt, size, width, r, known, &n, &clean);
+        if (i < RESCAN) {
+            n = clean = 0;
+            continue;
+        }
+        settle(quilt, size, width, i, r, known, &n, &clean);
     }
 }
 
@@ -583,7 +630,7 @@ static int mend(int *quilt, int size, int width, long budget)
         kept = quilt[i];
         quilt[i] = quilt[r];
         quilt[r] = kept;
-        if (clashes(quilt, size, width, i) || clashes(quilt, size, width, r)) {
+        if (clashes(quilt, size, width, i, i % width) || clashes(quilt, size, width, r, r % width)) {
             quilt[r] = quilt[i];
             quilt[i] = kept;
         } else {
