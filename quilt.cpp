@@ -30,7 +30,7 @@ static int nextchar(void)
 }
 #else
 #include <dos.h>
-#define MAXCELLS 28000
+#define MAXCELLS 30000 /* 60000 bytes: what the heap holds beside a thousand patterns' counts */
 static int fraction(int max)
 {
     /* floor(r / 32768 * max) for r <= 32767: the product stays below 2^30 */
@@ -586,6 +586,14 @@ static int backtrack(int *quilt, int size, int width, int *left, int patterns, u
     }
 }
 
+/* Room for n integers, zeroed; one at least, so that an empty quilt is not mistaken for a failure.
+   No array may exceed the largest quilt: beyond it a 16-bit heap is out of reach, and the
+   allocator's own size arithmetic could wrap. */
+static int *allocate(long n)
+{
+    return n > MAXCELLS ? NULL : (int *)calloc((size_t)(n > 0 ? n : 1), sizeof(int));
+}
+
 /* Pours the patterns, the largest first, into the cells class by class: even rows and even
    columns, even rows and odd columns, odd rows and even columns, odd rows and odd columns; each
    class row by row, the quilt turned over at random. No two cells of a class touch, so only a
@@ -651,7 +659,7 @@ static int complete(int *quilt, int size, int width)
         if (quilt[i] >= patterns)
             patterns = quilt[i] + 1;
     /* the pieces left of each pattern, room for cornered to count in, and for pour to sort in */
-    left = (int *)calloc((size_t)patterns * 3, sizeof(int));
+    left = allocate(3L * patterns);
     if (left == NULL)
         return NOMEMORY;
     for (i = 0; i < size; i++)
@@ -737,12 +745,6 @@ static void nomemory(int size)
     printf("\nERROR: not enough memory for a quilt of %d blocks.\n", size);
 }
 
-/* Room for n integers; one at least, so that an empty quilt is not mistaken for a failure. */
-static int *allocate(int n)
-{
-    return (int *)calloc((size_t)(n > 0 ? n : 1), sizeof(int));
-}
-
 /* The dialogue: reads the quilt's size, allocates the grid, reads the pieces of each pattern into
    blocks and their sum into *total. Returns 0 when the quilt is fully described, or writes why not
    and returns 1. */
@@ -762,7 +764,7 @@ static int describe(int *size, int *width, int *patterns, int **quilt, int **blo
                *size, *width, MAXCELLS);
     }
     *size *= *width;
-    *quilt = allocate(*size);
+    *quilt = allocate((long)*size);
     if (*quilt == NULL) {
         nomemory(*size);
         return 1;
@@ -771,7 +773,7 @@ static int describe(int *size, int *width, int *patterns, int **quilt, int **blo
     if (!ask("Enter number of quilt block patterns: ", 0, patterns))
         goto ended;
     printf("\n");
-    *blocks = allocate(*patterns);
+    *blocks = allocate((long)*patterns);
     if (*blocks == NULL) {
         nomemory(*size);
         return 1;

@@ -120,11 +120,13 @@ CASES = [
      + 'Width: ' + PATTERNS + START + HERE, 0, 'linux'),
     ('a 16-bit product would wrap', '300 200 0 0', BANNER + 'Height: Width: ' + too_large(300, 200)
      + 'Width: ' + PATTERNS + START + HERE, 0, 'dos'),
-    ('one block more than the DOS heap holds', '200 141 0 0', BANNER + 'Height: Width: '
-     + too_large(200, 141) + 'Width: ' + PATTERNS + START + HERE, 0, 'dos'),
+    ('one block more than the DOS heap holds', '1 30001 0 0', BANNER + 'Height: Width: '
+     + too_large(1, 30001) + 'Width: ' + PATTERNS + START + HERE, 0, 'dos'),
     # memory
-    ('not enough memory for the patterns', '28000 1 20000',
-     BANNER + SIZE + PATTERNS + '\nERROR: not enough memory for a quilt of 28000 blocks.\n', 1, 'dos'),
+    ('not enough memory for the patterns', '150 200 2000',
+     BANNER + SIZE + PATTERNS + '\nERROR: not enough memory for a quilt of 30000 blocks.\n', 1, 'dos'),
+    ('more patterns than any array holds', '1 1 32767',
+     BANNER + SIZE + PATTERNS + '\nERROR: not enough memory for a quilt of 1 blocks.\n', 1, 'dos'),
     # what the Linux build does when memory or the output fails it
     ('not enough memory for the grid', '20000 20000 1 400000000', BANNER + SIZE
      + '\nERROR: not enough memory for a quilt of 400000000 blocks.\n', 1, 'linux', {'memory': 1 << 28}),
@@ -162,7 +164,7 @@ CASES = [
 def expand(text, program):
     dos = program.upper().endswith('.COM')
     return (text.replace('{MAX}', '32767' if dos else '2147483647')
-                .replace('{CELLS}', '28000' if dos else '2147483647'))
+                .replace('{CELLS}', '30000' if dos else '2147483647'))
 
 
 def main():

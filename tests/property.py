@@ -69,6 +69,9 @@ def families(rng, count, small):
         out.append(('single column', n, 1, colouring(n, 1, 2 + n % 3, rng)))
         out.append(('two columns', n, 2, colouring(n, 2, 4 + n % 3, rng)))
         out.append(('single row, alternating', 1, n, [(n + 1) // 2, n // 2]))
+    if small:
+        # the largest quilt that the DOS build holds, with its most patterns that arrange quickly
+        out.append(('the largest quilt', 150, 200, [34] * 300 + [33] * 600))
     top = 12 if small else 30
     for _ in range(count):
         h, w = rng.randint(1, top), rng.randint(1, top)
