@@ -79,6 +79,7 @@ check: tools lint $(TESTS)
 	ASAN_OPTIONS=detect_leaks=1 python3 tests/cases.py $(B)/quilt-san --no-limits
 	python3 tests/cases.py $(B)/quilt-valgrind --no-limits
 	python3 tests/property.py ./quilt 300 --literal $(B)/literal
+	ASAN_OPTIONS=detect_leaks=1 python3 tests/property.py $(B)/quilt-san 60
 	python3 tests/cases.py QUILT.COM
 	python3 tests/property.py QUILT.COM 4
 	@echo "all tests passed"
