@@ -82,7 +82,13 @@ check: tools lint $(TESTS)
 	ASAN_OPTIONS=detect_leaks=1 python3 tests/property.py $(B)/quilt-san 60
 	python3 tests/cases.py QUILT.COM
 	python3 tests/property.py QUILT.COM 4
+	python3 tests/soak.py ./quilt 300
 	@echo "all tests passed"
+
+# random descriptions by the thousand; SOAK sets how many
+SOAK = 10000
+soak: tools quilt
+	python3 tests/soak.py ./quilt $(SOAK)
 
 bench: tools quilt $(B)/bench $(B)/literal
 	$(B)/bench --benchmark_min_time=0.1
@@ -99,4 +105,4 @@ uninstall:
 clean:
 	rm -rf quilt QUILT.COM $(B)
 
-.PHONY: all dos run tools lint check bench install uninstall clean
+.PHONY: all dos run tools lint check bench soak install uninstall clean

@@ -594,14 +594,14 @@ static int *allocate(long n)
     return n > MAXCELLS ? NULL : (int *)calloc((size_t)(n > 0 ? n : 1), sizeof(int));
 }
 
-/* Pours the patterns, the largest first, into the cells class by class: even rows and even
-   columns, even rows and odd columns, odd rows and even columns, odd rows and odd columns; each
-   class row by row, the quilt turned over at random. No two cells of a class touch, so only a
+/* Pours the patterns, the largest first, into the cells class by class, the larger classes first:
+   even rows and even columns; even rows and odd columns, and odd rows and even columns; odd rows
+   and odd columns. Each class goes row by row, the quilt turned over at random. No two cells of a class touch, so only a
    pattern that runs from one class into the next can touch a twin, where the two parts meet.
    order[] receives the patterns sorted by their pieces. */
 static void pour(int *quilt, int size, int width, const int *left, int *order, int patterns)
 {
-    int height = size / width, flips = rnd(4) - 1, gap, i, j, kept, p, cls, r, c, n;
+    int height = size / width, flips = rnd(4) - 1, gap, i, j, kept, p, cls, tall, r, c, n;
 
     for (i = 0; i < patterns; i++)
         order[i] = i;
@@ -612,11 +612,13 @@ static void pour(int *quilt, int size, int width, const int *left, int *order, i
                 order[j] = order[j - gap];
                 order[j - gap] = kept;
             }
+    /* odd rows and even columns make the larger class when the width is odd and the height even */
+    tall = width % 2 == 1 && height % 2 == 0;
     p = 0;
     n = left[order[0]];
     for (cls = 0; cls < 4; cls++)
-        for (r = cls / 2; r < height; r += 2)
-            for (c = cls % 2; c < width; c += 2) {
+        for (r = (cls == 1 || cls == 2 ? (cls == 1) == tall : cls / 2); r < height; r += 2)
+            for (c = (cls == 1 || cls == 2 ? (cls == 1) != tall : cls % 2); c < width; c += 2) {
                 while (n == 0)
                     n = left[order[++p]];
                 quilt[(flips & 1 ? height - 1 - r : r) * width + (flips & 2 ? width - 1 - c : c)] = order[p];

@@ -53,12 +53,21 @@ def tiling(height, width):
     return counts([(i // width) % 2 * 2 + i % width % 2 for i in range(height * width)], 4)
 
 
+# descriptions that once went wrong, each with what broke
+REGRESSIONS = [
+    # the pour filled even rows' odd columns before the larger class of odd rows' even columns, so
+    # the 57 pieces ran over into a second class and the search never settled (found by the soak)
+    ('regression: pour order on an even height and odd width', 14, 17,
+     [57, 5, 2, 10, 1, 63, 2, 5, 5, 4, 13, 4, 12, 29, 26]),
+]
+
+
 def families(rng, count, small):
     """(name, height, width, pieces) for the fixed families and count random colourings."""
     sizes = [(3, 3), (4, 7), (6, 6)]
     if not small:
         sizes += [(2, 2), (7, 4), (9, 11), (12, 12), (20, 20), (25, 31), (40, 40), (50, 50), (49, 51)]
-    out = []
+    out = list(REGRESSIONS)
     for h, w in sizes:
         out += [(f'(2r + c) mod {p}', h, w, lattice(h, w, p)) for p in (4, 5, 6, 7, 9, 13) if p <= h * w]
         out.append(('2 x 2 tiling', h, w, tiling(h, w)))

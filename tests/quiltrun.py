@@ -130,6 +130,8 @@ def problems(rows, height, width, pieces):
     """What is wrong with a printed grid for the description, or '' when it is a valid plan."""
     if rows is None:
         return 'no grid printed'
+    if height * width == 0:
+        return '' if rows == [] else f'rows printed for an empty quilt: {rows!r}'
     if len(rows) != height or any(r is None or len(r) != width for r in rows):
         return f'grid is not {height} x {width}: {rows!r}'
     counts = {}
