@@ -85,6 +85,16 @@ check: tools lint $(TESTS)
 	python3 tests/soak.py ./quilt 300
 	@echo "all tests passed"
 
+# AFL++ through standard input, with the sanitizers; FUZZ_SECONDS sets how long
+FUZZ_SECONDS = 600
+$(B)/quilt-afl: quilt.cpp
+	@sh tests/need.sh afl-clang-fast++:afl++
+	mkdir -p $(B)
+	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -o $@ quilt.cpp
+
+fuzz: tools quilt $(B)/quilt-afl
+	FUZZ_SECONDS=$(FUZZ_SECONDS) sh tests/fuzz.sh $(B)/quilt-afl ./quilt
+
 # random descriptions by the thousand; SOAK sets how many
 SOAK = 10000
 soak: tools quilt
@@ -105,4 +115,4 @@ uninstall:
 clean:
 	rm -rf quilt QUILT.COM $(B)
 
-.PHONY: all dos run tools lint check bench soak install uninstall clean
+.PHONY: all dos run tools lint check bench fuzz soak install uninstall clean

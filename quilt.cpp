@@ -594,14 +594,16 @@ static int *allocate(long n)
     return n > MAXCELLS ? NULL : (int *)calloc((size_t)(n > 0 ? n : 1), sizeof(int));
 }
 
-/* Pours the patterns, the largest first, into the cells class by class, the larger classes first:
-   even rows and even columns; even rows and odd columns, and odd rows and even columns; odd rows
-   and odd columns. Each class goes row by row, the quilt turned over at random. No two cells of a class touch, so only a
-   pattern that runs from one class into the next can touch a twin, where the two parts meet.
-   order[] receives the patterns sorted by their pieces. */
+/* Pours the patterns into four classes of cells: even rows and even columns, even rows and odd
+   columns, odd rows and even columns, odd rows and odd columns. No two cells of a class touch, so
+   a pattern kept within one class never touches a twin. The patterns go largest first, each into
+   the fullest class that still takes all its pieces, or when none does, into the emptiest ones in
+   turn; each class fills row by row, and the quilt is turned over at random. order[] receives the
+   patterns sorted by their pieces. */
 static void pour(int *quilt, int size, int width, const int *left, int *order, int patterns)
 {
-    int height = size / width, flips = rnd(4) - 1, gap, i, j, kept, p, cls, tall, r, c, n;
+    int height = size / width, flips = rnd(4) - 1, gap, i, j, kept, p, k, best, n, r, c;
+    int room[4], filled[4], cols[4];
 
     for (i = 0; i < patterns; i++)
         order[i] = i;
@@ -612,18 +614,28 @@ static void pour(int *quilt, int size, int width, const int *left, int *order, i
                 order[j] = order[j - gap];
                 order[j - gap] = kept;
             }
-    /* odd rows and even columns make the larger class when the width is odd and the height even */
-    tall = width % 2 == 1 && height % 2 == 0;
-    p = 0;
-    n = left[order[0]];
-    for (cls = 0; cls < 4; cls++)
-        for (r = (cls == 1 || cls == 2 ? (cls == 1) == tall : cls / 2); r < height; r += 2)
-            for (c = (cls == 1 || cls == 2 ? (cls == 1) != tall : cls % 2); c < width; c += 2) {
-                while (n == 0)
-                    n = left[order[++p]];
-                quilt[(flips & 1 ? height - 1 - r : r) * width + (flips & 2 ? width - 1 - c : c)] = order[p];
-                n--;
-            }
+    for (k = 0; k < 4; k++) {
+        cols[k] = (width - k % 2 + 1) / 2;
+        room[k] = cols[k] * ((height - k / 2 + 1) / 2);
+        filled[k] = 0;
+    }
+    for (i = 0; i < patterns; i++) {
+        p = order[i];
+        best = -1;
+        for (k = 0; k < 4; k++)
+            if (room[k] - filled[k] >= left[p] && (best < 0 || room[k] - filled[k] < room[best] - filled[best]))
+                best = k;
+        for (n = left[p]; n > 0; n--) {
+            if (best < 0 || filled[best] == room[best])
+                for (best = 0, k = 1; k < 4; k++)
+                    if (room[k] - filled[k] > room[best] - filled[best])
+                        best = k;
+            r = best / 2 + 2 * (filled[best] / cols[best]);
+            c = best % 2 + 2 * (filled[best] % cols[best]);
+            filled[best]++;
+            quilt[(flips & 1 ? height - 1 - r : r) * width + (flips & 2 ? width - 1 - c : c)] = p;
+        }
+    }
 }
 
 /* Mends the clashes that the pour left: swaps the first clashing cell with random cells, keeping
@@ -650,12 +662,52 @@ static int mend(int *quilt, int size, int width, long budget)
     return 1;
 }
 
-/* The complete search: restarts of backtrack with new random choices and doubling budgets, so that
-   it ends with an arrangement whenever one exists and otherwise with proof that none does. */
+/* Turns a grid of rows x cols cells over its diagonal, in place, into one of cols x rows: each
+   value moves along its cycle of cells, marked negative once it is in its new cell. */
+static void transpose(int *quilt, int rows, int cols)
+{
+    int size = rows * cols, start, j, from, kept;
+
+    for (start = 0; start < size; start++) {
+        if (quilt[start] < 0)
+            continue;
+        kept = quilt[start];
+        for (j = start;; j = from) {
+            /* new cell j, in row j / rows and column j % rows, comes from that column and row */
+            from = (j % rows) * cols + j / rows;
+            if (from == start)
+                break;
+            quilt[j] = -quilt[from] - 1;
+        }
+        quilt[j] = -kept - 1;
+    }
+    for (j = 0; j < size; j++)
+        quilt[j] = -quilt[j] - 1;
+}
+
+/* The run-th term of 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, 1, 1, 2, 4, 8, ...: mostly short runs, whose
+   luck varies, and now and then a long one; every length comes back again and again, and the
+   longest grows without end. */
+static long luby(long run)
+{
+    long k;
+
+    for (;;) {
+        for (k = 1; (1L << k) - 1 < run; k++)
+            ;
+        if ((1L << k) - 1 == run)
+            return 1L << (k - 1);
+        run -= (1L << (k - 1)) - 1;
+    }
+}
+
+/* The complete search: runs of pour and mend, then backtrack, each with new random choices and a
+   budget that follows luby, so that it ends with an arrangement whenever one exists and otherwise
+   with proof that none does. */
 static int complete(int *quilt, int size, int width)
 {
-    int *left, patterns = 0, i, found, which[4];
-    long budget, count[4];
+    int *left, patterns = 0, i, found, across, which[4];
+    long run, budget, count[4];
 
     for (i = 0; i < size; i++)
         if (quilt[i] >= patterns)
@@ -673,14 +725,20 @@ static int complete(int *quilt, int size, int width)
         free(left);
         return found;
     }
-    for (budget = 4L * size, found = -1; found < 0; budget *= 2) {
-        pour(quilt, size, width, left, left + 2 * patterns, patterns);
-        if (mend(quilt, size, width, budget))
+    /* the search fills rows, which goes best when they are the short side: a wide quilt is
+       searched on its side and turned back afterwards */
+    across = width <= size / width ? width : size / width;
+    for (run = 1, found = -1; found < 0; run++) {
+        budget = 4L * size * luby(run);
+        pour(quilt, size, across, left, left + 2 * patterns, patterns);
+        if (mend(quilt, size, across, budget))
             found = ARRANGED;
         else
-            found = backtrack(quilt, size, width, left, patterns,
+            found = backtrack(quilt, size, across, left, patterns,
                               ((unsigned long)rand() << 16) ^ (unsigned long)rand(), budget);
     }
+    if (found == ARRANGED && across != width)
+        transpose(quilt, width, across);
     free(left);
     return found;
 }

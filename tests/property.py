@@ -59,6 +59,14 @@ REGRESSIONS = [
     # the 57 pieces ran over into a second class and the search never settled (found by the soak)
     ('regression: pour order on an even height and odd width', 14, 17,
      [57, 5, 2, 10, 1, 63, 2, 5, 5, 4, 13, 4, 12, 29, 26]),
+    # the same on odd by odd quilts, where odd rows' even columns outnumber even rows' odd columns
+    ('regression: pour order on odd sides', 29, 11, [26, 22, 22, 85, 19, 0, 33, 28, 84]),
+    ('regression: pour order on odd sides, smaller', 17, 7, [3, 9, 2, 2, 5, 4, 31, 4, 34, 19, 6]),
+    # short, wide quilts: the backtracking filled the long rows first and found out too late; it
+    # now searches them on their side, and budgets follow a restart sequence instead of doubling
+    ('regression: short and wide', 5, 15, [0, 6, 22, 10, 23, 9, 3, 1, 1]),
+    ('regression: short and wide, tight', 5, 18, [6, 19, 4, 11, 27, 23]),
+    ('regression: three rows', 3, 21, [7, 13, 1, 1, 19, 19, 3]),
 ]
 
 
