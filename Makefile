@@ -14,12 +14,16 @@ B = build
 # tools that the targets need, as COMMAND:DEBIAN-PACKAGE
 DOSTOOLS = bcc:bcc as86:bin86 /usr/lib/bcc/libc.a:elks-libc
 TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
-	/usr/include/gtest/gtest.h:libgtest-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev
+	/usr/include/gtest/gtest.h:libgtest-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev \
+	xmllint:libxml2-utils rsvg-convert:librsvg2-bin mandoc:mandoc zip:zip
 
-all: quilt
+all: quilt quiltsvg
 
 quilt: quilt.cpp
 	$(CXX) $(CXXFLAGS) -o $@ quilt.cpp
+
+quiltsvg: quiltsvg.cpp
+	$(CXX) $(CXXFLAGS) -o $@ quiltsvg.cpp
 
 dos: QUILT.COM
 
@@ -69,8 +73,10 @@ lint:
 	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only quilt.cpp
 	$(CC) -std=c89 -pedantic -Wall -Wextra -Wdeclaration-after-statement -Wtraditional-conversion \
 		-Werror -fsyntax-only -x c quilt.cpp
+	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only quiltsvg.cpp
+	mandoc -Tlint -Wwarning quilt.1 quiltsvg.1
 
-TESTS = quilt QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small $(B)/literal
+TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small $(B)/literal
 
 check: tools lint $(TESTS)
 	$(B)/search_test
@@ -83,6 +89,7 @@ check: tools lint $(TESTS)
 	python3 tests/cases.py QUILT.COM
 	python3 tests/property.py QUILT.COM 4
 	python3 tests/soak.py ./quilt 300
+	python3 tests/svg.py ./quiltsvg ./quilt
 	@echo "all tests passed"
 
 # AFL++ through standard input, with the sanitizers; FUZZ_SECONDS sets how long
@@ -104,15 +111,38 @@ bench: tools quilt $(B)/bench $(B)/literal
 	$(B)/bench --benchmark_min_time=0.1
 	python3 tests/bench.py ./quilt $(B)/literal
 
-install: quilt
-	mkdir -p $(DESTDIR)$(PREFIX)/bin
-	cp -f quilt $(DESTDIR)$(PREFIX)/bin/quilt
-	chmod 755 $(DESTDIR)$(PREFIX)/bin/quilt
+install: quilt quiltsvg
+	mkdir -p $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(MANPREFIX)/man1
+	cp -f quilt quiltsvg $(DESTDIR)$(PREFIX)/bin/
+	chmod 755 $(DESTDIR)$(PREFIX)/bin/quilt $(DESTDIR)$(PREFIX)/bin/quiltsvg
+	cp -f quilt.1 quiltsvg.1 $(DESTDIR)$(MANPREFIX)/man1/
+	chmod 644 $(DESTDIR)$(MANPREFIX)/man1/quilt.1 $(DESTDIR)$(MANPREFIX)/man1/quiltsvg.1
 
 uninstall:
-	rm -f $(DESTDIR)$(PREFIX)/bin/quilt
+	rm -f $(DESTDIR)$(PREFIX)/bin/quilt $(DESTDIR)$(PREFIX)/bin/quiltsvg
+	rm -f $(DESTDIR)$(MANPREFIX)/man1/quilt.1 $(DESTDIR)$(MANPREFIX)/man1/quiltsvg.1
+
+# the source tarball: every file that git tracks, under quilt-VERSION/
+dist:
+	git archive --format=tar.gz --prefix=quilt-$(VERSION)/ -o quilt-$(VERSION).tar.gz HEAD
+
+# unpacks the tarball afresh and runs its whole check
+distcheck: dist
+	rm -rf $(B)/distcheck
+	mkdir -p $(B)/distcheck
+	tar -xzf quilt-$(VERSION).tar.gz -C $(B)/distcheck
+	cd $(B)/distcheck/quilt-$(VERSION) && $(MAKE) check
+
+# for a DOS machine: the program and a README.TXT with CR LF line ends
+dosdist: QUILT.COM
+	@sh tests/need.sh zip:zip
+	mkdir -p $(B)/dosdist
+	sed 's/$$/\r/' dos/README.TXT > $(B)/dosdist/README.TXT
+	cp QUILT.COM $(B)/dosdist/
+	rm -f QUILT.ZIP
+	cd $(B)/dosdist && zip -q -X ../../QUILT.ZIP QUILT.COM README.TXT
 
 clean:
-	rm -rf quilt QUILT.COM $(B)
+	rm -rf quilt quiltsvg QUILT.COM QUILT.ZIP quilt-$(VERSION).tar.gz $(B)
 
-.PHONY: all dos run tools lint check bench fuzz soak install uninstall clean
+.PHONY: all dos run tools lint check bench fuzz soak install uninstall dist distcheck dosdist clean
