@@ -30,7 +30,7 @@ static int nextchar(void)
 }
 #else
 #include <dos.h>
-#define MAXCELLS 30000 /* 60000 bytes: what the heap holds beside a thousand patterns' counts */
+#define MAXCELLS 30000 /* 60000 bytes: what the heap holds beside the counts of some 900 patterns */
 static int fraction(int max)
 {
     /* floor(r / 32768 * max) for r <= 32767: the product stays below 2^30 */

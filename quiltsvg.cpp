@@ -71,9 +71,10 @@ Grid parse(std::istream &in)
         std::vector<int> row;
         std::string word;
         while (words >> word) {
-            if (word.find_first_not_of("0123456789") != std::string::npos || word.size() > 9)
+            if (word.find_first_not_of("0123456789") != std::string::npos || word.size() > 9 ||
+                std::stoi(word) == 0)
                 throw Failure{"row " + std::to_string(grid.size() + 1) + " holds \"" + word +
-                              "\", not a pattern number"};
+                              "\", not a pattern number (those start at 1)"};
             row.push_back(std::stoi(word));
         }
         if (row.empty())

@@ -49,7 +49,7 @@ def too_large(h, w):
 # quiltrun.run_linux for a case that needs its own limits])
 CASES = [
     ('sample dialogue', SAMPLE_IN, BANNER + sample_after(SIZE), 0, ''),
-    ('answers on one line, no line end', '2 3 5 1 1 2 1 1', BANNER + sample_after(SIZE), 0, ''),
+    ('answers on one line, input ending in a number', '2 3 5 1 1 2 1 1', BANNER + sample_after(SIZE), 0, ''),
     ('height and width on one line', '2 3\n5\n1 1 2\n1 1\n', BANNER + sample_after(SIZE), 0, ''),
     ('signs and leading zeros', '+2 03 5 01 1 2 001 +1', BANNER + sample_after(SIZE), 0, ''),
     ('minus zero is zero', '1 2 3 1 -0 1', BANNER + SIZE + PATTERNS + pieces(3) + START + HERE + '01 03 \n', 0, ''),

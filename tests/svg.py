@@ -97,6 +97,7 @@ BAD = [  # (what, file contents or None for a missing file, a word of the messag
     ('ragged rows', b'HERE IS YOUR QUILT PATTERN\n----\n01 02 \n03 \n', 'row 2 has 1 blocks'),
     ('letters in the grid', b'HERE IS YOUR QUILT PATTERN\n----\n01 0x \n', 'not a pattern number'),
     ('a negative number', b'01 -2 \n', 'no quilt pattern'),
+    ('pattern number 0', b'HERE IS YOUR QUILT PATTERN\n----\n01 00 \n', 'not a pattern number'),
     ('a heading and no rows', b'HERE IS YOUR QUILT PATTERN\n--------------------------\n', 'no rows'),
     ('a missing file', None, 'cannot read'),
 ]
