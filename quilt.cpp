@@ -638,28 +638,48 @@ static void pour(int *quilt, int size, int width, const int *left, int *order, i
     }
 }
 
-/* Mends the clashes that the pour left: swaps the first clashing cell with random cells, keeping
-   a swap only when both cells are then clear, until none clashes (1) or budget draws are spent (0).
-   A kept swap clears cell i and clashes nowhere new, so every cell before i stays clear. */
+/* Swaps cells i and r and keeps the swap only when both are then clear of twins; whether it did.
+   A kept swap makes no clash anywhere: only i and r changed, and neither touches a twin. */
+static int trade(int *quilt, int size, int width, int i, int r)
+{
+    int kept = quilt[i];
+
+    quilt[i] = quilt[r];
+    quilt[r] = kept;
+    if (clashes(quilt, size, width, i, i % width) || clashes(quilt, size, width, r, r % width)) {
+        quilt[r] = quilt[i];
+        quilt[i] = kept;
+        return 0;
+    }
+    return 1;
+}
+
+/* Mends the clashes that the pour left: trades the first clashing cell with random cells until
+   none clashes (1) or budget draws are spent (0). A trade clears cell i and clashes nowhere new,
+   so every cell before i stays clear. */
 static int mend(int *quilt, int size, int width, long budget)
 {
-    int i = clash(quilt, size, width, 0), r, kept;
+    int i = clash(quilt, size, width, 0);
 
     while (i < size) {
         if (budget-- == 0)
             return 0;
-        r = rnd(size) - 1;
-        kept = quilt[i];
-        quilt[i] = quilt[r];
-        quilt[r] = kept;
-        if (clashes(quilt, size, width, i, i % width) || clashes(quilt, size, width, r, r % width)) {
-            quilt[r] = quilt[i];
-            quilt[i] = kept;
-        } else {
+        if (trade(quilt, size, width, i, rnd(size) - 1))
             i = clash(quilt, size, width, i);
-        }
     }
     return 1;
+}
+
+/* Shuffles an arrangement while keeping it one: tries tries trades of two random cells. The
+   complete search finds orderly layouts; this gives the quilter a random-looking one. */
+static void stir(int *quilt, int size, int width, long tries)
+{
+    int i;
+
+    while (tries-- > 0) {
+        i = rnd(size) - 1;
+        trade(quilt, size, width, i, rnd(size) - 1);
+    }
 }
 
 /* Turns a grid of rows x cols cells over its diagonal, in place, into one of cols x rows: each
@@ -737,8 +757,11 @@ static int complete(int *quilt, int size, int width)
             found = backtrack(quilt, size, across, left, patterns,
                               ((unsigned long)rand() << 16) ^ (unsigned long)rand(), budget);
     }
-    if (found == ARRANGED && across != width)
-        transpose(quilt, width, across);
+    if (found == ARRANGED) {
+        stir(quilt, size, across, 8L * size);
+        if (across != width)
+            transpose(quilt, width, across);
+    }
     free(left);
     return found;
 }
