@@ -435,28 +435,51 @@ static int touches(const int *quilt, int size, int width, int n, int x, int p)
     return 0;
 }
 
-/* Whether every cell of the group of rows x rows cells from cell x touches a placed block of p. */
-static int shut(const int *quilt, int size, int width, int n, int x, int rows, int cols, int p)
+/* One group's share in a count of the groups that patterns are shut out of. cells[0 .. m - 1]
+   are the group's unplaced cells, which all touch one another, so the group takes at most one
+   more block of a pattern, and none when each of them touches a placed block of it; such a
+   pattern touches the first cell. Pass 0 counts, in blocked[], the groups each pattern is shut
+   out of; pass 1 clears the counts and tells whether a pattern has more pieces left than room
+   groups less those. */
+static int shutout(const int *quilt, int size, int width, int n, const int *cells, int m,
+                   const int *left, int *blocked, int pass, long room)
 {
-    int row, col;
+    int near[8], found = 0, x = cells[0], c = cells[0] % width, row, col, k, j, t, p, crowded = 0;
 
-    for (row = 0; row < rows; row++)
-        for (col = 0; col < cols; col++)
-            if (!touches(quilt, size, width, n, x + row * width + col, p))
-                return 0;
-    return 1;
+    for (row = -1; row <= 1; row++)
+        for (col = -1; col <= 1; col++) {
+            t = x + row * width + col;
+            if ((row != 0 || col != 0) && c + col >= 0 && c + col < width && t >= 0 && t < n)
+                near[found++] = quilt[t];
+        }
+    for (k = 0; k < found; k++) {
+        p = near[k];
+        for (j = 0; j < k && near[j] != p; j++)
+            ;
+        for (t = 1; j == k && t < m && touches(quilt, size, width, n, cells[t], p); t++)
+            ;
+        if (j < k || t < m)
+            continue;
+        if (pass == 0)
+            blocked[p]++;
+        else if (blocked[p] > 0) {
+            if (left[p] > room - blocked[p])
+                crowded = 1;
+            blocked[p] = 0;
+        }
+    }
+    return crowded;
 }
 
 /* Whether some pattern has more pieces left than the cells from n on can take, where of the 2 x 2
    groups that holdsfrom counts, those whose every cell touches a placed block of the pattern take
    none of it. Only groups in the two rows from n touch placed blocks: in the first row, only the
-   first of those from n and the ones below the row. blocked[] counts, per pattern, the groups it is
-   shut out of; it is zero on entry and on return. */
+   first of those from n and the ones below the row. blocked[] is zero on entry and on return. */
 static int cornered(const int *quilt, int size, int width, int n, const int *left, int *blocked)
 {
     int height = size / width, r = n / width, c = n % width;
     int across = (width - c + 1) / 2, below = r + 1 < height ? (c + 1) / 2 : 0;
-    int pass, g, k, j, m, p, x, col, rows, cols, crowded = 0, near[4];
+    int pass, g, x, m, rows, cols, row, col, cells[4], crowded = 0;
     long room = holdsfrom(height, width, r, c, 1);
 
     for (pass = 0; pass < 2; pass++)
@@ -465,37 +488,49 @@ static int cornered(const int *quilt, int size, int width, int n, const int *lef
                 continue; /* nothing is placed above the first row */
             /* the group: rows r and r + 1 from column c on, then row r + 1 from column 0 */
             x = g < across ? n + 2 * g : (r + 1) * width + 2 * (g - across);
-            col = x % width;
             rows = g < across && r + 1 < height ? 2 : 1;
-            cols = col + 1 < (g < across ? width : c) ? 2 : 1;
-            /* a pattern that shuts the group out touches its first cell, from above or the left */
-            m = 0;
-            if (x >= width) {
-                if (col > 0)
-                    near[m++] = x - width - 1;
-                near[m++] = x - width;
-                if (col + 1 < width)
-                    near[m++] = x - width + 1;
-            }
-            if (col > 0)
-                near[m++] = x - 1;
-            for (k = 0; k < m; k++) {
-                if (near[k] >= n)
-                    continue;
-                p = quilt[near[k]];
-                for (j = 0; j < k && !(near[j] < n && quilt[near[j]] == p); j++)
-                    ;
-                if (j < k || !shut(quilt, size, width, n, x, rows, cols, p))
-                    continue;
-                if (pass == 0)
-                    blocked[p]++;
-                else if (blocked[p] > 0) {
-                    if (left[p] > room - blocked[p])
-                        crowded = 1;
-                    blocked[p] = 0;
-                }
-            }
+            cols = x % width + 1 < (g < across ? width : c) ? 2 : 1;
+            for (m = 0, row = 0; row < rows; row++)
+                for (col = 0; col < cols; col++)
+                    cells[m++] = x + row * width + col;
+            crowded |= shutout(quilt, size, width, n, cells, m, left, blocked, pass, room);
         }
+    return crowded;
+}
+
+/* The same bounds over a second split of the quilt into 2 x 2 groups, fixed and anchored at its
+   bottom right corner, so that its narrow groups lie along the top and left edges, where the
+   search begins: a pattern squeezed there is found out at once rather than at the far corner.
+   Any k patterns together take at most min(k, unplaced cells) of each group; and each pattern
+   none of the groups it is shut out of. Only groups in the band of rows of cell n are partly
+   placed; the bands below it are whole. */
+static int opposed(const int *quilt, int size, int width, int n, const int *left, int patterns, int *blocked)
+{
+    int height = size / width, r = n / width, c = n % width, oddrows = height % 2, oddcols = width % 2;
+    int top = r < oddrows ? 0 : r - (r - oddrows) % 2, bottom = r < oddrows ? 0 : top + 1;
+    int groups = oddcols + (width - oddcols) / 2, bands = (height - 1 - bottom) / 2;
+    int pass, g, k, first, m, row, col, cells[4], which[3], crowded = 0;
+    long room[4], most[3], pieces;
+
+    for (k = 1; k <= 3; k++)
+        room[k] = (long)bands * (oddcols * (k < 2 ? k : 2) + (width - oddcols) / 2 * (k < 4 ? k : 4));
+    for (pass = 0; pass < 2; pass++)
+        for (g = 0; g < groups; g++) {
+            first = g < oddcols ? 0 : oddcols + 2 * (g - oddcols);
+            for (m = 0, row = top; row <= bottom; row++)
+                for (col = first; col <= (g < oddcols ? 0 : first + 1); col++)
+                    if (row * width + col >= n)
+                        cells[m++] = row * width + col;
+            for (k = 1; pass == 0 && k <= 3; k++)
+                room[k] += m < k ? m : k;
+            /* nothing is placed above the first row: only groups from cell n's on can be shut */
+            if (m > 0 && (r > 0 || first <= c))
+                crowded |= shutout(quilt, size, width, n, cells, m, left, blocked, pass, room[1]);
+        }
+    largest(left, patterns, most, which);
+    for (pieces = 0, k = 1; k <= 3; k++)
+        if ((pieces += most[k - 1]) > room[k])
+            crowded = 1;
     return crowded;
 }
 
@@ -577,7 +612,8 @@ static int backtrack(int *quilt, int size, int width, int *left, int patterns, u
         if (i + 1 == size)
             return ARRANGED;
         if (overflows(left, patterns, height, width, (i + 1) / width, (i + 1) % width, &pieces, &room, which)
-            || cornered(quilt, size, width, i + 1, left, left + patterns)) {
+            || cornered(quilt, size, width, i + 1, left, left + patterns)
+            || opposed(quilt, size, width, i + 1, left, patterns, left + patterns)) {
             left[v]++;
             continue;
         }
