@@ -566,15 +566,18 @@ static int firstchoice(const int *left, int size, int i, unsigned long key)
     return p;
 }
 
-/* The next pattern after v, in cyclic order from the cell's first choice, that has pieces left and
-   fits the cell; patterns when the cell has tried them all. */
-static int nextchoice(const int *quilt, const int *left, int patterns, int width, int i, int start, int v)
+/* The next pattern after v, in cyclic order from the cell's first choice, that has pieces left,
+   fits the cell and is not an unused twin of an unused pattern (see rank); patterns when the cell
+   has tried them all. total[] holds each pattern's pieces. */
+static int nextchoice(const int *quilt, const int *left, const int *total, const int *twin, int patterns,
+                      int width, int i, int start, int v)
 {
     int step = v < 0 ? 0 : (v - start + patterns) % patterns + 1;
 
     for (; step < patterns; step++) {
         v = (start + step) % patterns;
-        if (left[v] > 0 && fits(quilt, width, i, v))
+        if (left[v] > 0 && fits(quilt, width, i, v)
+            && (left[v] < total[v] || twin[v] < 0 || left[twin[v]] < total[twin[v]]))
             return v;
     }
     return patterns;
@@ -583,7 +586,8 @@ static int nextchoice(const int *quilt, const int *left, int patterns, int width
 /* One run of the complete search: cells are filled in row order, each with a pattern that no
    placed neighbour holds, and the search backs up when the pieces left cannot fit the cells left.
    Returns ARRANGED, IMPOSSIBLE when every choice has been tried, or -1 after budget steps. */
-static int backtrack(int *quilt, int size, int width, int *left, int patterns, unsigned long key, long budget)
+static int backtrack(int *quilt, int size, int width, int *left, const int *total, const int *twin, int patterns,
+                     unsigned long key, long budget)
 {
     long pieces, room;
     int height = size / width, i = 0, v = -1, start = 0, which[3];
@@ -597,7 +601,7 @@ static int backtrack(int *quilt, int size, int width, int *left, int patterns, u
         }
         if (v < 0)
             start = firstchoice(left, size, i, key);
-        v = nextchoice(quilt, left, patterns, width, i, start, v);
+        v = nextchoice(quilt, left, total, twin, patterns, width, i, start, v);
         if (v == patterns) {
             /* every pattern tried here: take back the cell before */
             if (i-- == 0)
@@ -630,16 +634,13 @@ static int *allocate(long n)
     return n > MAXCELLS ? NULL : (int *)calloc((size_t)(n > 0 ? n : 1), sizeof(int));
 }
 
-/* Pours the patterns into four classes of cells: even rows and even columns, even rows and odd
-   columns, odd rows and even columns, odd rows and odd columns. No two cells of a class touch, so
-   a pattern kept within one class never touches a twin. The patterns go largest first, each into
-   the fullest class that still takes all its pieces, or when none does, into the emptiest ones in
-   turn; each class fills row by row, and the quilt is turned over at random. order[] receives the
-   patterns sorted by their pieces. */
-static void pour(int *quilt, int size, int width, const int *left, int *order, int patterns)
+/* Sorts the patterns by their pieces, the most first, into order[]; and links each to the one
+   before it in that order with as many pieces, in twin[] (-1 for none). Patterns with equal
+   counts that the search has not used yet are interchangeable, so it takes them up in this order
+   only: a pattern may be started once its twin has been. */
+static void rank(const int *left, int patterns, int *order, int *twin)
 {
-    int height = size / width, flips = rnd(4) - 1, gap, i, j, kept, p, k, best, n, r, c;
-    int room[4], filled[4], cols[4];
+    int gap, i, j, kept;
 
     for (i = 0; i < patterns; i++)
         order[i] = i;
@@ -650,6 +651,21 @@ static void pour(int *quilt, int size, int width, const int *left, int *order, i
                 order[j] = order[j - gap];
                 order[j - gap] = kept;
             }
+    for (i = 0; i < patterns; i++)
+        twin[order[i]] = i > 0 && left[order[i - 1]] == left[order[i]] ? order[i - 1] : -1;
+}
+
+/* Pours the patterns into four classes of cells: even rows and even columns, even rows and odd
+   columns, odd rows and even columns, odd rows and odd columns. No two cells of a class touch, so
+   a pattern kept within one class never touches a twin. The patterns go largest first, each into
+   the fullest class that still takes all its pieces, or when none does, into the emptiest ones in
+   turn; each class fills row by row, and the quilt is turned over at random. order[] holds the
+   patterns sorted by their pieces, the most first. */
+static void pour(int *quilt, int size, int width, const int *left, const int *order, int patterns)
+{
+    int height = size / width, flips = rnd(4) - 1, i, p, k, best, n, r, c;
+    int room[4], filled[4], cols[4];
+
     for (k = 0; k < 4; k++) {
         cols[k] = (width - k % 2 + 1) / 2;
         room[k] = cols[k] * ((height - k / 2 + 1) / 2);
@@ -768,8 +784,9 @@ static int complete(int *quilt, int size, int width)
     for (i = 0; i < size; i++)
         if (quilt[i] >= patterns)
             patterns = quilt[i] + 1;
-    /* the pieces left of each pattern, room for cornered to count in, and for pour to sort in */
-    left = allocate(3L * patterns);
+    /* for each pattern: the pieces left, room for cornered and opposed to count in, its place in
+       the order of rank, its pieces in all and its twin */
+    left = allocate(5L * patterns);
     if (left == NULL)
         return NOMEMORY;
     for (i = 0; i < size; i++)
@@ -781,6 +798,9 @@ static int complete(int *quilt, int size, int width)
         free(left);
         return found;
     }
+    for (i = 0; i < patterns; i++)
+        left[3 * patterns + i] = left[i];
+    rank(left, patterns, left + 2 * patterns, left + 4 * patterns);
     /* the search fills rows, which goes best when they are the short side: a wide quilt is
        searched on its side and turned back afterwards */
     across = width <= size / width ? width : size / width;
@@ -790,7 +810,7 @@ static int complete(int *quilt, int size, int width)
         if (mend(quilt, size, across, budget))
             found = ARRANGED;
         else
-            found = backtrack(quilt, size, across, left, patterns,
+            found = backtrack(quilt, size, across, left, left + 3 * patterns, left + 4 * patterns, patterns,
                               ((unsigned long)rand() << 16) ^ (unsigned long)rand(), budget);
     }
     if (found == ARRANGED) {

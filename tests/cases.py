@@ -158,6 +158,13 @@ CASES = [
            'every way of laying out these pieces on a quilt of 3 x 5 blocks puts two blocks of a '
            'pattern side by side or corner to corner.'), 1, '')
       for pieces_ in ('6 5 2 1 1', '6 5 1 1 1 1')],
+    # once slow to prove: patterns squeezed at the far corner, and many interchangeable singles
+    ('11 x 9 with two patterns at their bounds', '11 9 7 30 8 11 10 29 6 5', BANNER + SIZE + PATTERNS
+     + pieces(7) + START + none_possible('every way of laying out these pieces on a quilt of 11 x 9 blocks '
+                                         'puts two blocks of a pattern side by side or corner to corner.'), 1, ''),
+    ('5 x 5 with two of 8 and nine singles', '5 5 11 8 8' + ' 1' * 9, BANNER + SIZE + PATTERNS + pieces(11)
+     + START + none_possible('every way of laying out these pieces on a quilt of 5 x 5 blocks puts two '
+                             'blocks of a pattern side by side or corner to corner.'), 1, ''),
 ]
 
 
