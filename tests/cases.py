@@ -41,6 +41,24 @@ def none_possible(why):
     return f'\nERROR: No arrangement is possible: {why}\n'
 
 
+def rejected(answers, why):
+    """The dialogue for answers that the check before the search turns down."""
+    return BANNER + SIZE + PATTERNS + pieces(int(answers.split()[2])) + none_possible(why)
+
+
+def alternation(h, w):
+    return (f'with four patterns on a quilt of {h} x {w} blocks, every row or else every column must '
+            'alternate two of them, and these pieces fit no such layout.')
+
+
+def proved(answers):
+    """The dialogue for answers that only the complete search finds impossible."""
+    h, w, n = answers.split()[:3]
+    return BANNER + SIZE + PATTERNS + pieces(int(n)) + START + none_possible(
+        f'every way of laying out these pieces on a quilt of {h} x {w} blocks puts two blocks of a '
+        'pattern side by side or corner to corner.')
+
+
 def too_large(h, w):
     return f'A quilt of {h} x {w} blocks is too large: the planner holds at most {{CELLS}} blocks.\n'
 
@@ -134,37 +152,22 @@ CASES = [
      + '\nERROR: not enough memory for a quilt of 4 blocks.\n', 1, 'linux', {'memory': 1 << 28}),
     ('output cannot be written', SAMPLE_IN, '', 1, 'linux', {'stdout': '/dev/full'}),
     # descriptions that cannot be arranged
-    ('one pattern on two blocks', '1 2 1 2', BANNER + SIZE + PATTERNS + pieces(1) + none_possible(
-        'pattern 1 has 2 pieces, but a quilt of 1 x 2 blocks holds at most 1 block of one pattern '
-        'without two of a pattern touching.'), 1, ''),
-    ('three patterns on 2 x 2', '2 2 3 2 1 1', BANNER + SIZE + PATTERNS + pieces(3) + none_possible(
-        'pattern 1 has 2 pieces, but a quilt of 2 x 2 blocks holds at most 1 block of one pattern '
-        'without two of a pattern touching.'), 1, ''),
-    ('a large pattern after small ones', '2 2 4 1 1 2 0', BANNER + SIZE + PATTERNS + pieces(4)
-     + none_possible('pattern 3 has 2 pieces, but a quilt of 2 x 2 blocks holds at most 1 block of '
-                     'one pattern without two of a pattern touching.'), 1, ''),
-    ('3 x 3 with 4, 4 and 1', '3 3 3 4 4 1', BANNER + SIZE + PATTERNS + pieces(3) + none_possible(
-        'patterns 1 and 2 have 8 pieces together, but a quilt of 3 x 3 blocks holds at most 7 blocks '
-        'of two patterns without two of a pattern touching.'), 1, ''),
-    ('3 x 3 with 4, 3, 1 and 1', '3 3 4 4 3 1 1', BANNER + SIZE + PATTERNS + pieces(4) + none_possible(
-        'with four patterns on a quilt of 3 x 3 blocks, every row or else every column must alternate '
-        'two of them, and these pieces fit no such layout.'), 1, ''),
-    ('four patterns that fit no alternation', '5 5 4 9 7 5 4', BANNER + SIZE + PATTERNS + pieces(4)
-     + none_possible('with four patterns on a quilt of 5 x 5 blocks, every row or else every column '
-                     'must alternate two of them, and these pieces fit no such layout.'), 1, ''),
-    # these pass every check beforehand: only the complete search finds that no layout exists
-    *[(f'3 x 5 with {pieces_}, proved by search', f'3 5 {len(pieces_.split())} {pieces_}',
-       BANNER + SIZE + PATTERNS + pieces(len(pieces_.split())) + START + none_possible(
-           'every way of laying out these pieces on a quilt of 3 x 5 blocks puts two blocks of a '
-           'pattern side by side or corner to corner.'), 1, '')
-      for pieces_ in ('6 5 2 1 1', '6 5 1 1 1 1')],
-    # once slow to prove: patterns squeezed at the far corner, and many interchangeable singles
-    ('11 x 9 with two patterns at their bounds', '11 9 7 30 8 11 10 29 6 5', BANNER + SIZE + PATTERNS
-     + pieces(7) + START + none_possible('every way of laying out these pieces on a quilt of 11 x 9 blocks '
-                                         'puts two blocks of a pattern side by side or corner to corner.'), 1, ''),
-    ('5 x 5 with two of 8 and nine singles', '5 5 11 8 8' + ' 1' * 9, BANNER + SIZE + PATTERNS + pieces(11)
-     + START + none_possible('every way of laying out these pieces on a quilt of 5 x 5 blocks puts two '
-                             'blocks of a pattern side by side or corner to corner.'), 1, ''),
+    *[(name, answers, rejected(answers, why), 1, '') for name, answers, why in [
+        ('one pattern on two blocks', '1 2 1 2', 'pattern 1 has 2 pieces, but a quilt of 1 x 2 blocks '
+         'holds at most 1 block of one pattern without two of a pattern touching.'),
+        ('three patterns on 2 x 2', '2 2 3 2 1 1', 'pattern 1 has 2 pieces, but a quilt of 2 x 2 blocks '
+         'holds at most 1 block of one pattern without two of a pattern touching.'),
+        ('a large pattern after small ones', '2 2 4 1 1 2 0', 'pattern 3 has 2 pieces, but a quilt of '
+         '2 x 2 blocks holds at most 1 block of one pattern without two of a pattern touching.'),
+        ('3 x 3 with 4, 4 and 1', '3 3 3 4 4 1', 'patterns 1 and 2 have 8 pieces together, but a quilt '
+         'of 3 x 3 blocks holds at most 7 blocks of two patterns without two of a pattern touching.'),
+        ('3 x 3 with 4, 3, 1 and 1', '3 3 4 4 3 1 1', alternation(3, 3)),
+        ('four patterns that fit no alternation', '5 5 4 9 7 5 4', alternation(5, 5))]],
+    # these pass every check beforehand: only the complete search finds that no layout exists; the
+    # last two were once slow to prove (patterns squeezed at the far corner, interchangeable singles)
+    *[(f'{answers}, proved by search', answers, proved(answers), 1, '')
+      for answers in ('3 5 5 6 5 2 1 1', '3 5 6 6 5 1 1 1 1', '11 9 7 30 8 11 10 29 6 5',
+                      '5 5 11 8 8' + ' 1' * 9)],
 ]
 
 
