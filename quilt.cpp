@@ -246,13 +246,21 @@ static long shuffle(int *quilt, int size, int width, long bound)
 
 /* How many blocks of any k patterns together a rows x cols rectangle holds without two of a
    pattern touching: it splits into 2 x 2 squares (smaller at the edges) whose cells all touch,
-   so each square takes at most one block of each pattern. */
+   so each square takes at most one block of each pattern.
+   Two patterns on a rectangle with both sides odd take less: at most every other line along the
+   longer side, full. An odd square of side m splits into an L two cells wide along its top and
+   left edges, and the square of side m - 2 inside. The L's corner cell and its 2 x 2 squares
+   along the arms, the two arms' first squares overlapping in one cell, cover it, so the L holds
+   at most 1 + 2 (m - 1) = 2m - 1: every odd square of side m at most m (m + 1) / 2. Each further
+   pair of lines of odd length n then adds at most n + 1. */
 static long holds(long rows, long cols, int k)
 {
     long two = k < 2 ? k : 2, four = k < 4 ? k : 4;
 
     if (rows <= 0 || cols <= 0)
         return 0;
+    if (k == 2 && rows % 2 && cols % 2)
+        return rows > cols ? rows * ((cols + 1) / 2) : cols * ((rows + 1) / 2);
     return (rows / 2) * (cols / 2) * four + ((rows % 2) * (cols / 2) + (cols % 2) * (rows / 2)) * two
         + (rows % 2) * (cols % 2);
 }
@@ -265,6 +273,17 @@ static long holdsfrom(int height, int width, int row, int col, int k)
 
     return holds(pair, (long)(width - col), k) + holds(pair - 1, (long)col, k)
         + holds((long)height - row - 2, (long)width, k);
+}
+
+/* The lower of that bound and another split of those cells: the rest of the row and the whole
+   rows under it, which gains where they have odd sides. */
+static long roomfrom(int height, int width, int row, int col, int k)
+{
+    long squares = holdsfrom(height, width, row, col, k), lines = col == 0
+        ? holds((long)height - row, (long)width, k)
+        : holds(1L, (long)(width - col), k) + holds((long)height - row - 1, (long)width, k);
+
+    return lines < squares ? lines : squares;
 }
 
 /* Finds the three largest counts: top[0] >= top[1] >= top[2], with their patterns in which[]. */
@@ -302,7 +321,7 @@ static int overflows(const int *count, int patterns, int height, int width, int 
     *pieces = 0;
     for (k = 1; k <= 3; k++) {
         *pieces += top[k - 1];
-        *room = holdsfrom(height, width, row, col, k);
+        *room = roomfrom(height, width, row, col, k);
         if (*pieces > *room)
             return k;
     }
@@ -655,20 +674,41 @@ static void rank(const int *left, int patterns, int *order, int *twin)
         twin[order[i]] = i > 0 && left[order[i - 1]] == left[order[i]] ? order[i - 1] : -1;
 }
 
-/* Pours the patterns into four classes of cells: even rows and even columns, even rows and odd
-   columns, odd rows and even columns, odd rows and odd columns. No two cells of a class touch, so
-   a pattern kept within one class never touches a twin. The patterns go largest first, each into
-   the fullest class that still takes all its pieces, or when none does, into the emptiest ones in
-   turn; each class fills row by row, and the quilt is turned over at random. order[] holds the
-   patterns sorted by their pieces, the most first. */
+/* How many of lines lines of odd length n to shift (see pour) for their even places to take a
+   blocks and their odd places b: drawn from the numbers that do, or from all when none does. */
+static int shifts(int lines, int n, int a, int b)
+{
+    int low = b - lines * (n / 2), high = lines * ((n + 1) / 2) - a;
+
+    low = low > 0 ? low : 0;
+    high = high < lines ? high : lines;
+    return low <= high ? low + rnd(high - low + 1) - 1 : rnd(lines + 1) - 1;
+}
+
+/* Pours the patterns into four classes of cells, by the parity of the line (row or column) and of
+   the place along it. No two cells of a class touch, so a pattern kept within one class never
+   touches a twin; and that holds still when some lines of either parity swap their places' parity.
+   When the lines are of odd length, such a shift moves a cell from one class to the other, which
+   lets two patterns share every other line at any ratio. Every other pour, at random, shifts: the
+   lines are rows or columns of odd length, and of the even lines as many shift, the first ones,
+   as let the two largest patterns share them; of the odd lines, any number. The patterns go
+   largest first, each into the fullest class that
+   still takes all its pieces, or when none does, into the emptiest ones in turn; each class fills
+   line by line, and the quilt is turned over at random. order[] holds the patterns sorted by their
+   pieces, the most first. */
 static void pour(int *quilt, int size, int width, const int *left, const int *order, int patterns)
 {
-    int height = size / width, flips = rnd(4) - 1, i, p, k, best, n, r, c;
-    int room[4], filled[4], cols[4];
+    int height = size / width, flips = rnd(4) - 1, shift = rnd(2) - 1, i, p, k, best, n, f, line, t, r, c;
+    int down = shift && height % 2 && (width % 2 == 0 || rnd(2) == 1), lines = down ? width : height;
+    int length = down ? height : width, room[4], filled[4], shifted[2], plain[4], moved[4];
 
+    for (k = 0; k < 2; k++)
+        shifted[k] = shift && length % 2 ? shifts((lines - k + 1) / 2, length, k == 0 ? left[order[0]] : 0,
+                                                  k == 0 && patterns > 1 ? left[order[1]] : 0) : 0;
     for (k = 0; k < 4; k++) {
-        cols[k] = (width - k % 2 + 1) / 2;
-        room[k] = cols[k] * ((height - k / 2 + 1) / 2);
+        plain[k] = (length - k % 2 + 1) / 2;
+        moved[k] = (length - (1 - k % 2) + 1) / 2;
+        room[k] = shifted[k / 2] * moved[k] + ((lines - k / 2 + 1) / 2 - shifted[k / 2]) * plain[k];
         filled[k] = 0;
     }
     for (i = 0; i < patterns; i++) {
@@ -682,9 +722,19 @@ static void pour(int *quilt, int size, int width, const int *left, const int *or
                 for (best = 0, k = 1; k < 4; k++)
                     if (room[k] - filled[k] > room[best] - filled[best])
                         best = k;
-            r = best / 2 + 2 * (filled[best] / cols[best]);
-            c = best % 2 + 2 * (filled[best] % cols[best]);
-            filled[best]++;
+            /* the class's shifted lines come first, then its plain ones */
+            f = filled[best]++;
+            if (f < shifted[best / 2] * moved[best]) {
+                line = f / moved[best];
+                t = 2 * (f % moved[best]) + 1 - best % 2;
+            } else {
+                f -= shifted[best / 2] * moved[best];
+                line = shifted[best / 2] + f / plain[best];
+                t = 2 * (f % plain[best]) + best % 2;
+            }
+            line = best / 2 + 2 * line;
+            r = down ? t : line;
+            c = down ? line : t;
             quilt[(flips & 1 ? height - 1 - r : r) * width + (flips & 2 ? width - 1 - c : c)] = p;
         }
     }

@@ -160,14 +160,22 @@ CASES = [
         ('a large pattern after small ones', '2 2 4 1 1 2 0', 'pattern 3 has 2 pieces, but a quilt of '
          '2 x 2 blocks holds at most 1 block of one pattern without two of a pattern touching.'),
         ('3 x 3 with 4, 4 and 1', '3 3 3 4 4 1', 'patterns 1 and 2 have 8 pieces together, but a quilt '
-         'of 3 x 3 blocks holds at most 7 blocks of two patterns without two of a pattern touching.'),
-        ('3 x 3 with 4, 3, 1 and 1', '3 3 4 4 3 1 1', alternation(3, 3)),
-        ('four patterns that fit no alternation', '5 5 4 9 7 5 4', alternation(5, 5))]],
-    # these pass every check beforehand: only the complete search finds that no layout exists; the
-    # last two were once slow to prove (patterns squeezed at the far corner, interchangeable singles)
+         'of 3 x 3 blocks holds at most 6 blocks of two patterns without two of a pattern touching.'),
+        # two patterns on odd sides: at most every other line along the longer side; these took the
+        # complete search seconds to minutes before the check knew it
+        *[(f'two patterns on {h} x {w}', answers, f'patterns {a} and {b} have {n} pieces together, but '
+           f'a quilt of {h} x {w} blocks holds at most {room} blocks of two patterns without two of a '
+           'pattern touching.') for h, w, answers, a, b, n, room in [
+              (3, 5, '3 5 5 6 5 2 1 1', 1, 2, 11, 10),
+              (5, 5, '5 5 11 8 8' + ' 1' * 9, 1, 2, 16, 15),
+              (11, 9, '11 9 7 30 8 11 10 29 6 5', 1, 5, 59, 55),
+              (9, 17, '9 17 9 16 43 7 13 18 3 3 6 44', 9, 2, 87, 85),
+              (7, 15, '7 15 17 5 1 1 0 7 0 3 0 1 30 31 1 7 5 3 4 6', 11, 10, 61, 60)]],
+        ('3 x 3 with 3, 2, 2 and 2', '3 3 4 3 2 2 2', alternation(3, 3)),
+        ('four patterns that fit no alternation', '5 5 4 7 7 7 4', alternation(5, 5))]],
+    # these pass every check beforehand: only the complete search finds that no layout exists
     *[(f'{answers}, proved by search', answers, proved(answers), 1, '')
-      for answers in ('3 5 5 6 5 2 1 1', '3 5 6 6 5 1 1 1 1', '11 9 7 30 8 11 10 29 6 5',
-                      '5 5 11 8 8' + ' 1' * 9)],
+      for answers in ('3 7 5 8 5 5 2 1', '3 7 6 8 5 5 1 1 1')],
 ]
 
 

@@ -67,6 +67,10 @@ REGRESSIONS = [
     ('regression: short and wide', 5, 15, [0, 6, 22, 10, 23, 9, 3, 1, 1]),
     ('regression: short and wide, tight', 5, 18, [6, 19, 4, 11, 27, 23]),
     ('regression: three rows', 3, 21, [7, 13, 1, 1, 19, 19, 3]),
+    # two patterns sharing every other row, 84 and 83 of its 168 blocks: the classes of the pour
+    # cannot split a line between them, so some lines shift their classes (found by the soak)
+    ('regression: two patterns on every other line', 15, 21, [12, 25, 9, 43, 50, 84, 83, 9]),
+    ('regression: two patterns on every other column', 21, 15, [12, 25, 9, 43, 50, 84, 83, 9]),
 ]
 
 

@@ -47,10 +47,15 @@ def description(rng):
 
 
 def bound_message(h, w, pieces):
-    """Whether the 2 x 2 squares alone rule the description out, worked out here afresh."""
+    """Whether the bounds on any one, two or three patterns rule the description out, worked out
+    here afresh."""
     top = sorted(pieces, reverse=True) + [0, 0, 0]
     squares = [(min(2, h - r) * min(2, w - c)) for r in range(0, h, 2) for c in range(0, w, 2)]
-    return any(sum(top[:k]) > sum(min(k, s) for s in squares) for k in (1, 2, 3))
+    room = {k: sum(min(k, s) for s in squares) for k in (1, 2, 3)}
+    if h % 2 and w % 2:
+        # two patterns on odd sides: at best every other line along the longer side
+        room[2] = max(h * (w + 1) // 2, w * (h + 1) // 2)
+    return any(sum(top[:k]) > room[k] for k in (1, 2, 3))
 
 
 def verdict(h, w, pieces, out, status, took):
