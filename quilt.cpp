@@ -674,8 +674,8 @@ static void rank(const int *left, int patterns, int *order, int *twin)
         twin[order[i]] = i > 0 && left[order[i - 1]] == left[order[i]] ? order[i - 1] : -1;
 }
 
-/* How many of lines lines of odd length n to shift (see pour) for their even places to take a
-   blocks and their odd places b: drawn from the numbers that do, or from all when none does. */
+/* How many of a parity's lines, all of odd length n, pour shifts so that their even places take
+   a blocks and their odd places b: drawn from the numbers that do, or from all when none does. */
 static int shifts(int lines, int n, int a, int b)
 {
     int low = b - lines * (n / 2), high = lines * ((n + 1) / 2) - a;
@@ -687,15 +687,14 @@ static int shifts(int lines, int n, int a, int b)
 
 /* Pours the patterns into four classes of cells, by the parity of the line (row or column) and of
    the place along it. No two cells of a class touch, so a pattern kept within one class never
-   touches a twin; and that holds still when some lines of either parity swap their places' parity.
-   When the lines are of odd length, such a shift moves a cell from one class to the other, which
-   lets two patterns share every other line at any ratio. Every other pour, at random, shifts: the
-   lines are rows or columns of odd length, and of the even lines as many shift, the first ones,
-   as let the two largest patterns share them; of the odd lines, any number. The patterns go
-   largest first, each into the fullest class that
-   still takes all its pieces, or when none does, into the emptiest ones in turn; each class fills
-   line by line, and the quilt is turned over at random. order[] holds the patterns sorted by their
-   pieces, the most first. */
+   touches a twin. That still holds when some lines swap the parity of their places: on lines of
+   odd length, such a shift moves a cell from one class to the other, which lets two patterns share
+   every other line in any ratio. Every other pour, at random, shifts: the lines are then rows or
+   columns of odd length; of the even lines, as many shift as let the two largest patterns share
+   them, of the odd lines any number, the first ones in each case. The patterns go largest first,
+   each into the fullest class that still takes all its pieces, or when none does, into the
+   emptiest ones in turn; each class fills line by line, and the quilt is turned over at random.
+   order[] holds the patterns sorted by their pieces, the most first. */
 static void pour(int *quilt, int size, int width, const int *left, const int *order, int patterns)
 {
     int height = size / width, flips = rnd(4) - 1, shift = rnd(2) - 1, i, p, k, best, n, f, line, t, r, c;
