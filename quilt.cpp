@@ -701,9 +701,11 @@ static void pour(int *quilt, int size, int width, const int *left, const int *or
     int down = shift && height % 2 && (width % 2 == 0 || rnd(2) == 1), lines = down ? width : height;
     int length = down ? height : width, room[4], filled[4], shifted[2], plain[4], moved[4];
 
-    for (k = 0; k < 2; k++)
-        shifted[k] = shift && length % 2 ? shifts((lines - k + 1) / 2, length, k == 0 ? left[order[0]] : 0,
-                                                  k == 0 && patterns > 1 ? left[order[1]] : 0) : 0;
+    shifted[0] = shifted[1] = 0;
+    if (shift && length % 2) {
+        shifted[0] = shifts((lines + 1) / 2, length, left[order[0]], patterns > 1 ? left[order[1]] : 0);
+        shifted[1] = shifts(lines / 2, length, 0, 0);
+    }
     for (k = 0; k < 4; k++) {
         plain[k] = (length - k % 2 + 1) / 2;
         moved[k] = (length - (1 - k % 2) + 1) / 2;
