@@ -17,29 +17,37 @@ TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
 	/usr/include/gtest/gtest.h:libgtest-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev \
 	xmllint:libxml2-utils rsvg-convert:librsvg2-bin mandoc:mandoc zip:zip
 
+# the engine, the dialogue around it, and the DOS build's own clock and input
+ENGINE = arrange.c check.c search.c
+HEADERS = quilt.h quiltconf.h engine.h
+OBJECTS = $(B)/quilt.o $(B)/arrange.o $(B)/check.o $(B)/search.o
+ENGINE_OBJECTS = $(B)/arrange.o $(B)/check.o $(B)/search.o
+
 all: quilt quiltsvg
 
-quilt: quilt.cpp
-	$(CXX) $(CXXFLAGS) -o $@ quilt.cpp
+# g++ compiles the .c files as C++
+$(B)/%.o: %.c $(HEADERS)
+	mkdir -p $(B)
+	$(CXX) $(CXXFLAGS) -c -o $@ $<
+
+quilt: $(OBJECTS)
+	$(CXX) $(CXXFLAGS) -o $@ $(OBJECTS)
 
 quiltsvg: quiltsvg.cpp
 	$(CXX) $(CXXFLAGS) -o $@ quiltsvg.cpp
 
 dos: QUILT.COM
 
-# bcc compiles only files named .c
-QUILT.COM: quilt.cpp
+QUILT.COM: quilt.c $(ENGINE) doscalls.c $(HEADERS)
 	@sh tests/need.sh $(DOSTOOLS)
-	mkdir -p $(B)
-	cp quilt.cpp $(B)/quilt.c
-	$(BCC) -ansi -Md -o $@ $(B)/quilt.c
+	$(BCC) -ansi -Md -o $@ quilt.c $(ENGINE) doscalls.c
 
 run: quilt
 	./quilt
 
-$(B)/quilt-san: quilt.cpp
+$(B)/quilt-san: quilt.c $(ENGINE) $(HEADERS)
 	mkdir -p $(B)
-	$(CXX) $(SANFLAGS) -o $@ quilt.cpp
+	$(CXX) $(SANFLAGS) -o $@ quilt.c $(ENGINE)
 
 $(B)/quilt-valgrind: quilt
 	mkdir -p $(B)
@@ -49,30 +57,35 @@ $(B)/quilt-valgrind: quilt
 tools:
 	@sh tests/need.sh $(DOSTOOLS) $(TESTTOOLS)
 
-# the search tests link quilt.cpp in again with main renamed; the second build shrinks the first
-# stage's list and turns off its rescans, so that their rare paths are exercised too
-$(B)/search_test: quilt.cpp tests/search_test.cpp tests/literal.h
-	mkdir -p $(B)
-	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp -lgtest -lgtest_main -pthread
+# the search tests link the engine's objects; the second build shrinks the first stage's list and
+# turns off its rescans, so that their rare paths are exercised too
+$(B)/search_test: $(ENGINE_OBJECTS) tests/search_test.cpp tests/literal.h
+	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(ENGINE_OBJECTS) -lgtest -lgtest_main -pthread
 
-$(B)/search_test_small: quilt.cpp tests/search_test.cpp tests/literal.h
-	mkdir -p $(B)
-	$(CXX) $(CXXFLAGS) -DKNOWN=1 -DRESCAN=0 -o $@ tests/search_test.cpp -lgtest -lgtest_main -pthread
+$(B)/small/arrange.o: arrange.c $(HEADERS)
+	mkdir -p $(B)/small
+	$(CXX) $(CXXFLAGS) -DKNOWN=1 -DRESCAN=0 -c -o $@ arrange.c
+
+$(B)/search_test_small: $(B)/small/arrange.o $(B)/check.o $(B)/search.o tests/search_test.cpp tests/literal.h
+	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(B)/small/arrange.o $(B)/check.o $(B)/search.o \
+		-lgtest -lgtest_main -pthread
 
 $(B)/literal: tests/literal.cpp tests/literal.h
 	mkdir -p $(B)
 	$(CXX) $(CXXFLAGS) -o $@ tests/literal.cpp
 
-$(B)/bench: quilt.cpp tests/bench.cpp tests/literal.h
-	mkdir -p $(B)
-	$(CXX) $(CXXFLAGS) -o $@ tests/bench.cpp -lbenchmark -pthread
+$(B)/bench: $(ENGINE_OBJECTS) tests/bench.cpp tests/literal.h
+	$(CXX) $(CXXFLAGS) -o $@ tests/bench.cpp $(ENGINE_OBJECTS) -lbenchmark -pthread
 
-# both compilers' view of the one source: C++ with warnings as errors, and C89 as bcc reads it,
-# where an argument that a prototype widens would be passed unwidened
+# both compilers' view of each source: C++ with warnings as errors, and C89 as bcc reads it,
+# where an argument that a prototype widens would be passed unwidened (doscalls.c needs DOS's own
+# header and is checked by bcc alone)
 lint:
-	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only quilt.cpp
-	$(CC) -std=c89 -pedantic -Wall -Wextra -Wdeclaration-after-statement -Wtraditional-conversion \
-		-Werror -fsyntax-only -x c quilt.cpp
+	for f in quilt.c $(ENGINE); do \
+		$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $$f && \
+		$(CC) -std=c89 -pedantic -Wall -Wextra -Wdeclaration-after-statement -Wtraditional-conversion \
+			-Werror -fsyntax-only -x c $$f || exit 1; \
+	done
 	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only quiltsvg.cpp
 	mandoc -Tlint -Wwarning quilt.1 quiltsvg.1
 
@@ -94,10 +107,10 @@ check: tools lint $(TESTS)
 
 # AFL++ through standard input, with the sanitizers; FUZZ_SECONDS sets how long
 FUZZ_SECONDS = 600
-$(B)/quilt-afl: quilt.cpp
+$(B)/quilt-afl: quilt.c $(ENGINE) $(HEADERS)
 	@sh tests/need.sh afl-clang-fast++:afl++
 	mkdir -p $(B)
-	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -o $@ quilt.cpp
+	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -x c++ -o $@ quilt.c $(ENGINE)
 
 fuzz: tools quilt $(B)/quilt-afl
 	FUZZ_SECONDS=$(FUZZ_SECONDS) sh tests/fuzz.sh $(B)/quilt-afl ./quilt

@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#define main quilt_main
-#include "../quilt.cpp"
-#undef main
+#include "../quilt.h"
+#include "../engine.h"
 #include "literal.h"
 
 namespace {

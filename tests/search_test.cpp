@@ -1,13 +1,12 @@
-// Tests of the planner's own search functions, linked in from quilt.cpp compiled again with its
-// main renamed: the shuffle against the literal search, and the complete search.
+// Tests of the engine's search functions, linked from its object files: the shuffle against the
+// literal search, and the complete search.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <random>
 #include <vector>
 
-#define main quilt_main
-#include "../quilt.cpp"
-#undef main
+#include "../quilt.h"
+#include "../engine.h"
 #include "literal.h"
 
 namespace {
@@ -233,9 +232,8 @@ TEST(Verdict, AgreesWithExhaustiveSearchOnEverySmallDescription)
                 Quilt q{height, width, pieces};
                 std::vector<int> grid(height * width, -1), left = pieces;
                 bool possible = exists(q, grid, left, 0);
-                testing::internal::CaptureStdout();
-                bool passes = feasible(pieces.data(), (int)pieces.size(), height * width, width);
-                testing::internal::GetCapturedStdout();
+                char why[WHYSIZE];
+                bool passes = feasible(pieces.data(), (int)pieces.size(), height * width, width, why);
                 int verdict = passes ? solve(q, grid, (unsigned)++described) : IMPOSSIBLE;
                 ASSERT_EQ(verdict, possible ? ARRANGED : IMPOSSIBLE)
                     << height << " x " << width << " " << testing::PrintToString(pieces);

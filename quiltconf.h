@@ -1,0 +1,34 @@
+/* quiltconf.h: the one place that knows which build this is.
+   Every other file uses the names below and never tests the platform itself. */
+#ifndef QUILTCONF_H
+#define QUILTCONF_H
+
+#include <limits.h>
+#include <stdlib.h>
+
+/* MAXCELLS     the largest quilt, in blocks, that the build can hold;
+   FRACTION(m)  rand() scaled to [0, m): the draw behind rnd;
+   now()        the calendar time in whole seconds, cut to the seed's width;
+   nextchar()   the next byte of standard input, or EOF.
+   Linux: 32-bit int, glibc's RAND_MAX of 2^31 - 1, double arithmetic, and the C library's clock
+   and input.
+   DOS (bcc): 16-bit int, RAND_MAX 32767 and no floating point at all, so the draw is the exact
+   integer form of the same arithmetic: floor(r / 32768 * m) for r <= 32767, whose product stays
+   below 2^30. The grid shares one 64 KiB segment with the stack, hence its smaller ceiling.
+   bcc's time() runs one day ahead and its stdin drops every CR, so the clock and the input are
+   read from DOS itself, in doscalls.c. */
+#if INT_MAX > 32767
+#include <stdio.h>
+#include <time.h>
+#define MAXCELLS INT_MAX
+#define FRACTION(m) ((int)((double)rand() / ((double)RAND_MAX + 1.0) * (double)(m)))
+#define now() ((unsigned)time(NULL))
+#define nextchar() getchar()
+#else
+#define MAXCELLS 30000 /* 60000 bytes: what the heap holds beside the counts of some 900 patterns */
+#define FRACTION(m) ((int)(((long)rand() * (m)) >> 15))
+unsigned now(void);
+int nextchar(void);
+#endif
+
+#endif
