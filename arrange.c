@@ -5,7 +5,7 @@
 
 /* The first stage gives up after this many swaps per block, or SWAPFLOOR on small quilts; the
    complete search then takes over. Easy descriptions need well under one swap per block. */
-#define SWAPSPERCELL 100L
+#define SWAPSPERCELL 100
 #define SWAPFLOOR 200000L
 
 /* The first stage remembers up to KNOWN clashing cells behind its clean boundary, and scans from
@@ -125,11 +125,11 @@ static void settle(struct stage *s, int i, int r)
         spread(s, r);
 }
 
-long shuffle(int *quilt, int size, int width, long bound)
+wide shuffle(int *quilt, int size, int width, wide bound)
 {
     struct stage s;
     int i, r, k, kept;
-    long swaps;
+    wide swaps;
 
     s.quilt = quilt;
     s.size = size;
@@ -162,7 +162,7 @@ long shuffle(int *quilt, int size, int width, long bound)
 
 int arrange(int *quilt, int size, int width)
 {
-    long bound = SWAPSPERCELL * size;
+    wide bound = SWAPSPERCELL * (wide)size;
 
     if (bound < SWAPFLOOR)
         bound = SWAPFLOOR;
@@ -174,7 +174,7 @@ int arrange(int *quilt, int size, int width)
 /* One integer at least, so that an empty quilt is not mistaken for a failure. No array may
    exceed the largest quilt: beyond it a 16-bit heap is out of reach, and the allocator's own size
    arithmetic could wrap. */
-int *allocate(long n)
+int *allocate(wide n)
 {
     return n > MAXCELLS ? NULL : (int *)calloc((size_t)(n > 0 ? n : 1), sizeof(int));
 }

@@ -12,9 +12,9 @@
    along the arms, the two arms' first squares overlapping in one cell, cover it, so the L holds
    at most 1 + 2 (m - 1) = 2m - 1: every odd square of side m at most m (m + 1) / 2. Each further
    pair of lines of odd length n then adds at most n + 1. */
-static long holds(long rows, long cols, int k)
+static wide holds(wide rows, wide cols, int k)
 {
-    long two = k < 2 ? k : 2, four = k < 4 ? k : 4;
+    wide two = k < 2 ? k : 2, four = k < 4 ? k : 4;
 
     if (rows <= 0 || cols <= 0)
         return 0;
@@ -26,27 +26,27 @@ static long holds(long rows, long cols, int k)
 
 /* The same bound for the cells of a height x width quilt from cell (row, col) on in row order:
    the rest of the two rows from (row, col), the start of the row below, and the rows under that. */
-long holdsfrom(int height, int width, int row, int col, int k)
+wide holdsfrom(int height, int width, int row, int col, int k)
 {
-    long pair = height - row < 2 ? height - row : 2;
+    wide pair = height - row < 2 ? height - row : 2;
 
-    return holds(pair, (long)(width - col), k) + holds(pair - 1, (long)col, k)
-        + holds((long)height - row - 2, (long)width, k);
+    return holds(pair, (wide)(width - col), k) + holds(pair - 1, (wide)col, k)
+        + holds((wide)height - row - 2, (wide)width, k);
 }
 
 /* The lower of that bound and another split of those cells: the rest of the row and the whole
    rows under it, which gains where they have odd sides. */
-static long roomfrom(int height, int width, int row, int col, int k)
+static wide roomfrom(int height, int width, int row, int col, int k)
 {
-    long squares = holdsfrom(height, width, row, col, k), lines = col == 0
-        ? holds((long)height - row, (long)width, k)
-        : holds(1L, (long)(width - col), k) + holds((long)height - row - 1, (long)width, k);
+    wide squares = holdsfrom(height, width, row, col, k), lines = col == 0
+        ? holds((wide)height - row, (wide)width, k)
+        : holds((wide)1, (wide)(width - col), k) + holds((wide)height - row - 1, (wide)width, k);
 
     return lines < squares ? lines : squares;
 }
 
 /* Finds the three largest counts: top[0] >= top[1] >= top[2], with their patterns in which[]. */
-void largest(const int *count, int patterns, long *top, int *which)
+void largest(const int *count, int patterns, wide *top, int *which)
 {
     int p, k;
 
@@ -69,7 +69,7 @@ void largest(const int *count, int patterns, long *top, int *which)
 
 int overflows(const int *count, int patterns, int height, int width, int n, struct excess *e)
 {
-    long top[3];
+    wide top[3];
     int k;
 
     largest(count, patterns, top, e->which);
@@ -92,9 +92,9 @@ static const int pairs[6][4] = {{0, 1, 2, 3}, {0, 2, 1, 3}, {0, 3, 1, 2}, {1, 2,
 
 /* How many of lines alternating lines of length n must start with a, for a to get count[a]
    blocks and b count[b]: -1 when none does, and 0 when any number does (n even). */
-static long leaders(const long *count, int a, int b, long lines, long n)
+static wide leaders(const wide *count, int a, int b, wide lines, wide n)
 {
-    long k = count[a] - lines * (n / 2);
+    wide k = count[a] - lines * (n / 2);
 
     if (count[a] + count[b] != lines * n || (n % 2 == 0 && k != 0) || k < 0 || k > lines)
         return -1;
@@ -102,15 +102,15 @@ static long leaders(const long *count, int a, int b, long lines, long n)
 }
 
 /* Whether way suits four patterns with these counts on a height x width quilt. */
-static int suits(const long *count, int height, int width, int way)
+static int suits(const wide *count, int height, int width, int way)
 {
-    long lines = way < 6 ? height : width, n = way < 6 ? width : height;
+    wide lines = way < 6 ? height : width, n = way < 6 ? width : height;
     const int *p = pairs[way % 6];
 
     return leaders(count, p[0], p[1], (lines + 1) / 2, n) >= 0 && leaders(count, p[2], p[3], lines / 2, n) >= 0;
 }
 
-int four(const int *pieces, int patterns, int height, int width, int *which, long *count)
+int four(const int *pieces, int patterns, int height, int width, int *which, wide *count)
 {
     int p, found = 0;
 
@@ -125,7 +125,7 @@ int four(const int *pieces, int patterns, int height, int width, int *which, lon
     return found == 4 && height >= 2 && width >= 2;
 }
 
-int ways(const long *count, int height, int width)
+int ways(const wide *count, int height, int width)
 {
     int way, n = 0;
 
@@ -134,10 +134,10 @@ int ways(const long *count, int height, int width)
     return n;
 }
 
-void alternate(int *quilt, int size, int width, const int *which, const long *count)
+void alternate(int *quilt, int size, int width, const int *which, const wide *count)
 {
     int height = size / width, way, pick, line, t, first, p;
-    long lines, n, even, odd, lead[2];
+    wide lines, n, even, odd, lead[2];
 
     pick = rnd(ways(count, height, width)) - 1;
     for (way = 0; !suits(count, height, width, way) || pick-- > 0; way++)
@@ -171,7 +171,7 @@ static int put(char *why, int at, const char *text)
 }
 
 /* Appends the decimal digits of n, at least 0. */
-static int putnumber(char *why, int at, long n)
+static int putnumber(char *why, int at, wide n)
 {
     char digits[24];
     int k = (int)sizeof digits - 1;
@@ -187,9 +187,9 @@ static int putnumber(char *why, int at, long n)
 static int putquilt(char *why, int at, int size, int width)
 {
     at = put(why, at, "a quilt of ");
-    at = putnumber(why, at, (long)(size / width));
+    at = putnumber(why, at, (wide)(size / width));
     at = put(why, at, " x ");
-    at = putnumber(why, at, (long)width);
+    at = putnumber(why, at, (wide)width);
     return put(why, at, " blocks");
 }
 
@@ -197,7 +197,7 @@ int feasible(const int *blocks, int patterns, int size, int width, char *why)
 {
     static const char *const many[4] = {"", "one pattern", "two patterns", "three patterns"};
     struct excess e;
-    long count4[4];
+    wide count4[4];
     int which4[4], k, at;
 
     if (size == 0)
@@ -213,14 +213,14 @@ int feasible(const int *blocks, int patterns, int size, int width, char *why)
     if (k == 0)
         return 1;
     at = put(why, 0, k == 1 ? "pattern " : "patterns ");
-    at = putnumber(why, at, (long)e.which[0] + 1);
+    at = putnumber(why, at, (wide)e.which[0] + 1);
     if (k == 3) {
         at = put(why, at, ", ");
-        at = putnumber(why, at, (long)e.which[1] + 1);
+        at = putnumber(why, at, (wide)e.which[1] + 1);
     }
     if (k >= 2) {
         at = put(why, at, " and ");
-        at = putnumber(why, at, (long)e.which[k - 1] + 1);
+        at = putnumber(why, at, (wide)e.which[k - 1] + 1);
     }
     at = put(why, at, k == 1 ? " has " : " have ");
     at = putnumber(why, at, e.pieces);

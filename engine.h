@@ -17,23 +17,23 @@ int clash(const int *quilt, int size, int width, int from);
 /* The first stage: repeatedly swaps the first clashing cell with a random cell, exactly as a
    search that rescans the grid from cell 0 after every swap would. Returns the number of swaps,
    or -1 when bound swaps left a clash. */
-long shuffle(int *quilt, int size, int width, long bound);
+wide shuffle(int *quilt, int size, int width, wide bound);
 
 /* check.c: bounds and the four-pattern rule */
 
 /* What overflows found: the pieces of the patterns that overflow, the room they have, and the
    three patterns with the most pieces, the most first. */
 struct excess {
-    long pieces, room;
+    wide pieces, room;
     int which[3];
 };
 
 /* How many blocks of any k patterns the cells of a height x width quilt from (row, col) on, in
    row order, hold without two of a pattern touching, counted by 2 x 2 squares. */
-long holdsfrom(int height, int width, int row, int col, int k);
+wide holdsfrom(int height, int width, int row, int col, int k);
 
 /* The three largest counts, top[0] >= top[1] >= top[2], with their patterns in which[]. */
-void largest(const int *count, int patterns, long *top, int *which);
+void largest(const int *count, int patterns, wide *top, int *which);
 
 /* Whether the counts fit the cells from cell n on: the number of patterns (1 to 3) that together
    overflow the room that the bounds give them, with the figures in *e, or 0. */
@@ -41,13 +41,13 @@ int overflows(const int *count, int patterns, int height, int width, int n, stru
 
 /* Whether exactly four patterns have pieces, on a quilt at least 2 x 2 where their rule holds;
    if so, which they are and their counts. */
-int four(const int *pieces, int patterns, int height, int width, int *which, long *count);
+int four(const int *pieces, int patterns, int height, int width, int *which, wide *count);
 
 /* How many of the twelve layouts of four patterns suit these counts. */
-int ways(const long *count, int height, int width);
+int ways(const wide *count, int height, int width);
 
 /* Lays four patterns out in a random one of the layouts that suit their counts. */
-void alternate(int *quilt, int size, int width, const int *which, const long *count);
+void alternate(int *quilt, int size, int width, const int *which, const wide *count);
 
 /* search.c: the complete search */
 

@@ -61,7 +61,7 @@ static void nomemory(int size)
 /* The dialogue: reads the quilt's size, allocates the grid, reads the pieces of each pattern into
    blocks and their sum into *total. Returns 0 when the quilt is fully described, or writes why not
    and returns 1. */
-static int describe(int *size, int *width, int *patterns, int **quilt, int **blocks, long *total)
+static int describe(int *size, int *width, int *patterns, int **quilt, int **blocks, wide *total)
 {
     int counter;
 
@@ -71,7 +71,7 @@ static int describe(int *size, int *width, int *patterns, int **quilt, int **blo
     for (;;) {
         if (!ask("Width: ", 0, width))
             goto ended;
-        if ((long)*size * *width <= MAXCELLS)
+        if ((wide)*size * *width <= MAXCELLS)
             break;
         printf("A quilt of %d x %d blocks is too large: the planner holds at most %d blocks.\n",
                *size, *width, MAXCELLS);
@@ -137,7 +137,7 @@ int main(void)
 {
     int *quilt = NULL, *blocks = NULL;
     int size = 0, width = 0, patterns = 0, counter, counter2, status;
-    long temp = 0;
+    wide temp = 0;
 
     printf("TESSAVELD\n---------\nJune 20/2010  A patchwork quilt planner, free to use, copy and share.\n");
     status = describe(&size, &width, &patterns, &quilt, &blocks, &temp);
@@ -145,7 +145,8 @@ int main(void)
         free(blocks);
         free(quilt);
         blocks = quilt = NULL;
-        printf("\nERROR: The quilt size is %d, but you specified a total number of %ld pieces.", size, temp);
+        printf("\nERROR: The quilt size is %d, but you specified a total number of " WIDEFORMAT " pieces.", size,
+               temp);
         status = 1;
     } else if (status == 0 && !checked(blocks, patterns, size, width)) {
         status = 1;

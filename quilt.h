@@ -15,7 +15,7 @@
 
 /* Room for n integers, zeroed; NULL when there is none, or when n exceeds the largest quilt.
    Release it with free. */
-int *allocate(long n);
+int *allocate(wide n);
 
 /* Whether the pieces of each pattern, adding up to size, can be arranged on a quilt of size
    blocks, width to a row, as far as the checks before the search can tell: 1, or 0 with the

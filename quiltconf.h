@@ -6,12 +6,15 @@
 #include <limits.h>
 #include <stdlib.h>
 
-/* MAXCELLS     the largest quilt, in blocks, that the build can hold;
+/* wide         an integer type for totals and areas, past the range of int: long, except where
+                long is no wider than int (wasm32), long long;
+   WIDEFORMAT   its printf conversion;
+   MAXCELLS     the largest quilt, in blocks, that the build can hold;
    FRACTION(m)  rand() scaled to [0, m): the draw behind rnd;
    now()        the calendar time in whole seconds, cut to the seed's width;
    nextchar()   the next byte of standard input, or EOF.
-   Linux: 32-bit int, glibc's RAND_MAX of 2^31 - 1, double arithmetic, and the C library's clock
-   and input.
+   Linux and wasm32: 32-bit int, RAND_MAX of 2^31 - 1, double arithmetic, and the C library's
+   clock and input.
    DOS (bcc): 16-bit int, RAND_MAX 32767 and no floating point at all, so the draw is the exact
    integer form of the same arithmetic: floor(r / 32768 * m) for r <= 32767, whose product stays
    below 2^30. The grid shares one 64 KiB segment with the stack, hence its smaller ceiling.
@@ -20,11 +23,20 @@
 #if INT_MAX > 32767
 #include <stdio.h>
 #include <time.h>
+#if LONG_MAX > INT_MAX
+typedef long wide;
+#define WIDEFORMAT "%ld"
+#else
+typedef long long wide;
+#define WIDEFORMAT "%lld"
+#endif
 #define MAXCELLS INT_MAX
 #define FRACTION(m) ((int)((double)rand() / ((double)RAND_MAX + 1.0) * (double)(m)))
 #define now() ((unsigned)time(NULL))
 #define nextchar() getchar()
 #else
+typedef long wide;
+#define WIDEFORMAT "%ld"
 #define MAXCELLS 30000 /* 60000 bytes: what the heap holds beside the counts of some 900 patterns */
 #define FRACTION(m) ((int)(((long)rand() * (m)) >> 15))
 unsigned now(void);

@@ -33,7 +33,7 @@ static int touches(const struct search *s, int n, int x, int p)
    pattern touches the first cell. Pass 0 counts, in blocked[], the groups each pattern is shut
    out of; pass 1 clears the counts and tells whether a pattern has more pieces left than room
    groups less those. */
-static int shutout(struct search *s, int n, const int *cells, int m, int pass, long room)
+static int shutout(struct search *s, int n, const int *cells, int m, int pass, wide room)
 {
     int width = s->width, near[8], found = 0, x = cells[0], c = cells[0] % width, row, col, k, j, t, p;
     int crowded = 0;
@@ -72,7 +72,7 @@ static int cornered(struct search *s, int n)
     int height = s->height, width = s->width, r = n / width, c = n % width;
     int across = (width - c + 1) / 2, below = r + 1 < height ? (c + 1) / 2 : 0;
     int pass, g, x, m, rows, cols, row, col, cells[4], crowded = 0;
-    long room = holdsfrom(height, width, r, c, 1);
+    wide room = holdsfrom(height, width, r, c, 1);
 
     for (pass = 0; pass < 2; pass++)
         for (g = 0; g < across + below; g++) {
@@ -103,10 +103,10 @@ static int opposed(struct search *s, int n)
     int top = r < oddrows ? 0 : r - (r - oddrows) % 2, bottom = r < oddrows ? 0 : top + 1;
     int groups = oddcols + (width - oddcols) / 2, bands = (height - 1 - bottom) / 2;
     int pass, g, k, first, m, row, col, cells[4], which[3], crowded = 0;
-    long room[4], most[3], pieces;
+    wide room[4], most[3], pieces;
 
     for (k = 1; k <= 3; k++)
-        room[k] = (long)bands * (oddcols * (k < 2 ? k : 2) + (width - oddcols) / 2 * (k < 4 ? k : 4));
+        room[k] = (wide)bands * (oddcols * (k < 2 ? k : 2) + (width - oddcols) / 2 * (k < 4 ? k : 4));
     for (pass = 0; pass < 2; pass++)
         for (g = 0; g < groups; g++) {
             first = g < oddcols ? 0 : oddcols + 2 * (g - oddcols);
@@ -150,7 +150,7 @@ int fits(const int *quilt, int width, int i, int v)
    so that coming back to the cell finds the same one. */
 static int firstchoice(const struct search *s, int i, unsigned long key)
 {
-    long u = (long)(mix(key, (unsigned long)i) % (unsigned long)(s->size - i));
+    wide u = (wide)(mix(key, (unsigned long)i) % (unsigned long)(s->size - i));
     int p;
 
     for (p = 0; u >= s->left[p]; p++)
@@ -178,7 +178,7 @@ static int nextchoice(const struct search *s, int i, int start, int v)
 /* One run of the complete search: cells are filled in row order, each with a pattern that no
    placed neighbour holds, and the search backs up when the pieces left cannot fit the cells left.
    Returns ARRANGED, IMPOSSIBLE when every choice has been tried, or -1 after budget steps. */
-static int backtrack(struct search *s, unsigned long key, long budget)
+static int backtrack(struct search *s, unsigned long key, wide budget)
 {
     struct excess e;
     int *quilt = s->quilt, *left = s->left, i = 0, v = -1, start = 0;
@@ -325,7 +325,7 @@ static int trade(int *quilt, int size, int width, int i, int r)
 /* Mends the clashes that the pour left: trades the first clashing cell with random cells until
    none clashes (1) or budget draws are spent (0). A trade clears cell i and clashes nowhere new,
    so every cell before i stays clear. */
-static int mend(int *quilt, int size, int width, long budget)
+static int mend(int *quilt, int size, int width, wide budget)
 {
     int i = clash(quilt, size, width, 0);
 
@@ -340,7 +340,7 @@ static int mend(int *quilt, int size, int width, long budget)
 
 /* Shuffles an arrangement while keeping it one: tries tries trades of two random cells. The
    complete search finds orderly layouts; this gives the quilter a random-looking one. */
-static void stir(int *quilt, int size, int width, long tries)
+static void stir(int *quilt, int size, int width, wide tries)
 {
     int i;
 
@@ -376,16 +376,16 @@ static void transpose(int *quilt, int rows, int cols)
 /* The run-th term of 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, 1, 1, 2, 4, 8, ...: mostly short runs, whose
    luck varies, and now and then a long one; every length comes back again and again, and the
    longest grows without end. */
-static long luby(long run)
+static wide luby(wide run)
 {
-    long k;
+    wide k;
 
     for (;;) {
-        for (k = 1; (1L << k) - 1 < run; k++)
+        for (k = 1; ((wide)1 << k) - 1 < run; k++)
             ;
-        if ((1L << k) - 1 == run)
-            return 1L << (k - 1);
-        run -= (1L << (k - 1)) - 1;
+        if (((wide)1 << k) - 1 == run)
+            return (wide)1 << (k - 1);
+        run -= ((wide)1 << (k - 1)) - 1;
     }
 }
 
@@ -393,12 +393,12 @@ int complete(int *quilt, int size, int width)
 {
     struct search s;
     int *counts, patterns = 0, i, found, which[4];
-    long run, budget, count[4];
+    wide run, budget, count[4];
 
     for (i = 0; i < size; i++)
         if (quilt[i] >= patterns)
             patterns = quilt[i] + 1;
-    counts = allocate(5L * patterns);
+    counts = allocate((wide)5 * patterns);
     if (counts == NULL)
         return NOMEMORY;
     for (i = 0; i < size; i++)
@@ -426,7 +426,7 @@ int complete(int *quilt, int size, int width)
     s.width = width <= size / width ? width : size / width;
     s.height = size / s.width;
     for (run = 1, found = -1; found < 0; run++) {
-        budget = 4L * size * luby(run);
+        budget = (wide)4 * size * luby(run);
         pour(&s);
         if (mend(quilt, size, s.width, budget))
             found = ARRANGED;
@@ -434,7 +434,7 @@ int complete(int *quilt, int size, int width)
             found = backtrack(&s, ((unsigned long)rand() << 16) ^ (unsigned long)rand(), budget);
     }
     if (found == ARRANGED) {
-        stir(quilt, size, s.width, 8L * size);
+        stir(quilt, size, s.width, (wide)8 * size);
         if (s.width != width)
             transpose(quilt, width, s.width);
     }
