@@ -18,10 +18,10 @@ TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
 	xmllint:libxml2-utils rsvg-convert:librsvg2-bin mandoc:mandoc zip:zip
 
 # the engine, the dialogue around it, and the DOS build's own clock and input
-ENGINE = arrange.c check.c search.c
-HEADERS = quilt.h quiltconf.h engine.h
-OBJECTS = $(B)/quilt.o $(B)/arrange.o $(B)/check.o $(B)/search.o
-ENGINE_OBJECTS = $(B)/arrange.o $(B)/check.o $(B)/search.o
+ENGINE = arrange.c check.c search.c learn.c
+HEADERS = quilt.h quiltconf.h engine.h learn.h
+OBJECTS = $(B)/quilt.o $(B)/arrange.o $(B)/check.o $(B)/search.o $(B)/learn.o
+ENGINE_OBJECTS = $(B)/arrange.o $(B)/check.o $(B)/search.o $(B)/learn.o
 
 all: quilt quiltsvg
 
@@ -62,12 +62,15 @@ tools:
 $(B)/search_test: $(ENGINE_OBJECTS) tests/search_test.cpp tests/literal.h
 	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(ENGINE_OBJECTS) -lgtest -lgtest_main -pthread
 
+$(B)/learn_test: $(ENGINE_OBJECTS) tests/learn_test.cpp
+	$(CXX) $(CXXFLAGS) -o $@ tests/learn_test.cpp $(ENGINE_OBJECTS) -lgtest -lgtest_main -pthread
+
 $(B)/small/arrange.o: arrange.c $(HEADERS)
 	mkdir -p $(B)/small
 	$(CXX) $(CXXFLAGS) -DKNOWN=1 -DRESCAN=0 -c -o $@ arrange.c
 
-$(B)/search_test_small: $(B)/small/arrange.o $(B)/check.o $(B)/search.o tests/search_test.cpp tests/literal.h
-	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(B)/small/arrange.o $(B)/check.o $(B)/search.o \
+$(B)/search_test_small: $(B)/small/arrange.o $(B)/check.o $(B)/search.o $(B)/learn.o tests/search_test.cpp tests/literal.h
+	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(B)/small/arrange.o $(B)/check.o $(B)/search.o $(B)/learn.o \
 		-lgtest -lgtest_main -pthread
 
 $(B)/literal: tests/literal.cpp tests/literal.h
@@ -89,11 +92,13 @@ lint:
 	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only quiltsvg.cpp
 	mandoc -Tlint -Wwarning quilt.1 quiltsvg.1
 
-TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small $(B)/literal
+TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small \
+	$(B)/learn_test $(B)/literal
 
 check: tools lint $(TESTS)
 	$(B)/search_test
 	$(B)/search_test_small
+	$(B)/learn_test
 	python3 tests/cases.py ./quilt
 	ASAN_OPTIONS=detect_leaks=1 python3 tests/cases.py $(B)/quilt-san --no-limits
 	python3 tests/cases.py $(B)/quilt-valgrind --no-limits
