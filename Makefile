@@ -62,8 +62,14 @@ tools:
 $(B)/search_test: $(ENGINE_OBJECTS) tests/search_test.cpp tests/literal.h
 	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(ENGINE_OBJECTS) -lgtest -lgtest_main -pthread
 
-$(B)/learn_test: $(ENGINE_OBJECTS) tests/learn_test.cpp
-	$(CXX) $(CXXFLAGS) -o $@ tests/learn_test.cpp $(ENGINE_OBJECTS) -lgtest -lgtest_main -pthread
+# the learning search's tests link a build of it that checks every explanation it uses
+$(B)/checked/learn.o: learn.c $(HEADERS)
+	mkdir -p $(B)/checked
+	$(CXX) $(CXXFLAGS) -DLEARNCHECK -c -o $@ learn.c
+
+$(B)/learn_test: $(B)/arrange.o $(B)/check.o $(B)/search.o $(B)/checked/learn.o tests/learn_test.cpp
+	$(CXX) $(CXXFLAGS) -o $@ tests/learn_test.cpp $(B)/arrange.o $(B)/check.o $(B)/search.o \
+		$(B)/checked/learn.o -lgtest -lgtest_main -pthread
 
 $(B)/small/arrange.o: arrange.c $(HEADERS)
 	mkdir -p $(B)/small

@@ -4,6 +4,12 @@
 #include "engine.h"
 #include "learn.h"
 
+/* A build with LEARNCHECK defined checks every explanation as the analysis uses it: each of its
+   literals false, and set before the literal it explains. The tests run such a build. */
+#ifdef LEARNCHECK
+#include <stdio.h>
+#endif
+
 /* The variables: x(c, p), "cell c holds pattern p", numbered c * patterns + p; then y(b, p),
    "the b-th block of the fixed split into 2 x 2 blocks (smaller at the edges, anchored at the top
    left) holds pattern p", which the rules make exactly "some cell of block b holds p". A literal
@@ -56,9 +62,15 @@
 
 /* Restarts after LUBYUNIT conflicts times the Luby sequence; clause deletion first after KEEP
    learned clauses, then KEEPSTEP more each time. */
+#ifndef LUBYUNIT
 #define LUBYUNIT 64
+#endif
+#ifndef KEEP
 #define KEEP 2000
+#endif
+#ifndef KEEPSTEP
 #define KEEPSTEP 300
+#endif
 
 struct count {
     int kind, k, limit, occurred, done;  /* done: all forced since occurred reached limit */
@@ -302,18 +314,24 @@ static void backtrack(struct learn *l, int depth)
 /* A reason is NIL for a decision, the arena offset of a clause, or a code below -1: -2 - code,
    where code is a literal that implied this one alone, or past those a cell whose last pattern
    this is, or past those a block and pattern, or past those a count. */
-static int because(const struct learn *l, int kind, int which)
-{
-    int code = kind == 0 ? which : 2 * l->vars + (kind == 1 ? which
-        : l->size + (kind == 2 ? which : l->blocks * l->patterns + which));
-
-    return -2 - code;
-}
-
 #define BYLITERAL 0
 #define BYCELL 1
 #define BYBLOCK 2
 #define BYCOUNT 3
+
+static int because(const struct learn *l, int kind, int which)
+{
+    int code = which;
+
+    if (kind > BYLITERAL)
+        code += 2 * l->vars;
+    if (kind > BYCELL)
+        code += l->size;
+    if (kind > BYBLOCK)
+        code += l->blocks * l->patterns;
+    return -2 - code;
+}
+
 
 /* Writes into out the events of count t that happened before trail place limit, each as the
    negations of its literals, up to want events; returns how many literals it wrote. */
@@ -385,7 +403,8 @@ static int explain(struct learn *l, int reason, int lit, int limit, const int **
                 out[n++] = 2 * (cells[i] * l->patterns + p);
         return n;
     }
-    t = &l->counts[code - l->blocks * l->patterns];
+    code -= l->blocks * l->patterns;
+    t = &l->counts[code];
     e = NIL;
     if (t->kind == JOINT) {
         /* lit is x(c, p), the one literal left of an event that may not happen */
@@ -704,6 +723,28 @@ static int store(struct learn *l, const int *lits, int n, int g)
     return cr;
 }
 
+#ifdef LEARNCHECK
+/* Stops the program unless every literal of the clause is false and set before trail place
+   limit, and a conflict has a literal of the current level. */
+static void inspect(const struct learn *l, const int *clause, int n, int limit, int conflict)
+{
+    int i, now = 0;
+
+    for (i = 0; i < n; i++) {
+        if (valueof(l, clause[i]) >= 0 || l->place[clause[i] >> 1] >= limit) {
+            fprintf(stderr, "learn: literal %d of a %s is %s\n", clause[i], conflict ? "conflict" : "reason",
+                    valueof(l, clause[i]) >= 0 ? "not false" : "set too late");
+            abort();
+        }
+        now |= l->level[clause[i] >> 1] == l->depth;
+    }
+    if (conflict && !now) {
+        fprintf(stderr, "learn: a conflict without a literal of its level\n");
+        abort();
+    }
+}
+#endif
+
 /* Analyses a conflict into a clause that asserts one literal at an earlier level (the first
    unique implication point), in l->learnt; returns its size, with the level to go back to in
    *back and its glue in *glue. */
@@ -712,6 +753,9 @@ static int analyse(struct learn *l, const int *clause, int n, int *back, int *gl
     int *learnt = l->learnt, size = 1, open = 0, at = l->assigned - 1, lit = NIL, v, i, j, q, d, keep;
     const int *rest;
 
+#ifdef LEARNCHECK
+    inspect(l, clause, n, l->assigned, 1);
+#endif
     for (;;) {
         for (i = 0; i < n; i++) {
             q = clause[i];
@@ -735,6 +779,9 @@ static int analyse(struct learn *l, const int *clause, int n, int *back, int *gl
         if (l->reason[v] >= 0)
             l->arena[l->reason[v] + CINFO] |= USED;
         n = explain(l, l->reason[v], lit, l->place[v], &clause);
+#ifdef LEARNCHECK
+        inspect(l, clause, n, l->place[v], 0);
+#endif
     }
     learnt[0] = lit ^ 1;
     /* a literal goes when every literal of its reason is in the clause already */
@@ -840,6 +887,7 @@ int learnrun(struct learn *l, wide budget, int *grid)
 {
     const int *clause;
     int size, lit, c, p;
+    wide stop = l->propagations + budget;
 
     if (l->unsat)
         return IMPOSSIBLE;
@@ -861,11 +909,11 @@ int learnrun(struct learn *l, wide budget, int *grid)
                 l->unsat = 1;
                 return IMPOSSIBLE;
             }
-            if (--budget <= 0 || --l->untilrestart <= 0) {
+            if (l->propagations >= stop || --l->untilrestart <= 0) {
                 backtrack(l, 0);
                 if (l->untilrestart <= 0)
                     l->untilrestart = LUBYUNIT * luby(++l->restarts);
-                if (budget <= 0)
+                if (l->propagations >= stop)
                     return -1;
             }
             if (l->learnts >= l->keep) {
@@ -882,6 +930,10 @@ int learnrun(struct learn *l, wide budget, int *grid)
                         grid[c] = p;
             backtrack(l, 0);
             return ARRANGED;
+        }
+        if (l->propagations >= stop) {
+            backtrack(l, 0);
+            return -1;
         }
         l->decisions++;
         l->starts[++l->depth] = l->assigned;

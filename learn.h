@@ -17,7 +17,8 @@ void learnfree(struct learn *l);
 /* Takes the grid's patterns (compact indices) as the values that the search tries first. */
 void learnphase(struct learn *l, const int *grid);
 
-/* Searches for up to budget more conflicts, resuming where the last call stopped: ARRANGED with
+/* Searches on for about budget more steps (a step sets one literal and follows it up), resuming
+   where the last call stopped: ARRANGED with
    the grid filled in (compact indices), IMPOSSIBLE when every arrangement has been ruled out, or
    -1 when the budget ran out. */
 int learnrun(struct learn *l, wide budget, int *grid);

@@ -5,8 +5,8 @@
 #include "engine.h"
 #include "learn.h"
 
-/* Conflicts for the learning search in each run, times the Luby sequence. */
-#define LEARNSTEP 256
+/* The learning search's steps in each run, per block, times the Luby sequence. */
+#define LEARNSTEP 64
 
 /* The state of one complete search: the grid, searched width to a row (a wide quilt on its side),
    and for each pattern the pieces left to place, its pieces in all, its place in the order of
@@ -310,6 +310,44 @@ static void pour(struct search *s)
     }
 }
 
+/* Pours the patterns into m diagonal classes instead: cell (r, c) of a quilt turned over at
+   random is in class (2r + c) mod m, or (r + 2c) mod m. Two touching cells differ by 1 to 3 in
+   2r + c, so for m of 4 or more no two cells of a class touch. The (2r + c) mod m layout is what
+   m equal patterns need, which the four classes of pour split badly; near it, only the few seams
+   where a pattern runs on into the next class need mending. The classes go largest first, each
+   in row order, and the patterns most pieces first, as in rank's order. */
+static void diagonal(struct search *s, int m)
+{
+    int *quilt = s->quilt, width = s->width, height = s->height, *room = s->blocked;
+    int flips = rnd(4) - 1, turn = rnd(2) - 1, rows, cols, i = 0, n, best, k, j, r, c, t;
+
+    rows = turn ? width : height;
+    cols = turn ? height : width;
+    for (k = 0; k < m; k++)
+        room[k] = 0;
+    for (r = 0; r < rows; r++)
+        for (k = 0; k < m && k < cols; k++)
+            room[(2 * r + k) % m] += (cols - k + m - 1) / m;
+    n = s->left[s->order[0]];
+    for (j = 0; j < m; j++) {
+        for (best = 0, k = 1; k < m; k++)
+            if (room[k] > room[best])
+                best = k;
+        room[best] = -1;
+        for (r = 0; r < rows; r++)
+            for (c = ((best - 2 * r) % m + m) % m; c < cols; c += m) {
+                while (n == 0)
+                    n = s->left[s->order[++i]];
+                n--;
+                t = turn ? c * width + r : r * width + c;
+                quilt[(flips & 1 ? height - 1 - t / width : t / width) * width
+                      + (flips & 2 ? width - 1 - t % width : t % width)] = s->order[i];
+            }
+    }
+    for (k = 0; k < m; k++)
+        room[k] = 0;
+}
+
 /* Swaps cells i and r and keeps the swap only when both are then clear of twins; whether it did.
    A kept swap makes no clash anywhere: only i and r changed, and neither touches a twin. */
 static int trade(int *quilt, int size, int width, int i, int r)
@@ -444,7 +482,7 @@ int complete(int *quilt, int size, int width)
 {
     struct search s;
     struct learn *l = NULL;
-    int *counts, patterns = 0, i, found, which[4];
+    int *counts, patterns = 0, i, found, which[4], kinds;
     wide run, budget, count[4];
 
     for (i = 0; i < size; i++)
@@ -477,6 +515,8 @@ int complete(int *quilt, int size, int width)
        searched on its side and turned back afterwards */
     s.width = width <= size / width ? width : size / width;
     s.height = size / s.width;
+    for (kinds = 0; kinds < patterns && s.total[s.order[kinds]] > 0; kinds++)
+        ;
     for (run = 1, found = -1; found < 0; run++) {
         budget = (wide)4 * size * luby(run);
         pour(&s);
@@ -484,13 +524,21 @@ int complete(int *quilt, int size, int width)
             found = ARRANGED;
             break;
         }
-        /* the learning search starts from the mended pour, which nearly fits */
+        /* m patterns of about the same count fit m diagonal classes, about size / m each */
+        if (kinds >= 5 && s.total[s.order[0]] <= (size + kinds - 1) / kinds) {
+            diagonal(&s, kinds);
+            if (mend(quilt, size, s.width, budget)) {
+                found = ARRANGED;
+                break;
+            }
+        }
+        /* the learning search starts from the last pour, mended, which nearly fits */
         if (run == 1)
             l = learner(&s);
         if (l != NULL) {
             renumber(&s, 0);
             learnphase(l, quilt);
-            found = learnrun(l, LEARNSTEP * luby(run), quilt);
+            found = learnrun(l, (wide)LEARNSTEP * size * luby(run), quilt);
             renumber(&s, 1);
             if (found == ARRANGED && !settled(&s)) {
                 /* never happens; but a wrong plan must never come out */
@@ -499,11 +547,10 @@ int complete(int *quilt, int size, int width)
                 found = -1;
             }
         }
-        /* backtracking too, if only a little beside the learning search: it ends for certain
-           even where the build has no room to learn */
+        /* backtracking too, as before: it ends for certain even where the build has no room
+           to learn, and it finds what the learning search is slow to */
         if (found < 0)
-            found = backtrack(&s, ((unsigned long)rand() << 16) ^ (unsigned long)rand(),
-                              budget);
+            found = backtrack(&s, ((unsigned long)rand() << 16) ^ (unsigned long)rand(), budget);
     }
     learnfree(l);
     if (found == ARRANGED) {

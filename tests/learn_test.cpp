@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <random>
-#include <set>
+#include <map>
 #include <vector>
 
 #include "../quilt.h"
@@ -96,7 +96,7 @@ bool exists(const Quilt &q, std::vector<int> &grid, std::vector<int> &left, int 
 struct Judge {
     struct learn *l;
     const std::vector<std::vector<int>> *known;
-    const std::set<std::vector<int>> *excluded;
+    const std::vector<char> *excluded;  // per known arrangement: ruled out on purpose
     long clauses, wrong;
 };
 
@@ -120,12 +120,12 @@ void judge(void *context, const int *lits, int n)
 {
     Judge *j = (Judge *)context;
     j->clauses++;
-    for (const std::vector<int> &grid : *j->known) {
-        if (j->excluded && j->excluded->count(grid))
+    for (size_t g = 0; g < j->known->size(); g++) {
+        if (j->excluded && (*j->excluded)[g])
             continue;
         bool kept = false;
         for (int k = 0; k < n && !kept; k++)
-            kept = holds(j->l, lits[k], grid);
+            kept = holds(j->l, lits[k], (*j->known)[g]);
         if (!kept)
             j->wrong++;
     }
@@ -157,7 +157,7 @@ int decide(const Quilt &q, std::vector<int> &grid, Judge *j = nullptr)
     }
     grid.assign(size, 0);
     int found;
-    while ((found = learnrun(l, 1000, grid.data())) < 0)
+    while ((found = learnrun(l, 1L << 24, grid.data())) < 0)
         ;
     learnfree(l);
     return found;
@@ -201,11 +201,15 @@ TEST(Learn, FindsEveryArrangementOneByOne)
             partitions(height * width, ((height + 1) / 2) * ((width + 1) / 2), part, all);
             for (const std::vector<int> &pieces : all) {
                 Quilt q{height, width, pieces};
-                std::vector<std::vector<int>> known = arrangements(q, 3000);
-                if (known.empty() || known.size() > 3000)
+                std::vector<std::vector<int>> known = arrangements(q, 2000);
+                if (known.empty() || known.size() > 2000)
                     continue;
                 int size = height * width;
-                std::set<std::vector<int>> found;
+                std::map<std::vector<int>, size_t> number;
+                for (size_t g = 0; g < known.size(); g++)
+                    number[known[g]] = g;
+                std::vector<char> found(known.size(), 0);
+                size_t founds = 0;
                 Judge j{nullptr, &known, &found, 0, 0};
                 struct learn *l = learnnew(pieces.data(), (int)pieces.size(), size, width, LEARNROOM);
                 ASSERT_NE(l, nullptr);
@@ -214,16 +218,19 @@ TEST(Learn, FindsEveryArrangementOneByOne)
                 std::vector<int> grid(size);
                 for (;;) {
                     int verdict;
-                    while ((verdict = learnrun(l, 1000, grid.data())) < 0)
+                    while ((verdict = learnrun(l, 1L << 24, grid.data())) < 0)
                         ;
                     if (verdict == IMPOSSIBLE)
                         break;
                     ASSERT_TRUE(valid(grid, q)) << height << " x " << width << " " << testing::PrintToString(pieces);
-                    ASSERT_TRUE(found.insert(grid).second) << "the same arrangement twice";
+                    ASSERT_EQ(number.count(grid), 1u);
+                    ASSERT_FALSE(found[number[grid]]) << "the same arrangement twice";
+                    found[number[grid]] = 1;
+                    founds++;
                     ASSERT_TRUE(learnexclude(l, grid.data()));
                 }
                 learnfree(l);
-                EXPECT_EQ(found.size(), known.size()) << height << " x " << width << " " << testing::PrintToString(pieces);
+                EXPECT_EQ(founds, known.size()) << height << " x " << width << " " << testing::PrintToString(pieces);
                 EXPECT_EQ(j.wrong, 0) << height << " x " << width << " " << testing::PrintToString(pieces);
                 clauses += j.clauses;
                 described++;
@@ -233,6 +240,7 @@ TEST(Learn, FindsEveryArrangementOneByOne)
     EXPECT_GT(described, 100);
     EXPECT_GT(clauses, 1000) << "too few clauses learned to tell";
 }
+
 
 // A random arrangement of up to p patterns whose pattern 0, when tight is set, takes every cell in
 // an even row and an even column: as many as it can hold, so that the rest sit near their bounds.

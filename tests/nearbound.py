@@ -39,11 +39,11 @@ def passes(h, w, pieces):
     return sum(1 for n in pieces if n) != 4
 
 
-def description(rng):
-    """One near-bound description: (height, width, pieces)."""
+def description(rng, most=900):
+    """One near-bound description of at most most blocks: (height, width, pieces)."""
     while True:
         h, w = rng.randint(3, 45), rng.randint(3, 45)
-        if h * w > 900 or h * w < 15 or (h % 2 == 0 and w % 2 == 0):
+        if h * w > most or h * w < 15 or (h % 2 == 0 and w % 2 == 0):
             continue
         cells = h * w
         three = room(h, w, 3) - rng.randint(0, 3)
@@ -71,9 +71,9 @@ def description(rng):
             return h, w, pieces
 
 
-def generate(count=300, seed=SEED):
+def generate(count=300, seed=SEED, most=900):
     rng = random.Random(seed)
-    return [description(rng) for _ in range(count)]
+    return [description(rng, most) for _ in range(count)]
 
 
 def main():
