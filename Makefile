@@ -8,6 +8,15 @@ CXX = g++
 CXXFLAGS = -std=c++17 -O2 -Wall -Wextra -pedantic
 CC = gcc
 BCC = bcc
+EMXX = em++
+EMFLAGS = -std=c++17 -O2 -Wall -Wextra -pedantic
+# one file that loads from disk as well as from a server, for the page, its worker and node; with
+# a node other than Debian's, the link step finds its modules only through NODE_PATH
+EMLINK = -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=QuiltEngine -sENVIRONMENT=web,worker,node \
+	-sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2147483648 -sFILESYSTEM=0 \
+	-sEXPORTED_FUNCTIONS=_plan,_largest,_largestanswer,_whysize,_malloc,_free \
+	-sEXPORTED_RUNTIME_METHODS=UTF8ToString
+EMNODE = NODE_PATH=/usr/share/nodejs
 SANFLAGS = -std=c++17 -O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 B = build
 
@@ -16,6 +25,8 @@ DOSTOOLS = bcc:bcc as86:bin86 /usr/lib/bcc/libc.a:elks-libc
 TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
 	/usr/include/gtest/gtest.h:libgtest-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev \
 	xmllint:libxml2-utils rsvg-convert:librsvg2-bin mandoc:mandoc zip:zip
+
+WEBTOOLS = em++:emscripten node:nodejs npm:npm /usr/bin/chromium:chromium
 
 # the engine, the dialogue around it, and the DOS build's own clock and input
 ENGINE = arrange.c check.c search.c
@@ -41,6 +52,38 @@ dos: QUILT.COM
 QUILT.COM: quilt.c $(ENGINE) doscalls.c $(HEADERS)
 	@sh tests/need.sh $(DOSTOOLS)
 	$(BCC) -ansi -Md -o $@ quilt.c $(ENGINE) doscalls.c
+
+# the page: the engine and its binding compiled to WebAssembly, wrapped with the page's scripts into
+# quilt.js, whose one function the page calls and also hands to its worker as source
+WEB = $(B)/web
+WASM_OBJECTS = $(B)/wasm/arrange.o $(B)/wasm/check.o $(B)/wasm/search.o $(B)/wasm/binding.o
+LIBRARY = web/describe.js web/planner.js web/worker.js
+PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/quilt.js
+
+web: $(PAGE)
+
+$(B)/wasm/%.o: %.c $(HEADERS)
+	@sh tests/need.sh em++:emscripten
+	mkdir -p $(B)/wasm
+	$(EMXX) $(EMFLAGS) -x c++ -c -o $@ $<
+
+$(B)/wasm/binding.o: web/binding.cpp quilt.h quiltconf.h
+	@sh tests/need.sh em++:emscripten
+	mkdir -p $(B)/wasm
+	$(EMXX) $(EMFLAGS) -c -o $@ web/binding.cpp
+
+$(B)/wasm/engine.js: $(WASM_OBJECTS)
+	$(EMNODE) $(EMXX) $(EMFLAGS) $(EMLINK) -o $@ $(WASM_OBJECTS)
+
+$(WEB)/quilt.js: $(B)/wasm/engine.js $(LIBRARY)
+	mkdir -p $(WEB)
+	{ echo '// quilt.js: the engine and the scripts around it, in one function; made by make web.'; \
+	  echo 'function quiltLibrary() {'; cat $(B)/wasm/engine.js $(LIBRARY); \
+	  echo 'return {describe: QuiltDescribe, planner: QuiltPlanner, serve: serveQuilts};'; echo '}'; } > $@
+
+$(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js: $(WEB)/%: web/%
+	mkdir -p $(WEB)
+	cp web/$* $@
 
 run: quilt
 	./quilt
@@ -158,4 +201,4 @@ dosdist: QUILT.COM
 clean:
 	rm -rf quilt quiltsvg QUILT.COM QUILT.ZIP quilt-$(VERSION).tar.gz $(B)
 
-.PHONY: all dos run tools lint check bench fuzz soak install uninstall dist distcheck dosdist clean
+.PHONY: all dos web run tools lint check bench fuzz soak install uninstall dist distcheck dosdist clean
