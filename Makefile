@@ -14,8 +14,8 @@ EMFLAGS = -std=c++17 -O2 -Wall -Wextra -pedantic
 # a node other than Debian's, the link step finds its modules only through NODE_PATH
 EMLINK = -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=QuiltEngine -sENVIRONMENT=web,worker,node \
 	-sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2147483648 -sFILESYSTEM=0 \
-	-sEXPORTED_FUNCTIONS=_plan,_largest,_largestanswer,_whysize,_malloc,_free \
-	-sEXPORTED_RUNTIME_METHODS=UTF8ToString
+	-sEXPORTED_FUNCTIONS=_plan,_largest,_largestanswer,_whysize,_palettecolour,_picture,_drawing,_malloc,_free \
+	-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
 EMNODE = NODE_PATH=/usr/share/nodejs
 SANFLAGS = -std=c++17 -O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 B = build
@@ -56,7 +56,8 @@ QUILT.COM: quilt.c $(ENGINE) doscalls.c $(HEADERS)
 # the page: the engine and its binding compiled to WebAssembly, wrapped with the page's scripts into
 # quilt.js, whose one function the page calls and also hands to its worker as source
 WEB = $(B)/web
-WASM_OBJECTS = $(B)/wasm/arrange.o $(B)/wasm/check.o $(B)/wasm/search.o $(B)/wasm/binding.o
+WASM_OBJECTS = $(B)/wasm/arrange.o $(B)/wasm/check.o $(B)/wasm/search.o $(B)/wasm/quiltdraw.o \
+	$(B)/wasm/quiltcolour.o $(B)/wasm/binding.o
 LIBRARY = web/describe.js web/planner.js web/worker.js
 PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/quilt.js
 
@@ -67,7 +68,12 @@ $(B)/wasm/%.o: %.c $(HEADERS)
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -x c++ -c -o $@ $<
 
-$(B)/wasm/binding.o: web/binding.cpp quilt.h quiltconf.h
+$(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o: $(B)/wasm/%.o: %.cpp quiltdraw.h quiltcolour.h
+	@sh tests/need.sh em++:emscripten
+	mkdir -p $(B)/wasm
+	$(EMXX) $(EMFLAGS) -c -o $@ $*.cpp
+
+$(B)/wasm/binding.o: web/binding.cpp quilt.h quiltconf.h quiltdraw.h quiltcolour.h
 	@sh tests/need.sh em++:emscripten
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -c -o $@ web/binding.cpp

@@ -1,12 +1,22 @@
-// binding.cpp: the page's way into the engine. Turns the page's numbers into the same calls that
-// the console dialogue makes, in the same order, and hands back the status, the grid and the reason.
+// binding.cpp: the page's way into the engine and the picture writer. Turns the page's numbers
+// into the same calls that the console dialogue makes, in the same order, and hands back the
+// status, the grid and the reason; and has quiltsvg's drawing code draw the plan.
 #include <limits.h>
 #include <stdlib.h>
+#include <string>
 #include "../quilt.h"
+#include "../quiltdraw.h"
 
 // What plan reports beyond arrange's results: checks that the dialogue makes before the engine runs.
 #define TOOLARGE 3
 #define WRONGTOTAL 4
+
+namespace {
+
+quiltdraw::Drawing drawn;  // the last picture, until the page has read it
+std::string colour;
+
+}  // namespace
 
 extern "C" {
 
@@ -63,5 +73,43 @@ int plan(int height, int width, const int *pieces, int patterns, unsigned seed, 
         unarranged(size, width, why);
     free(quilt);
     return status;
+}
+
+// The colour that the picture gives the nth pattern of a plan when the quilter gives none, as
+// "#RRGGBB", or "" past the palette.
+const char *palettecolour(int n)
+{
+    const std::vector<quiltdraw::Rgb> &all = quiltdraw::palette();
+    colour = n >= 1 && n <= (int)all.size() ? quiltdraw::hex(all[(size_t)n - 1]) : "";
+    return colour.c_str();
+}
+
+// Draws the plan of height x width cells, pattern numbers from 1 in row order, with the fabrics
+// given as lines "NUMBER COLOUR NAME": 1 with the SVG in drawing(0) and any warning in drawing(1),
+// or 0 with the error in drawing(2).
+int picture(const int *cells, int height, int width, const char *fabrics)
+{
+    quiltdraw::Plan plan((size_t)height, std::vector<int>((size_t)width));
+    quiltdraw::Fabrics given;
+    int r, c;
+
+    drawn = quiltdraw::Drawing();
+    if (height == 0 || width == 0) {
+        drawn.error = "a quilt without blocks has no picture";
+        return 0;
+    }
+    for (r = 0; r < height; r++)
+        for (c = 0; c < width; c++)
+            plan[(size_t)r][(size_t)c] = cells[r * width + c];
+    drawn.error = quiltdraw::read_fabrics(fabrics, given);
+    if (drawn.error.empty())
+        drawn = quiltdraw::draw(plan, given, quiltdraw::Options());
+    return drawn.error.empty();
+}
+
+// A part of the last picture: 0 the SVG, 1 the warning, 2 the error.
+const char *drawing(int part)
+{
+    return (part == 0 ? drawn.svg : part == 1 ? drawn.warning : drawn.error).c_str();
 }
 }

@@ -31,7 +31,7 @@
 
     // The colour that the picture gives pattern n unless the quilter chose another.
     function defaultColour(n) {
-        return planner ? planner.colour(n) : '#808080';
+        return (planner && planner.colour(n)) || '#000000';
     }
 
     function renumber() {
@@ -245,7 +245,7 @@
         }
         $('seed').value = result.seed;
         remember();
-        shown = {grid: result.grid, seed: result.seed, fabrics: asked};
+        shown = {grid: result.grid, seed: result.seed, patterns: asked};
         draw();
         $('plan-view').hidden = false;
         $('working').textContent = 'Planned in ' + seconds(took) + '.';
@@ -253,18 +253,43 @@
 
     // --- the plan ---
 
+    // The fabrics to give the picture: those patterns of the plan whose colour the quilter chose or
+    // that have a name; the picture colours the rest itself.
     function fabrics() {
-        return shown.fabrics.map(function (p, i) {
-            return {colour: p.colour || defaultColour(i + 1), name: p.name};
+        var given = [];
+        shown.patterns.forEach(function (p, i) {
+            var input = rows()[i] && rows()[i].querySelector('.colour');
+            if (describe.whole(p.pieces, Infinity).value > 0 && (p.colour || p.name))
+                given.push({pattern: i + 1, colour: p.colour || (input ? input.value : defaultColour(i + 1)),
+                            name: p.name});
+        });
+        return given;
+    }
+
+    // Sets the colour pickers that the quilter left alone to the colours of the picture's legend.
+    function pickColours(svg) {
+        svg.querySelectorAll('text').forEach(function (text) {
+            var m = /^Pattern (\d+)[,:]/.exec(text.textContent), rect = text.previousElementSibling;
+            while (rect && rect.tagName !== 'rect')
+                rect = rect.previousElementSibling;
+            var li = m && rows()[Number(m[1]) - 1], colour = li && li.querySelector('.colour');
+            if (colour && rect && !colour.dataset.chosen)
+                colour.value = rect.getAttribute('fill').toLowerCase();
         });
     }
 
     function draw() {
-        var h = shown.grid.length, w = h ? shown.grid[0].length : 0;
-        shown.svg = planner.picture(shown.grid, fabrics());
-        $('picture').innerHTML = shown.svg;
-        $('plan-number').textContent = 'Plan number ' + shown.seed + ', ' + h + ' x ' + w + ' blocks';
+        var h = shown.grid.length, w = h ? shown.grid[0].length : 0, drawing;
+        $('plan-number').textContent = 'Plan number ' + shown.seed + ': ' + h + ' x ' + w + ' blocks';
         $('plan-text').value = describe.planText(shown.grid);
+        drawing = h * w ? planner.picture(shown.grid, fabrics()) : {svg: '', warning: '', error: ''};
+        shown.svg = drawing.svg;
+        $('picture').innerHTML = drawing.svg.replace(/^<\?xml[^>]*>\s*/, '');
+        $('picture-note').textContent = drawing.error || (drawing.warning && 'Warning: ' + drawing.warning + '.');
+        $('download').disabled = !drawing.svg;
+        $('print').disabled = !drawing.svg;
+        if (drawing.svg)
+            pickColours($('picture').querySelector('svg'));
     }
 
     function download() {
@@ -284,6 +309,15 @@
         plan();
     });
     form.addEventListener('input', changed);
+    // a new colour or name redraws the plan on show, once chosen
+    list.addEventListener('change', function (event) {
+        var li = event.target.closest('li'), i = rows().indexOf(li);
+        if (!shown || !event.target.matches('.colour, .name') || i >= shown.patterns.length)
+            return;
+        shown.patterns[i] = {pieces: shown.patterns[i].pieces, colour: description().patterns[i].colour,
+                             name: li.querySelector('.name').value};
+        draw();
+    });
     $('add').addEventListener('click', function () {
         addPattern({pieces: '0'}).querySelector('.pieces').focus();
         renumber();

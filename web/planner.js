@@ -1,6 +1,6 @@
-// planner.js: the engine's interface in JavaScript, for the page, its worker and other programs.
-// QuiltPlanner.load() gives a promise of a planner whose plan({height, width, pieces, seed}) gives
-// {status, grid, reason, seed}; see the README.
+// planner.js: the engine and the picture writer in JavaScript, for the page, its worker and other
+// programs. QuiltPlanner.load() gives a promise of a planner whose plan({height, width, pieces,
+// seed}) gives {status, grid, reason, seed} and picture(grid, fabrics) quiltsvg's SVG; see the README.
 var QuiltPlanner = (function () {
     'use strict';
 
@@ -62,6 +62,32 @@ var QuiltPlanner = (function () {
         }
         e._free(block);
         return result;
+    };
+
+    // The colour that the picture gives the nth pattern when the quilter gives none and the
+    // palette lasts, '#RRGGBB', or '' past the palette.
+    Planner.prototype.colour = function (n) {
+        return this.engine.UTF8ToString(this.engine._palettecolour(n));
+    };
+
+    // quiltsvg's picture of a plan (rows of pattern numbers) with the fabrics given for some of
+    // its patterns, [{pattern, colour, name}]: {svg, warning, error}, svg '' when error is set.
+    Planner.prototype.picture = function (grid, fabrics) {
+        var e = this.engine, h = grid.length, w = h ? grid[0].length : 0, r;
+        // one line a fabric, so a name keeps to its line
+        var text = fabrics.map(function (f) {
+            return f.pattern + ' ' + f.colour + ' ' + String(f.name || '').replace(/[\x00-\x1f\x7f]/g, ' ');
+        }).join('\n');
+        var bytes = e.lengthBytesUTF8(text) + 1, cells = e._malloc(4 * h * w + bytes), words = cells + 4 * h * w;
+        if (cells === 0)
+            return {svg: '', warning: '', error: 'not enough memory for the picture of a quilt of ' + h * w + ' blocks.'};
+        for (r = 0; r < h; r++)
+            e.HEAP32.set(grid[r], (cells >> 2) + r * w);
+        e.stringToUTF8(text, words, bytes);
+        e._picture(cells, h, w, words);
+        e._free(cells);
+        return {svg: e.UTF8ToString(e._drawing(0)), warning: e.UTF8ToString(e._drawing(1)),
+                error: e.UTF8ToString(e._drawing(2))};
     };
 
     // A promise of a planner, once the engine's module has started.
