@@ -24,9 +24,8 @@ B = build
 DOSTOOLS = bcc:bcc as86:bin86 /usr/lib/bcc/libc.a:elks-libc
 TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
 	/usr/include/gtest/gtest.h:libgtest-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev \
-	xmllint:libxml2-utils rsvg-convert:librsvg2-bin mandoc:mandoc zip:zip
-
-WEBTOOLS = em++:emscripten node:nodejs npm:npm /usr/bin/chromium:chromium
+	xmllint:libxml2-utils rsvg-convert:librsvg2-bin mandoc:mandoc zip:zip \
+	em++:emscripten node:nodejs npm:npm /usr/bin/chromium:chromium
 
 # the engine, the dialogue around it, and the DOS build's own clock and input
 ENGINE = arrange.c check.c search.c
@@ -91,6 +90,19 @@ $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js: $(WEB)/%: web/%
 	mkdir -p $(WEB)
 	cp web/$* $@
 
+# Playwright for the browser tests, as the lock file pins it; the browser is Debian's
+node_modules/playwright-core/package.json: package.json package-lock.json
+	@sh tests/need.sh node:nodejs npm:npm
+	npm ci --no-audit --no-fund
+
+# the page's tests: its JS interface under node, its engine against ./quilt, and the page itself
+# in chromium, from disk and from a server
+webcheck: web quilt quiltsvg node_modules/playwright-core/package.json
+	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
+	node --test tests/web/interface.test.js
+	python3 tests/web/engine.py ./quilt
+	QUILTSVG=./quiltsvg node --test tests/web/page.test.js
+
 run: quilt
 	./quilt
 
@@ -152,6 +164,7 @@ check: tools lint $(TESTS)
 	python3 tests/property.py QUILT.COM 4
 	python3 tests/soak.py ./quilt 300
 	python3 tests/svg.py ./quiltsvg ./quilt
+	$(MAKE) webcheck
 	@echo "all tests passed"
 
 # AFL++ through standard input, with the sanitizers; FUZZ_SECONDS sets how long
@@ -207,4 +220,4 @@ dosdist: QUILT.COM
 clean:
 	rm -rf quilt quiltsvg QUILT.COM QUILT.ZIP quilt-$(VERSION).tar.gz $(B)
 
-.PHONY: all dos web run tools lint check bench fuzz soak install uninstall dist distcheck dosdist clean
+.PHONY: all dos web webcheck run tools lint check bench fuzz soak install uninstall dist distcheck dosdist clean
