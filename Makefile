@@ -22,8 +22,9 @@ all: quilt quiltsvg
 quilt: quilt.cpp
 	$(CXX) $(CXXFLAGS) -o $@ quilt.cpp
 
-quiltsvg: quiltsvg.cpp
-	$(CXX) $(CXXFLAGS) -o $@ quiltsvg.cpp
+SVGSRC = quiltsvg.cpp quiltdraw.cpp quiltcolour.cpp
+quiltsvg: $(SVGSRC) quiltdraw.h quiltcolour.h
+	$(CXX) $(CXXFLAGS) -o $@ $(SVGSRC)
 
 dos: QUILT.COM
 
@@ -73,7 +74,7 @@ lint:
 	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only quilt.cpp
 	$(CC) -std=c89 -pedantic -Wall -Wextra -Wdeclaration-after-statement -Wtraditional-conversion \
 		-Werror -fsyntax-only -x c quilt.cpp
-	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only quiltsvg.cpp
+	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $(SVGSRC)
 	mandoc -Tlint -Wwarning quilt.1 quiltsvg.1
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small $(B)/literal
