@@ -196,48 +196,57 @@ double nearest_neighbour(const Fills &fills, const std::set<int> &neighbour_fill
     return nearest;
 }
 
-// Colours the graph of touching patterns, the most constrained pattern first (DSATUR). Each takes
-// a colour that no neighbour has, the least used, and of those the farthest from its neighbours'.
-// A new colour is made when none is free, or when every free one already has all the cues in use.
+// The uncoloured pattern whose neighbours show the most colours, then the one with the most
+// neighbours; n when every pattern has its colour.
+size_t most_constrained(const Touches &touches, const Fills &fills, const std::vector<std::set<int>> &neighbour_fills)
+{
+    size_t n = fills.of.size(), pick = n;
+    auto key = [&](size_t p) { return std::make_pair(neighbour_fills[p].size(), touches.near[p].size()); };
+    for (size_t p = 0; p < n; p++)
+        if (fills.of[p] < 0 && (pick == n || key(p) > key(pick)))
+            pick = p;
+    return pick;
+}
+
+// Of the colours that no neighbour shows, the least used, and of those the farthest from the
+// neighbours' colours; -1 when every colour is taken by a neighbour.
+int best_colour(const Fills &fills, const std::set<int> &neighbour_fills, const std::vector<int> &uses)
+{
+    int best = -1;
+    double best_gap = 0;
+    for (int c = int(fills.given); c < int(fills.colours.size()); c++) {
+        if (neighbour_fills.count(c) || (best >= 0 && uses[size_t(c)] > uses[size_t(best)]))
+            continue;
+        double gap = nearest_neighbour(fills, neighbour_fills, c);
+        if (best < 0 || uses[size_t(c)] < uses[size_t(best)] || gap > best_gap)
+            best = c, best_gap = gap;
+    }
+    return best;
+}
+
+// Colours the graph of touching patterns greedily, the most constrained pattern first (DSATUR).
+// A new colour is made when no colour is free of the pattern's neighbours, or when every free one
+// already has all the cues in use.
 void colour_graph(const Touches &touches, Fills &fills)
 {
-    size_t n = touches.patterns.size();
-    std::vector<std::set<int>> neighbour_fills(n);
-    std::vector<int> uses(fills.colours.size());
+    std::vector<std::set<int>> neighbour_fills(fills.of.size());
+    for (size_t p = 0; p < fills.of.size(); p++)
+        for (size_t q : touches.near[p])
+            if (fills.of[q] >= 0)
+                neighbour_fills[p].insert(fills.of[q]);
     Spread spread;
     spread.take(white);
     for (const Rgb &colour : fills.colours)
         spread.take(colour);
-    for (size_t p = 0; p < n; p++)
-        for (size_t q : touches.near[p])
-            if (fills.of[q] >= 0)
-                neighbour_fills[p].insert(fills.of[q]);
-    for (;;) {
-        size_t pick = n;
-        for (size_t p = 0; p < n; p++)
-            if (fills.of[p] < 0 && (pick == n || neighbour_fills[p].size() > neighbour_fills[pick].size() ||
-                                    (neighbour_fills[p].size() == neighbour_fills[pick].size() &&
-                                     touches.near[p].size() > touches.near[pick].size())))
-                pick = p;
-        if (pick == n)
-            return;
-        int best = -1;
-        double best_gap = 0;
-        for (int c = int(fills.given); c < int(fills.colours.size()); c++) {
-            if (neighbour_fills[pick].count(c))
-                continue;
-            if (best >= 0 && uses[size_t(c)] > uses[size_t(best)])
-                continue;
-            double gap = nearest_neighbour(fills, neighbour_fills[pick], c);
-            if (best < 0 || uses[size_t(c)] < uses[size_t(best)] || gap > best_gap)
-                best = c, best_gap = gap;
-        }
+    std::vector<int> uses(fills.colours.size());
+    for (size_t pick; (pick = most_constrained(touches, fills, neighbour_fills)) < fills.of.size();) {
+        int best = best_colour(fills, neighbour_fills[pick], uses);
         if (best < 0 || (uses[size_t(best)] >= cues && fills.colours.size() < most_colours)) {
             best = fills.add(spread.next());
             spread.take(fills.colours.back());
+            uses.push_back(0);
         }
         fills.of[pick] = best;
-        uses.resize(fills.colours.size());
         uses[size_t(best)]++;
         for (size_t q : touches.near[pick])
             neighbour_fills[q].insert(best);
