@@ -25,7 +25,7 @@ const size_t most_colours = 48;
 // The page that a picture without a block size must fit at 100 %: A4 (210 x 297 mm) and Letter
 // (216 x 279 mm) less a margin of about 10 mm for the printer, either way up.
 const double page_short = 190, page_long = 259;
-const double largest_scale = 0.5;  // mm per unit at most, so a small plan's blocks stay 20 mm
+const double largest_scale = 0.5;  // mm per unit, so that a small plan's blocks are 20 mm at most
 
 const Rgb white{255, 255, 255};
 
@@ -92,7 +92,7 @@ bool printable(const std::string &name)
 {
     for (size_t i = 0; i < name.size(); i++) {
         unsigned char c = (unsigned char)name[i];
-        size_t extra = c < 0x80 ? 0 : c >= 0xC2 && c < 0xE0 ? 1 : c >= 0xE0 && c < 0xF0 ? 2 : c >= 0xF0 && c < 0xF5 ? 3 : 4;
+        size_t extra = c < 0x80 ? 0 : c < 0xC2 ? 4 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : c < 0xF5 ? 3 : 4;
         if (c < 0x20 || c == 0x7F || extra == 4 || i + extra >= name.size())
             return false;
         for (; extra > 0; extra--)
@@ -198,7 +198,8 @@ double nearest_neighbour(const Fills &fills, const std::set<int> &neighbour_fill
 
 // The uncoloured pattern whose neighbours show the most colours, then the one with the most
 // neighbours; n when every pattern has its colour.
-size_t most_constrained(const Touches &touches, const Fills &fills, const std::vector<std::set<int>> &neighbour_fills)
+size_t most_constrained(const Touches &touches, const Fills &fills,
+                        const std::vector<std::set<int>> &neighbour_fills)
 {
     size_t n = fills.of.size(), pick = n;
     auto key = [&](size_t p) { return std::make_pair(neighbour_fills[p].size(), touches.near[p].size()); };
@@ -262,7 +263,8 @@ Fills choose_fills(const Touches &touches, const Fabrics &fabrics)
         if (given == fabrics.end())
             continue;
         auto same = std::find(fills.colours.begin(), fills.colours.end(), given->second.colour);
-        fills.of[p] = same != fills.colours.end() ? int(same - fills.colours.begin()) : fills.add(given->second.colour);
+        fills.of[p] = same != fills.colours.end() ? int(same - fills.colours.begin())
+                                                  : fills.add(given->second.colour);
     }
     fills.given = fills.colours.size();
     for (const Rgb &colour : palette())
@@ -282,13 +284,21 @@ Fills choose_fills(const Touches &touches, const Fabrics &fabrics)
     return fills;
 }
 
-// A cue per pattern: patterns that share a colour take plain, dot, stripes, and both, in turn.
-std::vector<int> choose_cues(const Fills &fills)
+struct Look {
+    Rgb fill;
+    int cue;  // bit 0 a dot, bit 1 stripes
+};
+
+// Every pattern's look, by pattern index. Patterns that share a colour take plain, dot, stripes,
+// and both, in turn.
+std::vector<Look> choose_looks(const Touches &touches, const Fabrics &fabrics)
 {
-    std::vector<int> cue(fills.of.size()), shared(fills.colours.size());
-    for (size_t p = 0; p < fills.of.size(); p++)
-        cue[p] = shared[size_t(fills.of[p])]++ % cues;
-    return cue;
+    Fills fills = choose_fills(touches, fabrics);
+    std::vector<Look> looks;
+    std::vector<int> shared(fills.colours.size());
+    for (int f : fills.of)
+        looks.push_back(Look{fills.colours[size_t(f)], shared[size_t(f)]++ % cues});
+    return looks;
 }
 
 std::string number(double value)
@@ -333,15 +343,15 @@ std::string alike_warning(const Touches &touches, const Fabrics &fabrics)
 
 // A block of a pattern at (x, y), side s: its fill and cue, and its number when asked. The centre
 // of the square always shows the plain fill.
-void block(std::ostringstream &svg, int pattern, const Rgb &fill, int cue, int x, int y, int s, bool numbered)
+void block(std::ostringstream &svg, int pattern, const Look &look, int x, int y, int s, bool numbered)
 {
-    std::string ink = light(fill) ? "#000000" : "#FFFFFF";
+    std::string ink = light(look.fill) ? "#000000" : "#FFFFFF";
     svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << s << "\" height=\"" << s << "\" fill=\""
-        << hex(fill) << "\" stroke=\"#444444\" stroke-width=\"1\"/>\n";
-    if (cue & 1)
+        << hex(look.fill) << "\" stroke=\"#444444\" stroke-width=\"1\"/>\n";
+    if (look.cue & 1)
         svg << "<circle cx=\"" << x + s / 4 << "\" cy=\"" << y + s / 4 << "\" r=\"" << s / 9 << "\" fill=\"" << ink
             << "\"/>\n";
-    if (cue & 2)
+    if (look.cue & 2)
         for (int k = 1; k <= 3; k++)
             svg << "<line x1=\"" << x + s - k * s / 8 << "\" y1=\"" << y << "\" x2=\"" << x + s << "\" y2=\""
                 << y + k * s / 8 << "\" stroke=\"" << ink << "\" stroke-width=\"1.5\"/>\n";
@@ -366,6 +376,41 @@ double scale(const Options &options, int width, int height)
     double upright = std::min(page_short / width, page_long / height);
     double turned = std::min(page_long / width, page_short / height);
     return std::min(largest_scale, std::max(upright, turned));
+}
+
+// The legend runs down columns wide enough for its longest line, as many as fit under the grid.
+struct Legend {
+    std::map<int, int> blocks;  // by pattern
+    int column, columns, lines;
+
+    Legend(const Plan &plan, const Fabrics &fabrics)
+    {
+        for (const auto &line : plan)
+            for (int v : line)
+                blocks[v]++;
+        int longest = 0;
+        for (const auto &[pattern, n] : blocks)
+            longest = std::max(longest, characters(legend_label(pattern, fabrics, n)));
+        column = 26 + 15 * longest / 2 + 14;  // 7.5 units a character at font size 13
+        columns = std::max(1, std::min((int)blocks.size(), (int)plan[0].size() * cell / column));
+        lines = ((int)blocks.size() + columns - 1) / columns;
+    }
+
+    int width() const { return columns * column; }
+    int height() const { return 24 + row * lines; }
+};
+
+void legend(std::ostringstream &svg, const Legend &legend, const Touches &touches, const std::vector<Look> &looks,
+            const Fabrics &fabrics, int top)
+{
+    int k = 0;
+    for (const auto &[pattern, n] : legend.blocks) {
+        int x = margin + k / legend.lines * legend.column, y = top + k % legend.lines * row;
+        block(svg, pattern, looks[touches.index(pattern)], x, y, 18, false);
+        svg << "<text x=\"" << x + 26 << "\" y=\"" << y + 14 << "\" font-size=\"13\" fill=\"#000000\">"
+            << xml_escaped(legend_label(pattern, fabrics, n)) << "</text>\n";
+        k++;
+    }
 }
 
 }  // namespace
@@ -483,23 +528,13 @@ Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options)
     Touches touches(plan);
     for (const auto &given : fabrics)
         if (!std::binary_search(touches.patterns.begin(), touches.patterns.end(), given.first))
-            return Drawing{"", "", "pattern " + std::to_string(given.first) + " is given a colour but is not in the plan"};
-    Fills fills = choose_fills(touches, fabrics);
-    std::vector<int> cue = choose_cues(fills);
-    std::map<int, int> count;
-    for (const auto &line : plan)
-        for (int v : line)
-            count[v]++;
-
-    // the legend runs down columns wide enough for its longest line, as many as fit under the grid
-    int rows = (int)plan.size(), cols = (int)plan[0].size(), longest = 0;
-    for (const auto &[pattern, blocks] : count)
-        longest = std::max(longest, characters(legend_label(pattern, fabrics, blocks)));
-    int column = 26 + 15 * longest / 2 + 14;  // 7.5 units a character at font size 13
-    int columns = std::max(1, std::min((int)count.size(), cols * cell / column));
-    int lines = ((int)count.size() + columns - 1) / columns;
-    int width = 2 * margin + std::max(cols * cell, columns * column);
-    int height = 2 * margin + rows * cell + 20 + 24 + row * lines;
+            return Drawing{"", "",
+                           "pattern " + std::to_string(given.first) + " is given a colour but is not in the plan"};
+    std::vector<Look> looks = choose_looks(touches, fabrics);
+    Legend key(plan, fabrics);
+    int rows = (int)plan.size(), cols = (int)plan[0].size();
+    int width = 2 * margin + std::max(cols * cell, key.width());
+    int height = 2 * margin + rows * cell + 20 + key.height();
     double mm = scale(options, width, height);
 
     std::ostringstream svg;
@@ -510,27 +545,17 @@ Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options)
         << "<title>Quilt plan, " << rows << " x " << cols << " blocks</title>\n"
         << "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
     for (int r = 0; r < rows; r++)
-        for (int c = 0; c < cols; c++) {
-            size_t p = touches.index(plan[r][c]);
-            block(svg, plan[r][c], fills.colours[size_t(fills.of[p])], cue[p], margin + c * cell, margin + r * cell, cell,
+        for (int c = 0; c < cols; c++)
+            block(svg, plan[r][c], looks[touches.index(plan[r][c])], margin + c * cell, margin + r * cell, cell,
                   true);
-        }
     int top = margin + rows * cell + 20;
-    svg << "<text x=\"" << margin << "\" y=\"" << top + 12 << "\" font-size=\"14\" fill=\"#000000\">Quilt of " << rows
-        << " x " << cols << " blocks in " << count.size() << (count.size() == 1 ? " pattern" : " patterns");
+    svg << "<text x=\"" << margin << "\" y=\"" << top + 12 << "\" font-size=\"14\" fill=\"#000000\">Quilt of "
+        << rows << " x " << cols << " blocks in " << key.blocks.size()
+        << (key.blocks.size() == 1 ? " pattern" : " patterns");
     if (options.block_mm > 0)
         svg << ", each block " << number(options.block_mm) << " mm square";
     svg << "</text>\n";
-    top += 24;
-    int k = 0;
-    for (const auto &[pattern, blocks] : count) {
-        size_t p = touches.index(pattern);
-        int x = margin + k / lines * column, y = top + k % lines * row;
-        block(svg, pattern, fills.colours[size_t(fills.of[p])], cue[p], x, y, 18, false);
-        svg << "<text x=\"" << x + 26 << "\" y=\"" << y + 14 << "\" font-size=\"13\" fill=\"#000000\">"
-            << xml_escaped(legend_label(pattern, fabrics, blocks)) << "</text>\n";
-        k++;
-    }
+    legend(svg, key, touches, looks, fabrics, top + 24);
     svg << "</svg>\n";
     return Drawing{svg.str(), alike_warning(touches, fabrics), ""};
 }
