@@ -213,9 +213,9 @@ bool light(const Rgb &colour)
     return 0.2126 * linear(colour.r) + 0.7152 * linear(colour.g) + 0.0722 * linear(colour.b) > 0.179;
 }
 
-// Okabe-Ito first; the other sixteen were picked from an sRGB grid with lightness from 30 to 92,
-// each as far in CIEDE2000 from the colours before it and from the white page as the grid allowed.
-// The closest pair is Okabe-Ito's orange and yellow, 21.7 apart.
+// Okabe-Ito first; the other sixteen were searched for on an sRGB grid of steps of 8, lightness 30
+// to 92, each to lie as far in CIEDE2000 from all the others and from the white page as it could.
+// The closest pair is Okabe-Ito's own orange and yellow, 21.7 apart.
 const std::vector<Rgb> &palette()
 {
     static const std::vector<Rgb> colours = [] {
@@ -230,8 +230,8 @@ const std::vector<Rgb> &palette()
     return colours;
 }
 
-// The candidates are an sRGB grid of 16 steps a channel, kept to lightness 30 to 92, so that no
-// colour is lost against the dark seams or the white page.
+// The candidates are an sRGB grid of 16 steps a channel, kept to lightness 30 to 92 like the
+// palette's own additions, so that no new colour passes for black or for the white page.
 Spread::Spread()
 {
     for (int r = 0; r < 256; r += 17)
