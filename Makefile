@@ -43,8 +43,9 @@ $(B)/%.o: %.c $(HEADERS)
 quilt: $(OBJECTS)
 	$(CXX) $(CXXFLAGS) -o $@ $(OBJECTS)
 
-quiltsvg: quiltsvg.cpp
-	$(CXX) $(CXXFLAGS) -o $@ quiltsvg.cpp
+SVGSRC = quiltsvg.cpp quiltdraw.cpp quiltcolour.cpp
+quiltsvg: $(SVGSRC) quiltdraw.h quiltcolour.h
+	$(CXX) $(CXXFLAGS) -o $@ $(SVGSRC)
 
 dos: QUILT.COM
 
@@ -147,7 +148,7 @@ lint:
 		$(CC) -std=c89 -pedantic -Wall -Wextra -Wdeclaration-after-statement -Wtraditional-conversion \
 			-Werror -fsyntax-only -x c $$f || exit 1; \
 	done
-	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only quiltsvg.cpp
+	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $(SVGSRC)
 	mandoc -Tlint -Wwarning quilt.1 quiltsvg.1
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small $(B)/literal
