@@ -149,6 +149,7 @@ lint:
 			-Werror -fsyntax-only -x c $$f || exit 1; \
 	done
 	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $(SVGSRC)
+	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only web/binding.cpp
 	mandoc -Tlint -Wwarning quilt.1 quiltsvg.1
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small $(B)/literal
