@@ -73,7 +73,7 @@ $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o: $(B)/wasm/%.o: %.cpp quiltdraw.h 
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -c -o $@ $*.cpp
 
-$(B)/wasm/binding.o: web/binding.cpp quilt.h quiltconf.h quiltdraw.h quiltcolour.h
+$(B)/wasm/binding.o: web/binding.cpp web/binding.h quilt.h quiltconf.h quiltdraw.h quiltcolour.h
 	@sh tests/need.sh em++:emscripten
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -c -o $@ web/binding.cpp
@@ -103,6 +103,16 @@ webcheck: web quilt quiltsvg node_modules/playwright-core/package.json
 	node --test tests/web/interface.test.js
 	python3 tests/web/engine.py ./quilt
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js
+
+# the engine's time natively through the page's binding, beside the page's own in the benchmark
+$(B)/planbench: tests/web/planbench.cpp web/binding.cpp web/binding.h quiltdraw.cpp quiltcolour.cpp \
+		quiltdraw.h quiltcolour.h $(ENGINE_OBJECTS)
+	$(CXX) $(CXXFLAGS) -o $@ tests/web/planbench.cpp web/binding.cpp quiltdraw.cpp quiltcolour.cpp \
+		$(ENGINE_OBJECTS)
+
+webbench: web $(B)/planbench node_modules/playwright-core/package.json
+	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium
+	node tests/web/bench.js $(B)/planbench
 
 run: quilt
 	./quilt
@@ -187,6 +197,7 @@ soak: tools quilt
 bench: tools quilt $(B)/bench $(B)/literal
 	$(B)/bench --benchmark_min_time=0.1
 	python3 tests/bench.py ./quilt $(B)/literal
+	$(MAKE) webbench
 
 install: quilt quiltsvg
 	mkdir -p $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(MANPREFIX)/man1
@@ -222,4 +233,4 @@ dosdist: QUILT.COM
 clean:
 	rm -rf quilt quiltsvg QUILT.COM QUILT.ZIP quilt-$(VERSION).tar.gz $(B)
 
-.PHONY: all dos web webcheck run tools lint check bench fuzz soak install uninstall dist distcheck dosdist clean
+.PHONY: all dos web webcheck webbench run tools lint check bench fuzz soak install uninstall dist distcheck dosdist clean

@@ -6,10 +6,7 @@
 #include <string>
 #include "../quilt.h"
 #include "../quiltdraw.h"
-
-// What plan reports beyond arrange's results: checks that the dialogue makes before the engine runs.
-#define TOOLARGE 3
-#define WRONGTOTAL 4
+#include "binding.h"
 
 namespace {
 
@@ -20,28 +17,21 @@ std::string colour;
 
 extern "C" {
 
-// The largest quilt that this build holds, in blocks.
 int largest(void)
 {
     return MAXCELLS;
 }
 
-// The largest answer that the dialogue takes.
 int largestanswer(void)
 {
     return INT_MAX;
 }
 
-// The bytes that a reason needs, with its final NUL.
 int whysize(void)
 {
     return WHYSIZE;
 }
 
-// Plans a quilt of height x width blocks from the pieces of each pattern, drawing from seed, with
-// the dialogue's checks in the dialogue's order: ARRANGED with the grid in *grid (the caller frees
-// it), IMPOSSIBLE with the reason in why (WHYSIZE bytes), NOMEMORY, TOOLARGE or WRONGTOTAL.
-// Every number must be 0 or more.
 int plan(int height, int width, const int *pieces, int patterns, unsigned seed, int **grid, char *why)
 {
     int *quilt, size, p, k, at = 0, status;
@@ -75,8 +65,6 @@ int plan(int height, int width, const int *pieces, int patterns, unsigned seed, 
     return status;
 }
 
-// The colour that the picture gives the nth pattern of a plan when the quilter gives none, as
-// "#RRGGBB", or "" past the palette.
 const char *palettecolour(int n)
 {
     const std::vector<quiltdraw::Rgb> &all = quiltdraw::palette();
@@ -84,12 +72,9 @@ const char *palettecolour(int n)
     return colour.c_str();
 }
 
-// Draws the plan of height x width cells, pattern numbers from 1 in row order, with the fabrics
-// given as lines "NUMBER COLOUR NAME": 1 with the SVG in drawing(0) and any warning in drawing(1),
-// or 0 with the error in drawing(2).
 int picture(const int *cells, int height, int width, const char *fabrics)
 {
-    quiltdraw::Plan plan((size_t)height, std::vector<int>((size_t)width));
+    quiltdraw::Plan grid((size_t)height, std::vector<int>((size_t)width));
     quiltdraw::Fabrics given;
     int r, c;
 
@@ -100,14 +85,13 @@ int picture(const int *cells, int height, int width, const char *fabrics)
     }
     for (r = 0; r < height; r++)
         for (c = 0; c < width; c++)
-            plan[(size_t)r][(size_t)c] = cells[r * width + c];
+            grid[(size_t)r][(size_t)c] = cells[r * width + c];
     drawn.error = quiltdraw::read_fabrics(fabrics, given);
     if (drawn.error.empty())
-        drawn = quiltdraw::draw(plan, given, quiltdraw::Options());
+        drawn = quiltdraw::draw(grid, given, quiltdraw::Options());
     return drawn.error.empty();
 }
 
-// A part of the last picture: 0 the SVG, 1 the warning, 2 the error.
 const char *drawing(int part)
 {
     return (part == 0 ? drawn.svg : part == 1 ? drawn.warning : drawn.error).c_str();
