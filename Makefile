@@ -114,6 +114,10 @@ webbench: web $(B)/planbench node_modules/playwright-core/package.json
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium
 	node tests/web/bench.js $(B)/planbench
 
+# the README's picture of the page with a plan
+screenshot: web node_modules/playwright-core/package.json
+	node tests/web/screenshot.js docs/page.png
+
 run: quilt
 	./quilt
 
@@ -233,4 +237,4 @@ dosdist: QUILT.COM
 clean:
 	rm -rf quilt quiltsvg QUILT.COM QUILT.ZIP quilt-$(VERSION).tar.gz $(B)
 
-.PHONY: all dos web webcheck webbench run tools lint check bench fuzz soak install uninstall dist distcheck dosdist clean
+.PHONY: all dos web webcheck webbench screenshot run tools lint check bench fuzz soak install uninstall dist distcheck dosdist clean

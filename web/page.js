@@ -205,8 +205,8 @@
         }
     }
 
-    function seconds(ms) {
-        return (ms / 1000).toFixed(1) + ' s';
+    function seconds(ms, places) {
+        return (ms / 1000).toFixed(places || 1) + ' s';
     }
 
     function plan() {
@@ -248,7 +248,7 @@
         shown = {grid: result.grid, seed: result.seed, patterns: asked};
         draw();
         $('plan-view').hidden = false;
-        $('working').textContent = 'Planned in ' + seconds(took) + '.';
+        $('working').textContent = 'Planned in ' + seconds(took, 2) + '.';
     }
 
     // --- the plan ---
@@ -282,6 +282,7 @@
         var h = shown.grid.length, w = h ? shown.grid[0].length : 0, drawing;
         $('plan-number').textContent = 'Plan number ' + shown.seed + ': ' + h + ' x ' + w + ' blocks';
         $('plan-text').value = describe.planText(shown.grid);
+        $('plan-text').rows = Math.min(h + 3, 30);
         drawing = h * w ? planner.picture(shown.grid, fabrics()) : {svg: '', warning: '', error: ''};
         shown.svg = drawing.svg;
         $('picture').innerHTML = drawing.svg.replace(/^<\?xml[^>]*>\s*/, '');

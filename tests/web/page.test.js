@@ -203,6 +203,21 @@ test('the page', async (t) => {
             await page.close();
         });
 
+        await t.test('on paper, the picture with its legend alone', async () => {
+            const page = await fresh(fileURL());
+            await describe(page, TEN);
+            await planButton(page).click();
+            await answered(page);
+            await page.emulateMedia({media: 'print'});
+            for (const hidden of [page.getByLabel('Height'), planButton(page), page.getByLabel('The plan as text'),
+                page.getByRole('button', {name: 'Download SVG'}), page.locator('#plan-number')])
+                assert.ok(await hidden.isHidden());
+            const picture = page.getByRole('img', {name: 'Quilt plan, 12 x 11 blocks'});
+            assert.ok(await picture.isVisible());
+            assert.ok(await picture.getByText('Pattern 10: 13 blocks').isVisible());
+            await page.close();
+        });
+
         await t.test('the address and the browser keep the description', async () => {
             const context = await browser.newContext();
             const page = await open(context, fileURL());
