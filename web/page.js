@@ -188,13 +188,25 @@
             if (event.data.id === job)
                 finished(event.data);
         };
+        // a worker that dies (out of memory, say) ends the plan with its message, and is replaced
+        worker.onerror = function (event) {
+            event.preventDefault();
+            worker.terminate();
+            startWorker();
+            finished({status: 'failed', reason: 'The planner stopped: ' + event.message, engineMs: 0});
+        };
     }
 
+    // Switches the buttons between planning and waiting, keeping the keyboard's place on a button
+    // that the switch disables.
     function working(on) {
+        var stranded = document.activeElement && document.activeElement.matches('#plan, #another, #cancel');
         $('plan').disabled = on;
         $('another').disabled = on;
         $('cancel').disabled = !on;
         form.classList.toggle('busy', on);
+        if (stranded)
+            $(on ? 'cancel' : 'plan').focus();
         clearInterval(ticker);
         $('elapsed').textContent = '';
         if (on) {
@@ -283,7 +295,11 @@
         $('plan-number').textContent = 'Plan number ' + shown.seed + ': ' + h + ' x ' + w + ' blocks';
         $('plan-text').value = describe.planText(shown.grid);
         $('plan-text').rows = Math.min(h + 3, 30);
-        drawing = h * w ? planner.picture(shown.grid, fabrics()) : {svg: '', warning: '', error: ''};
+        try {
+            drawing = h * w ? planner.picture(shown.grid, fabrics()) : {svg: '', warning: '', error: ''};
+        } catch (err) {
+            drawing = {svg: '', warning: '', error: 'The picture could not be drawn: ' + err.message + '.'};
+        }
         shown.svg = drawing.svg;
         $('picture').innerHTML = drawing.svg.replace(/^<\?xml[^>]*>\s*/, '');
         $('picture-note').textContent = drawing.error || (drawing.warning && 'Warning: ' + drawing.warning + '.');

@@ -156,6 +156,35 @@ test('the page', async (t) => {
             await page.close();
         });
 
+        await t.test('with the keyboard alone: plan, cancel, and plan again', async () => {
+            const page = await fresh(fileURL());
+            await describe(page, {height: 17, width: 5, pieces: [27, 22, 19, 12, 3, 2]});
+            const focused = () => page.evaluate(() => document.activeElement.textContent || document.activeElement.id);
+            await page.getByLabel('Plan number').focus();
+            await page.keyboard.press('Tab');
+            assert.strictEqual(await focused(), 'Plan');
+            await page.keyboard.press('Space');
+            assert.strictEqual(await focused(), 'Cancel');
+            await page.keyboard.press('Enter');
+            assert.match(await page.getByRole('status').textContent(), /^Cancelled/);
+            assert.strictEqual(await focused(), 'Plan');
+            // retype the description field by field, moving on with Tab: height, width, then each
+            // pattern's pieces, colour, name and Remove button; Enter in the last field plans
+            const d = {height: 3, width: 5, pieces: [5, 4, 3, 1, 1, 1]};
+            const entries = [d.height, d.width, ...d.pieces];
+            await page.getByLabel('Height').focus();
+            for (const [k, entry] of entries.entries()) {
+                await page.keyboard.press('Control+A');
+                await page.keyboard.type(String(entry));
+                for (let tab = 0; k < entries.length - 1 && tab < (k < 2 ? 1 : 4); tab++)
+                    await page.keyboard.press('Tab');
+            }
+            await page.keyboard.press('Enter');
+            assert.match(await answered(page), /^Planned/);
+            assert.strictEqual(problems((await shownPlan(page)).grid, d), '');
+            await page.close();
+        });
+
         await t.test('the downloaded SVG is well-formed and quiltsvg\'s picture of the grid', async () => {
             const page = await fresh(fileURL());
             await describe(page, TEN);
