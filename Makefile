@@ -91,10 +91,12 @@ $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js: $(WEB)/%: web/%
 	mkdir -p $(WEB)
 	cp web/$* $@
 
-# Playwright for the browser tests, as the lock file pins it; the browser is Debian's
+# Playwright for the browser tests, as the lock file pins it; the browser is Debian's. The files
+# in the package keep their makers' dates, hence the touch
 node_modules/playwright-core/package.json: package.json package-lock.json
 	@sh tests/need.sh node:nodejs npm:npm
 	npm ci --no-audit --no-fund
+	touch $@
 
 # the page's tests: its JS interface under node, its engine against ./quilt, and the page itself
 # in chromium, from disk and from a server

@@ -129,7 +129,7 @@ var QuiltDescribe = (function () {
     }
 
     return {
-        whole: whole, check: check, tooLarge: tooLarge, tally: tally, wrongTotal: wrongTotal, share: share,
+        whole: whole, check: check, tally: tally, wrongTotal: wrongTotal, share: share,
         planText: planText, toFragment: toFragment, fromFragment: fromFragment
     };
 })();

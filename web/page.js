@@ -8,14 +8,13 @@
     var library = quiltLibrary();
     var describe = library.describe;
     var STORE = 'quilt-description';
-    var START = {height: '8', width: '10', patterns: [], plan: ''};
+    var START = {height: '8', width: '10', plan: '', patterns: describe.share(80, 10).map(function (n) {
+        return {pieces: String(n), colour: '', name: ''};
+    })};
     var workerURL = URL.createObjectURL(new Blob(['(' + quiltLibrary + ')().serve(self);'],
                                                  {type: 'text/javascript'}));
     // the main thread's planner draws; asked holds the patterns of the plan under way
     var planner = null, worker = null, job = 0, started = 0, ticker = null, asked = null, shown = null;
-
-    for (var k = 0; k < 10; k++)
-        START.patterns.push({pieces: '8', colour: '', name: ''});
 
     function $(id) {
         return document.getElementById(id);

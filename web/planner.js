@@ -4,7 +4,8 @@
 var QuiltPlanner = (function () {
     'use strict';
 
-    // The binding's results, by number; its check of the quilt's size is made here before it
+    // The binding's results, by number. Its own check of the quilt's size never fails here, where
+    // the entries are checked first, so that the page can mark the width.
     var STATUS = ['arranged', 'impossible', 'nomemory', 'toolarge', 'total'];
     // srand takes an unsigned 32-bit seed; a new plan draws its number from 1 to NEWPLANS
     var SEEDS = 4294967295, NEWPLANS = 999999;
