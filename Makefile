@@ -148,6 +148,10 @@ $(B)/search_test_small: $(B)/small/arrange.o $(B)/check.o $(B)/search.o tests/se
 	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(B)/small/arrange.o $(B)/check.o $(B)/search.o \
 		-lgtest -lgtest_main -pthread
 
+$(B)/draw_test: tests/draw_test.cpp quiltdraw.cpp quiltcolour.cpp quiltdraw.h quiltcolour.h
+	mkdir -p $(B)
+	$(CXX) $(CXXFLAGS) -o $@ tests/draw_test.cpp quiltdraw.cpp quiltcolour.cpp -lgtest -lgtest_main -pthread
+
 $(B)/literal: tests/literal.cpp tests/literal.h
 	mkdir -p $(B)
 	$(CXX) $(CXXFLAGS) -o $@ tests/literal.cpp
@@ -168,11 +172,12 @@ lint:
 	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only web/binding.cpp
 	mandoc -Tlint -Wwarning quilt.1 quiltsvg.1
 
-TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small $(B)/literal
+TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small $(B)/draw_test $(B)/literal
 
 check: tools lint $(TESTS)
 	$(B)/search_test
 	$(B)/search_test_small
+	$(B)/draw_test
 	python3 tests/cases.py ./quilt
 	ASAN_OPTIONS=detect_leaks=1 python3 tests/cases.py $(B)/quilt-san --no-limits
 	python3 tests/cases.py $(B)/quilt-valgrind --no-limits

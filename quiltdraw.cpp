@@ -525,6 +525,11 @@ Error read_block_size(const std::string &text, Options &options)
 
 Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options)
 {
+    for (const auto &row : plan)
+        if (row.empty() || row.size() != plan[0].size())
+            return Drawing{"", "", "the plan's rows are empty or of different lengths"};
+    if (plan.empty())
+        return Drawing{"", "", "the plan has no blocks"};
     Touches touches(plan);
     for (const auto &given : fabrics)
         if (!std::binary_search(touches.patterns.begin(), touches.patterns.end(), given.first))
