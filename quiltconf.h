@@ -11,8 +11,8 @@
    WIDEFORMAT   its printf conversion;
    MAXCELLS     the largest quilt, in blocks, that the build can hold;
    FRACTION(m)  rand() scaled to [0, m): the draw behind rnd;
-   now()        the calendar time in whole seconds, cut to the seed's width;
-   nextchar()   the next byte of standard input, or EOF.
+   NOW()        the calendar time in whole seconds, cut to the seed's width;
+   NEXTCHAR()   the next byte of standard input, or EOF.
    Linux and wasm32: 32-bit int, RAND_MAX of 2^31 - 1, double arithmetic, and the C library's
    clock and input.
    DOS (bcc): 16-bit int, RAND_MAX 32767 and no floating point at all, so the draw is the exact
@@ -32,15 +32,17 @@ typedef long long wide;
 #endif
 #define MAXCELLS INT_MAX
 #define FRACTION(m) ((int)((double)rand() / ((double)RAND_MAX + 1.0) * (double)(m)))
-#define now() ((unsigned)time(NULL))
-#define nextchar() getchar()
+#define NOW() ((unsigned)time(NULL))
+#define NEXTCHAR() getchar()
 #else
 typedef long wide;
 #define WIDEFORMAT "%ld"
 #define MAXCELLS 30000 /* 60000 bytes: what the heap holds beside the counts of some 900 patterns */
 #define FRACTION(m) ((int)(((long)rand() * (m)) >> 15))
-unsigned now(void);
-int nextchar(void);
+unsigned dosclock(void);
+int dosinput(void);
+#define NOW() dosclock()
+#define NEXTCHAR() dosinput()
 #endif
 
 #endif

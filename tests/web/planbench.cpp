@@ -27,12 +27,11 @@ int main()
             pieces.push_back(n);
         double best = 0;
         int status = 0;
-        // (now) in parentheses: the platform block has a macro now() for the console's clock
         for (int k = 0; k < runs; k++) {
             int *grid = nullptr;
-            auto start = (std::chrono::steady_clock::now)();
+            auto start = std::chrono::steady_clock::now();
             status = plan(height, width, pieces.data(), (int)pieces.size(), seed, &grid, why.data());
-            std::chrono::duration<double, std::micro> took = (std::chrono::steady_clock::now)() - start;
+            std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
             std::free(grid);
             best = k == 0 || took.count() < best ? took.count() : best;
         }
