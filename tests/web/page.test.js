@@ -30,12 +30,40 @@ function problems(grid, {height, width, pieces}) {
 
 const TEN = {height: 12, width: 11, pieces: [14, 14, 13, 13, 13, 13, 13, 13, 13, 13]};
 
+// A description that passes the page's checks and that the tests make endless: in a context set up
+// by stallOn, the source of every worker that the page makes starts with a handler that spins for
+// good on a job that asks for it, before the engine sees it. So Cancel is tried on a search that
+// is still running, however fast the engine has become.
+const ENDLESS = {height: 17, width: 5, pieces: [27, 22, 19, 12, 3, 2]};
+
+function stallOn(context, d) {
+    return context.addInitScript((key) => {
+        const stall = `self.addEventListener('message', function (event) {
+            var d = event.data.description;
+            if (JSON.stringify([+d.height, +d.width, d.pieces.map(Number)]) === ${JSON.stringify(key)})
+                for (;;);
+        });
+        `;
+        const Real = window.Blob;
+        const worker = (parts) => parts.length === 1 && typeof parts[0] === 'string' && parts[0].endsWith('.serve(self);');
+        window.Blob = class extends Real {
+            constructor(parts, options) {
+                super(parts && worker(parts) ? [stall, parts[0]] : parts, options);
+            }
+        };
+    }, JSON.stringify([d.height, d.width, d.pieces]));
+}
+
 test('the page', async (t) => {
     const server = await serve();
     const browser = await launch();
     try {
         // each test in a context of its own, with nothing remembered from the others
-        const fresh = async (url) => open(await browser.newContext({acceptDownloads: true}), url);
+        const fresh = async (url) => {
+            const context = await browser.newContext({acceptDownloads: true});
+            await stallOn(context, ENDLESS);
+            return open(context, url);
+        };
         const origins = {'from disk': fileURL(), 'from a server': server.url};
 
         for (const [where, url] of Object.entries(origins)) {
@@ -138,8 +166,7 @@ test('the page', async (t) => {
 
         await t.test('Cancel ends a long search at once, and the page answers meanwhile', async () => {
             const page = await fresh(fileURL());
-            // no layout exists, and the search takes minutes to prove it
-            await describe(page, {height: 17, width: 5, pieces: [27, 22, 19, 12, 3, 2]});
+            await describe(page, ENDLESS);
             await planButton(page).click();
             await page.waitForFunction(() => /^\d+\.\d s$/.test(document.getElementById('elapsed').textContent));
             assert.strictEqual(await page.getByRole('status').textContent(), 'Working on the plan…');
@@ -158,7 +185,7 @@ test('the page', async (t) => {
 
         await t.test('with the keyboard alone: plan, cancel, and plan again', async () => {
             const page = await fresh(fileURL());
-            await describe(page, {height: 17, width: 5, pieces: [27, 22, 19, 12, 3, 2]});
+            await describe(page, ENDLESS);
             const focused = () => page.evaluate(() => document.activeElement.textContent || document.activeElement.id);
             await page.getByLabel('Plan number').focus();
             await page.keyboard.press('Tab');
