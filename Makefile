@@ -30,8 +30,8 @@ TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
 # the engine, the dialogue around it, and the DOS build's own clock and input
 ENGINE = arrange.c check.c search.c
 HEADERS = quilt.h quiltconf.h engine.h
-OBJECTS = $(B)/quilt.o $(B)/arrange.o $(B)/check.o $(B)/search.o
-ENGINE_OBJECTS = $(B)/arrange.o $(B)/check.o $(B)/search.o
+ENGINE_OBJECTS = $(ENGINE:%.c=$(B)/%.o)
+OBJECTS = $(B)/quilt.o $(ENGINE_OBJECTS)
 
 all: quilt quiltsvg
 
@@ -56,8 +56,7 @@ QUILT.COM: quilt.c $(ENGINE) doscalls.c $(HEADERS)
 # the page: the engine and its binding compiled to WebAssembly, wrapped with the page's scripts into
 # quilt.js, whose one function the page calls and also hands to its worker as source
 WEB = $(B)/web
-WASM_OBJECTS = $(B)/wasm/arrange.o $(B)/wasm/check.o $(B)/wasm/search.o $(B)/wasm/quiltdraw.o \
-	$(B)/wasm/quiltcolour.o $(B)/wasm/binding.o
+WASM_OBJECTS = $(ENGINE:%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/binding.o
 LIBRARY = web/describe.js web/planner.js web/worker.js
 PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/quilt.js
 
