@@ -28,8 +28,8 @@ TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
 	em++:emscripten node:nodejs npm:npm /usr/bin/chromium:chromium
 
 # the engine, the dialogue around it, and the DOS build's own clock and input
-ENGINE = arrange.c check.c search.c
-HEADERS = quilt.h quiltconf.h engine.h
+ENGINE = arrange.c check.c search.c learn.c
+HEADERS = quilt.h quiltconf.h engine.h learn.h
 ENGINE_OBJECTS = $(ENGINE:%.c=$(B)/%.o)
 OBJECTS = $(B)/quilt.o $(ENGINE_OBJECTS)
 
@@ -139,12 +139,15 @@ tools:
 $(B)/search_test: $(ENGINE_OBJECTS) tests/search_test.cpp tests/literal.h
 	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(ENGINE_OBJECTS) -lgtest -lgtest_main -pthread
 
+$(B)/learn_test: $(ENGINE_OBJECTS) tests/learn_test.cpp
+	$(CXX) $(CXXFLAGS) -o $@ tests/learn_test.cpp $(ENGINE_OBJECTS) -lgtest -lgtest_main -pthread
+
 $(B)/small/arrange.o: arrange.c $(HEADERS)
 	mkdir -p $(B)/small
 	$(CXX) $(CXXFLAGS) -DKNOWN=1 -DRESCAN=0 -c -o $@ arrange.c
 
-$(B)/search_test_small: $(B)/small/arrange.o $(B)/check.o $(B)/search.o tests/search_test.cpp tests/literal.h
-	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(B)/small/arrange.o $(B)/check.o $(B)/search.o \
+$(B)/search_test_small: $(B)/small/arrange.o $(B)/check.o $(B)/search.o $(B)/learn.o tests/search_test.cpp tests/literal.h
+	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(B)/small/arrange.o $(B)/check.o $(B)/search.o $(B)/learn.o \
 		-lgtest -lgtest_main -pthread
 
 $(B)/draw_test: tests/draw_test.cpp quiltdraw.cpp quiltcolour.cpp quiltdraw.h quiltcolour.h
@@ -171,11 +174,13 @@ lint:
 	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only web/binding.cpp
 	mandoc -Tlint -Wwarning quilt.1 quiltsvg.1
 
-TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small $(B)/draw_test $(B)/literal
+TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small \
+	$(B)/learn_test $(B)/draw_test $(B)/literal
 
 check: tools lint $(TESTS)
 	$(B)/search_test
 	$(B)/search_test_small
+	$(B)/learn_test
 	$(B)/draw_test
 	python3 tests/cases.py ./quilt
 	ASAN_OPTIONS=detect_leaks=1 python3 tests/cases.py $(B)/quilt-san --no-limits

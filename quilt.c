@@ -127,6 +127,39 @@ static void disproved(int size, int width)
     impossible(why);
 }
 
+/* Writes the plan: each block's pattern number, with two digits at least, and a blank, and a
+   line end after each row, as printf("%02d ") would. The text goes out in pieces of a small
+   buffer on the stack, because a printf per block took DOS most of its run. */
+static void plan(const int *quilt, int size, int width)
+{
+    char line[96], digits[12];
+    int at = 0, column = 0, counter, number, k;
+
+    for (counter = 0; counter < size; counter++) {
+        number = quilt[counter] + 1;
+        k = 0;
+        do
+            digits[k++] = (char)('0' + number % 10);
+        while ((number /= 10) > 0);
+        if (k < 2)
+            digits[k++] = '0';
+        while (k > 0)
+            line[at++] = digits[--k];
+        line[at++] = ' ';
+        if (++column == width) {
+            line[at++] = '\n';
+            column = 0;
+        }
+        /* room for the longest number, its blank, a line end and the NUL; fputs rather than
+           fwrite, which on DOS would not turn a line end into CR LF */
+        if (at > (int)sizeof line - 16 || counter == size - 1) {
+            line[at] = '\0';
+            fputs(line, stdout);
+            at = 0;
+        }
+    }
+}
+
 /* The exit status: status, or 1 when standard output could not be written. */
 static int finish(int status)
 {
@@ -162,11 +195,7 @@ int main(void)
         status = arrange(quilt, size, width);
         if (status == ARRANGED) {
             printf("HERE IS YOUR QUILT PATTERN\n--------------------------\n");
-            for (counter = 0; counter < size; counter++) {
-                printf("%02d ", quilt[counter] + 1);
-                if (counter % width == width - 1)
-                    printf("\n");
-            }
+            plan(quilt, size, width);
         } else if (status == IMPOSSIBLE) {
             disproved(size, width);
         } else {

@@ -10,6 +10,8 @@
                 long is no wider than int (wasm32), long long;
    WIDEFORMAT   its printf conversion;
    MAXCELLS     the largest quilt, in blocks, that the build can hold;
+   LEARNROOM    the most bytes that the learning search takes for itself, in one allocation;
+   STACKROOM    the bytes that it leaves free beside the heap for the stack, where the two share;
    FRACTION(m)  rand() scaled to [0, m): the draw behind rnd;
    NOW()        the calendar time in whole seconds, cut to the seed's width;
    NEXTCHAR()   the next byte of standard input, or EOF.
@@ -31,6 +33,8 @@ typedef long long wide;
 #define WIDEFORMAT "%lld"
 #endif
 #define MAXCELLS INT_MAX
+#define LEARNROOM ((wide)1 << 26)
+#define STACKROOM 0
 #define FRACTION(m) ((int)((double)rand() / ((double)RAND_MAX + 1.0) * (double)(m)))
 #define NOW() ((unsigned)time(NULL))
 #define NEXTCHAR() getchar()
@@ -38,6 +42,8 @@ typedef long long wide;
 typedef long wide;
 #define WIDEFORMAT "%ld"
 #define MAXCELLS 30000 /* 60000 bytes: what the heap holds beside the counts of some 900 patterns */
+#define LEARNROOM 60000L /* as much of the data segment as is free, which it finds out */
+#define STACKROOM 2048
 #define FRACTION(m) ((int)(((long)rand() * (m)) >> 15))
 unsigned dosclock(void);
 int dosinput(void);

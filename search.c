@@ -3,6 +3,10 @@
    backtracking over the cells, in restarts of growing budgets. */
 #include "quilt.h"
 #include "engine.h"
+#include "learn.h"
+
+/* Conflicts for the learning search in each run, times the Luby sequence. */
+#define LEARNSTEP 256
 
 /* The state of one complete search: the grid, searched width to a row (a wide quilt on its side),
    and for each pattern the pieces left to place, its pieces in all, its place in the order of
@@ -389,9 +393,57 @@ static wide luby(wide run)
     }
 }
 
+/* A learning search for the patterns with pieces, numbered in order[]'s order (the most pieces
+   first); NULL when the build has no room for one. blocked[] lends its space for their counts. */
+static struct learn *learner(struct search *s)
+{
+    struct learn *l;
+    int n, k;
+
+    for (n = 0; n < s->patterns && s->total[s->order[n]] > 0; n++)
+        s->blocked[n] = s->total[s->order[n]];
+    l = learnnew(s->blocked, n, s->size, s->width, LEARNROOM);
+    for (k = 0; k < n; k++)
+        s->blocked[k] = 0;
+    return l;
+}
+
+/* Turns the grid's patterns into the learning search's numbers (back 0), or back (1). */
+static void renumber(struct search *s, int back)
+{
+    int *quilt = s->quilt, c, k;
+
+    if (back) {
+        for (c = 0; c < s->size; c++)
+            quilt[c] = s->order[quilt[c]];
+        return;
+    }
+    for (k = 0; k < s->patterns; k++)
+        s->blocked[s->order[k]] = k;
+    for (c = 0; c < s->size; c++)
+        quilt[c] = s->blocked[quilt[c]];
+    for (k = 0; k < s->patterns; k++)
+        s->blocked[k] = 0;
+}
+
+/* Whether the grid is an arrangement of the description: its blocks, and no twins touching. */
+static int settled(struct search *s)
+{
+    int c, p, right = clash(s->quilt, s->size, s->width, 0) == s->size;
+
+    for (c = 0; c < s->size; c++)
+        s->blocked[s->quilt[c]]++;
+    for (p = 0; p < s->patterns; p++) {
+        right &= s->blocked[p] == s->total[p];
+        s->blocked[p] = 0;
+    }
+    return right;
+}
+
 int complete(int *quilt, int size, int width)
 {
     struct search s;
+    struct learn *l = NULL;
     int *counts, patterns = 0, i, found, which[4];
     wide run, budget, count[4];
 
@@ -428,11 +480,32 @@ int complete(int *quilt, int size, int width)
     for (run = 1, found = -1; found < 0; run++) {
         budget = (wide)4 * size * luby(run);
         pour(&s);
-        if (mend(quilt, size, s.width, budget))
+        if (mend(quilt, size, s.width, budget)) {
             found = ARRANGED;
-        else
-            found = backtrack(&s, ((unsigned long)rand() << 16) ^ (unsigned long)rand(), budget);
+            break;
+        }
+        /* the learning search starts from the mended pour, which nearly fits */
+        if (run == 1)
+            l = learner(&s);
+        if (l != NULL) {
+            renumber(&s, 0);
+            learnphase(l, quilt);
+            found = learnrun(l, LEARNSTEP * luby(run), quilt);
+            renumber(&s, 1);
+            if (found == ARRANGED && !settled(&s)) {
+                /* never happens; but a wrong plan must never come out */
+                learnfree(l);
+                l = NULL;
+                found = -1;
+            }
+        }
+        /* backtracking too, if only a little beside the learning search: it ends for certain
+           even where the build has no room to learn */
+        if (found < 0)
+            found = backtrack(&s, ((unsigned long)rand() << 16) ^ (unsigned long)rand(),
+                              budget);
     }
+    learnfree(l);
     if (found == ARRANGED) {
         stir(quilt, size, s.width, (wide)8 * size);
         if (s.width != width)

@@ -74,7 +74,7 @@ def table(planner, literal):
     print(f'\n{"description":40} {"blocks":>9}  {"literal search":16} {"planner":>9}  answer from')
     for what, h, w, pieces in possible + impossible:
         data = quiltrun.describe(h, w, pieces)
-        bound = max(100 * h * w, 200000)
+        bound = max(4 * h * w, 2000)
         try:
             lit = subprocess.run(CLOCK + [literal, str(bound)], input=data, capture_output=True, timeout=120)
             done = lit.returncode == 0

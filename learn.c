@@ -1,0 +1,1154 @@
+/* learn.c: the learning search. Conflict-driven search over "cell c holds pattern p", with the
+   rules of the quilt propagated natively and a clause learned from every dead end. */
+#include "quilt.h"
+#include "engine.h"
+#include "learn.h"
+
+/* The variables: x(c, p), "cell c holds pattern p", numbered c * patterns + p; then y(b, p),
+   "the b-th block of the fixed split into 2 x 2 blocks (smaller at the edges, anchored at the top
+   left) holds pattern p", which the rules make exactly "some cell of block b holds p". A literal
+   is 2 v for "v holds" and 2 v + 1 for "v does not".
+
+   The rules, each propagated by its own code rather than as clauses, and each able to say which
+   earlier literals forced what it forced (the clause behind it), so that conflicts can be analysed
+   through it:
+   - a cell holds one pattern: x(c, p) rules out x(c, q); the last pattern left to a cell holds;
+   - no twins touch: x(c, p) rules out x(d, p) for the eight neighbours d;
+   - a block holds a pattern when a cell of it does, and a cell of it holds p when it holds p;
+   - counts, each "at most limit of these events" (an event being a few literals that all hold):
+     pattern p is in at most n(p) blocks (its pieces: each block takes at most one);
+     pattern p is missing from at most blocks - n(p) blocks (it needs n(p) of them);
+     and for the one, two and three largest patterns together, over every split of the quilt into
+     2 x 2 blocks whose room is the least: a block of more cells than k patterns lacks as many of
+     them as are missing, a smaller one as many cells as hold none of them, and these shortfalls
+     add up to exactly the room less their pieces. On the descriptions that sit on the bounds that
+     slack is 0 to 3, which leaves the search little to try; summing such counts is what clauses
+     alone are slow to do.
+   Learned clauses live in one arena of ints; the ones that helped least are dropped when it fills
+   or at intervals. Decisions follow activity (bumped in every conflict) and take each variable's
+   last value; restarts follow the Luby sequence. No floating point: the DOS build has none. */
+
+#define NIL (-1)
+
+/* A clause in the arena: its size, its glue (the decision levels among its literals, at most
+   GLUEMAX) with a used mark, the links of the watch lists of its first two literals, then its
+   literals. */
+#define CSIZE 0
+#define CINFO 1
+#define CNEXT 2
+#define CLITS 4
+#define GLUEMAX 63
+#define USED 64
+
+/* flags[] bits of a variable */
+#define PHASE 1
+#define SEEN 2
+#define MARK 4
+#define DROP 8
+
+/* Kinds of count. */
+#define UP 0
+#define LOW 1
+#define JOINT 2
+
+/* Joint counts are kept only when their slack is at most this: beyond it they seldom force. */
+#define SLACKMOST 12
+
+/* Restarts after LUBYUNIT conflicts times the Luby sequence; clause deletion first after KEEP
+   learned clauses, then KEEPSTEP more each time. */
+#define LUBYUNIT 64
+#define KEEP 2000
+#define KEEPSTEP 300
+
+struct count {
+    int kind, k, limit, occurred, done;  /* done: all forced since occurred reached limit */
+    int set[3];                 /* JOINT: its patterns; UP and LOW: the pattern in set[0] */
+    int down, across;           /* JOINT: the split, rows and columns shifted by one or not */
+    int blockrows, blockcols;   /* JOINT: blocks of the split down and across */
+    unsigned char *remain;      /* JOINT: per block four events, each its literals that do not
+                                   hold yet, 255 for none */
+};
+
+struct learn {
+    int size, width, height, patterns, blocks, across, xvars, vars, ncounts, nrules;
+    int *count;                 /* pieces of each pattern */
+    signed char *value;         /* per variable: 1 holds, -1 does not, 0 open */
+    unsigned char *flags;       /* per variable: PHASE, SEEN, MARK, DROP */
+    int *level, *reason, *place;
+    int *trail, *starts;        /* starts[d]: the trail's length when level d began */
+    int assigned, head, depth;
+    int *heap, *where, heapsize;
+    unsigned long *activity, bump;
+    int *watch;                 /* per literal: the first clause watching it */
+    int *arena, used, room, learnts, keep;
+    int *cellfree;              /* per cell: patterns still open to it */
+    unsigned char *blockfree;   /* per block and pattern: cells still open to the pattern */
+    int *member;                /* per pattern: bit j for each joint count j that counts it */
+    struct count *counts;
+    int *why, *learnt;          /* an explanation; the clause being learned */
+    int unsat, fresh;
+    wide conflicts, decisions, propagations, untilrestart, restarts;
+    void (*seen)(void *, const int *, int);
+    void *context;
+    void *memory;
+};
+
+/* ---- geometry ---- */
+
+/* Cell c's block in the fixed split. */
+static int blockof(const struct learn *l, int c)
+{
+    return c / l->width / 2 * l->across + c % l->width / 2;
+}
+
+int learnblock(const struct learn *l, int b, int *cells)
+{
+    int r0 = b / l->across * 2, c0 = b % l->across * 2, r, c, n = 0;
+
+    for (r = r0; r < r0 + 2 && r < l->height; r++)
+        for (c = c0; c < c0 + 2 && c < l->width; c++)
+            cells[n++] = r * l->width + c;
+    return n;
+}
+
+/* The cells of block b of a joint count's split. */
+static int splitcells(const struct learn *l, const struct count *t, int b, int *cells)
+{
+    int r0 = b / t->blockcols * 2 - t->down, c0 = b % t->blockcols * 2 - t->across, r, c, n = 0;
+
+    for (r = r0; r < r0 + 2; r++)
+        for (c = c0; c < c0 + 2; c++)
+            if (r >= 0 && r < l->height && c >= 0 && c < l->width)
+                cells[n++] = r * l->width + c;
+    return n;
+}
+
+/* The event of joint count t that "cell c lacks pattern set[j]" feeds: a block of more cells
+   than the count has patterns has an event per pattern (the block lacks it), a smaller one an
+   event per cell (the cell holds none of them). Four events a block. */
+static int eventof(const struct learn *l, const struct count *t, int c, int j)
+{
+    int r = c / l->width, col = c % l->width, br = (r + t->down) / 2, bc = (col + t->across) / 2;
+    int r0 = 2 * br - t->down, c0 = 2 * bc - t->across, r1 = r0 + 1, c1 = c0 + 1;
+
+    r0 = r0 < 0 ? 0 : r0;
+    c0 = c0 < 0 ? 0 : c0;
+    r1 = r1 < l->height ? r1 : l->height - 1;
+    c1 = c1 < l->width ? c1 : l->width - 1;
+    if ((r1 - r0 + 1) * (c1 - c0 + 1) > t->k)
+        return (br * t->blockcols + bc) * 4 + j;
+    return (br * t->blockcols + bc) * 4 + (r - r0) * (c1 - c0 + 1) + (col - c0);
+}
+
+/* The literals "x(c, p) holds" whose negations make up event e of joint count t. */
+static int eventlits(const struct learn *l, const struct count *t, int e, int *out)
+{
+    int cells[4], m = splitcells(l, t, e / 4, cells), n = 0, i;
+
+    if (m > t->k)
+        for (i = 0; i < m; i++)
+            out[n++] = 2 * (cells[i] * l->patterns + t->set[e % 4]);
+    else
+        for (i = 0; i < t->k; i++)
+            out[n++] = 2 * (cells[e % 4] * l->patterns + t->set[i]);
+    return n;
+}
+
+/* ---- values and the counters that follow them ---- */
+
+static int valueof(const struct learn *l, int lit)
+{
+    int v = l->value[lit >> 1];
+
+    return lit & 1 ? -v : v;
+}
+
+/* The place of pattern p in joint count t's set. */
+static int inset(const struct count *t, int p)
+{
+    return p == t->set[0] ? 0 : p == t->set[1] ? 1 : 2;
+}
+
+/* Brings the counters up to date with literal lit, set (step -1) or taken back (step 1). */
+static void tally(struct learn *l, int lit, int step)
+{
+    int v = lit >> 1, p = v % l->patterns, c, j, e, bits;
+    struct count *t;
+
+    if (v >= l->xvars) {
+        t = &l->counts[2 * p + (lit & 1)];
+        if ((t->occurred -= step) < t->limit)
+            t->done = 0;
+        return;
+    }
+    if (!(lit & 1))
+        return;
+    c = v / l->patterns;
+    l->cellfree[c] += step;
+    l->blockfree[blockof(l, c) * l->patterns + p] += step;
+    for (bits = l->member[p], j = 0; bits != 0; bits >>= 1, j++)
+        if (bits & 1) {
+            t = &l->counts[2 * l->patterns + j];
+            e = eventof(l, t, c, inset(t, p));
+            if (step < 0 && --t->remain[e] == 0)
+                t->occurred++;
+            else if (step > 0 && t->remain[e]++ == 0 && --t->occurred < t->limit)
+                t->done = 0;
+        }
+}
+
+/* ---- the order of decisions: a heap of the open variables, the most active first ---- */
+
+static void heapup(struct learn *l, int i)
+{
+    int v = l->heap[i], parent;
+
+    for (; i > 0; i = parent) {
+        parent = (i - 1) / 2;
+        if (l->activity[l->heap[parent]] >= l->activity[v])
+            break;
+        l->heap[i] = l->heap[parent];
+        l->where[l->heap[i]] = i;
+    }
+    l->heap[i] = v;
+    l->where[v] = i;
+}
+
+static void heapdown(struct learn *l, int i)
+{
+    int v = l->heap[i], child;
+
+    for (; (child = 2 * i + 1) < l->heapsize; i = child) {
+        if (child + 1 < l->heapsize && l->activity[l->heap[child + 1]] > l->activity[l->heap[child]])
+            child++;
+        if (l->activity[l->heap[child]] <= l->activity[v])
+            break;
+        l->heap[i] = l->heap[child];
+        l->where[l->heap[i]] = i;
+    }
+    l->heap[i] = v;
+    l->where[v] = i;
+}
+
+static void heapput(struct learn *l, int v)
+{
+    if (l->where[v] >= 0)
+        return;
+    l->heap[l->heapsize] = v;
+    heapup(l, l->heapsize++);
+}
+
+static int heaptake(struct learn *l)
+{
+    int v = l->heap[0];
+
+    l->where[v] = NIL;
+    if (--l->heapsize > 0) {
+        l->heap[0] = l->heap[l->heapsize];
+        heapdown(l, 0);
+    }
+    return v;
+}
+
+/* Raises a variable's activity; now and then all of them are scaled down together. */
+static void bumpvar(struct learn *l, int v)
+{
+    int i;
+
+    if ((l->activity[v] += l->bump) > 0x40000000UL) {
+        for (i = 0; i < l->vars; i++)
+            l->activity[i] >>= 16;
+        l->bump = (l->bump >> 16) + 1;
+    }
+    if (l->where[v] >= 0)
+        heapup(l, l->where[v]);
+}
+
+/* ---- the trail ---- */
+
+static void assign(struct learn *l, int lit, int reason)
+{
+    int v = lit >> 1;
+
+    l->value[v] = (signed char)(lit & 1 ? -1 : 1);
+    l->level[v] = l->depth;
+    l->reason[v] = reason;
+    l->place[v] = l->assigned;
+    l->trail[l->assigned++] = lit;
+    tally(l, lit, -1);
+}
+
+/* Takes back every level above depth. */
+static void backtrack(struct learn *l, int depth)
+{
+    int lit, v;
+
+    if (l->depth <= depth)
+        return;
+    while (l->assigned > l->starts[depth + 1]) {
+        lit = l->trail[--l->assigned];
+        v = lit >> 1;
+        tally(l, lit, 1);
+        l->value[v] = 0;
+        l->flags[v] = (unsigned char)((l->flags[v] & ~PHASE) | (lit & 1 ? 0 : PHASE));
+        heapput(l, v);
+    }
+    l->head = l->assigned;
+    l->depth = depth;
+}
+
+/* ---- reasons ---- */
+
+/* A reason is NIL for a decision, the arena offset of a clause, or a code below -1: -2 - code,
+   where code is a literal that implied this one alone, or past those a cell whose last pattern
+   this is, or past those a block and pattern, or past those a count. */
+static int because(const struct learn *l, int kind, int which)
+{
+    int code = kind == 0 ? which : 2 * l->vars + (kind == 1 ? which
+        : l->size + (kind == 2 ? which : l->blocks * l->patterns + which));
+
+    return -2 - code;
+}
+
+#define BYLITERAL 0
+#define BYCELL 1
+#define BYBLOCK 2
+#define BYCOUNT 3
+
+/* Writes into out the events of count t that happened before trail place limit, each as the
+   negations of its literals, up to want events; returns how many literals it wrote. */
+static int happened(const struct learn *l, const struct count *t, int limit, int want, int skip, int *out)
+{
+    int n = 0, got = 0, b, e, m, i, lits[4], p = t->set[0], lit;
+
+    if (t->kind != JOINT) {
+        for (b = 0; b < l->blocks && got < want; b++) {
+            lit = 2 * (l->xvars + b * l->patterns + p) + (t->kind == LOW);
+            if (valueof(l, lit) > 0 && l->place[lit >> 1] < limit) {
+                out[n++] = lit ^ 1;
+                got++;
+            }
+        }
+        return n;
+    }
+    for (e = 0; e < 4 * t->blockrows * t->blockcols && got < want; e++) {
+        if (t->remain[e] != 0 || e == skip)
+            continue;
+        m = eventlits(l, t, e, lits);
+        for (i = 0; i < m && l->place[lits[i] >> 1] < limit; i++)
+            ;
+        if (i < m)
+            continue;
+        for (i = 0; i < m; i++)
+            out[n++] = lits[i];
+        got++;
+    }
+    return n;
+}
+
+/* The literals, all false, that with lit make up the clause behind its reason, from literals
+   set before trail place limit: written into out, or for a clause pointed to in *lits. */
+static int explain(struct learn *l, int reason, int lit, int limit, const int **lits)
+{
+    int *out = l->why, code, n = 0, v = lit >> 1, c, b, p, q, i, m, cells[4], e;
+    const struct count *t;
+
+    *lits = out;
+    if (reason >= 0) {
+        *lits = l->arena + reason + CLITS + 1;
+        return l->arena[reason + CSIZE] - 1;
+    }
+    code = -2 - reason;
+    if (code < 2 * l->vars) {
+        out[0] = code ^ 1;
+        return 1;
+    }
+    code -= 2 * l->vars;
+    if (code < l->size) {
+        /* the cell's other patterns */
+        for (q = 0; q < l->patterns; q++)
+            if (q != v % l->patterns)
+                out[n++] = 2 * (code * l->patterns + q);
+        return n;
+    }
+    code -= l->size;
+    if (code < l->blocks * l->patterns) {
+        /* the clause "not y(b, p), or x(c, p) for a cell c of b", less lit */
+        b = code / l->patterns;
+        p = code % l->patterns;
+        c = 2 * (l->xvars + code) + 1;
+        if (c != lit)
+            out[n++] = c;
+        m = learnblock(l, b, cells);
+        for (i = 0; i < m; i++)
+            if (2 * (cells[i] * l->patterns + p) != lit)
+                out[n++] = 2 * (cells[i] * l->patterns + p);
+        return n;
+    }
+    t = &l->counts[code - l->blocks * l->patterns];
+    e = NIL;
+    if (t->kind == JOINT) {
+        /* lit is x(c, p), the one literal left of an event that may not happen */
+        c = v / l->patterns;
+        e = eventof(l, t, c, inset(t, v % l->patterns));
+        m = eventlits(l, t, e, cells);
+        for (i = 0; i < m; i++)
+            if (cells[i] != lit)
+                out[n++] = cells[i];
+    }
+    return n + happened(l, t, limit, t->limit, e, out + n);
+}
+
+/* Sets lit for reason, unless it holds already: 0, or 1 when it is false, a conflict, whose
+   clause is then in l->why (n in *size). */
+static int imply(struct learn *l, int lit, int reason, const int **clause, int *size)
+{
+    const int *rest;
+    int n, i, val = valueof(l, lit);
+
+    if (val > 0)
+        return 0;
+    if (val == 0) {
+        assign(l, lit, reason);
+        return 0;
+    }
+    n = explain(l, reason, lit, l->assigned, &rest);
+    /* after lit: from the end backwards, as rest may be l->why itself */
+    for (i = n; i > 0; i--)
+        l->why[i] = rest[i - 1];
+    l->why[0] = lit;
+    *clause = l->why;
+    *size = n + 1;
+    return 1;
+}
+
+/* A conflict of count t: limit + 1 of its events happened. */
+static int overflow(struct learn *l, const struct count *t, const int **clause, int *size)
+{
+    *clause = l->why;
+    *size = happened(l, t, l->assigned, t->limit + 1, NIL, l->why);
+    return 1;
+}
+
+/* Count t has had its limit of events: none of the others may happen, so the last open literal
+   of each is set false (for a joint count, the pattern set true). From event e only, or from all
+   of them when e is NIL. */
+static int forbid(struct learn *l, int which, int e, const int **clause, int *size)
+{
+    struct count *t = &l->counts[which];
+    int reason = because(l, BYCOUNT, which), b, lit, m, i, open, lits[4], last;
+
+    if (t->kind != JOINT) {
+        for (b = 0; b < l->blocks; b++) {
+            lit = 2 * (l->xvars + b * l->patterns + t->set[0]) + (t->kind == LOW);
+            if (valueof(l, lit) == 0 && imply(l, lit ^ 1, reason, clause, size))
+                return 1;
+        }
+        return 0;
+    }
+    last = e == NIL ? 4 * t->blockrows * t->blockcols : e + 1;
+    for (e = e == NIL ? 0 : e; e < last; e++) {
+        if (t->remain[e] != 1)
+            continue;
+        m = eventlits(l, t, e, lits);
+        for (open = NIL, i = 0; i < m; i++)
+            if (valueof(l, lits[i]) >= 0)
+                open = lits[i];
+        if (open != NIL && valueof(l, open) == 0 && imply(l, open, reason, clause, size))
+            return 1;
+    }
+    return 0;
+}
+
+/* After an event of count which has happened, or has one literal left: a conflict, or what the
+   count forces. */
+static int counted(struct learn *l, int which, int e, const int **clause, int *size)
+{
+    struct count *t = &l->counts[which];
+
+    if (t->occurred > t->limit)
+        return overflow(l, t, clause, size);
+    if (t->occurred < t->limit)
+        return 0;
+    if (t->kind != JOINT || t->remain[e] == 0) {
+        /* once after the limit is reached: afterwards each event forces on its own */
+        if (t->done)
+            return 0;
+        if (forbid(l, which, NIL, clause, size))
+            return 1;
+        t->done = 1;
+        return 0;
+    }
+    return forbid(l, which, e, clause, size);
+}
+
+/* Sets everything that the literals on the trail force, rule by rule and clause by clause:
+   0, or 1 at a conflict, with its clause in *clause. */
+static int propagate(struct learn *l, const int **clause, int *size)
+{
+    int lit, v, c, p, q, b, r, col, dr, dc, d, i, m, cells[4], j, bits, e, y, fl, cr, k, n, *link, *cl;
+    const int P = l->patterns;
+    struct count *t;
+
+    while (l->head < l->assigned) {
+        lit = l->trail[l->head++];
+        l->propagations++;
+        v = lit >> 1;
+        p = v % P;
+        if (v < l->xvars) {
+            c = v / P;
+            b = blockof(l, c);
+            y = 2 * (l->xvars + b * P + p);
+            if (!(lit & 1)) {
+                /* cell c holds p: no other pattern there, no p around it, p in its block */
+                for (q = 0; q < P; q++)
+                    if (q != p && imply(l, 2 * (c * P + q) + 1, because(l, BYLITERAL, lit), clause, size))
+                        return 1;
+                r = c / l->width;
+                col = c % l->width;
+                for (dr = -1; dr <= 1; dr++)
+                    for (dc = -1; dc <= 1; dc++) {
+                        if ((dr == 0 && dc == 0) || r + dr < 0 || r + dr >= l->height || col + dc < 0
+                            || col + dc >= l->width)
+                            continue;
+                        d = c + dr * l->width + dc;
+                        if (imply(l, 2 * (d * P + p) + 1, because(l, BYLITERAL, lit), clause, size))
+                            return 1;
+                    }
+                if (imply(l, y, because(l, BYLITERAL, lit), clause, size))
+                    return 1;
+            } else {
+                /* cell c lacks p: its last pattern, its block, the joint counts */
+                if (l->cellfree[c] == 0) {
+                    *clause = l->why;
+                    for (*size = 0, q = 0; q < P; q++)
+                        l->why[(*size)++] = 2 * (c * P + q);
+                    return 1;
+                }
+                if (l->cellfree[c] == 1) {
+                    for (q = 0; valueof(l, 2 * (c * P + q)) < 0; q++)
+                        ;
+                    if (imply(l, 2 * (c * P + q), because(l, BYCELL, c), clause, size))
+                        return 1;
+                }
+                if (l->blockfree[b * P + p] == 0) {
+                    if (imply(l, y ^ 1, because(l, BYBLOCK, b * P + p), clause, size))
+                        return 1;
+                } else if (l->blockfree[b * P + p] == 1 && valueof(l, y) > 0) {
+                    m = learnblock(l, b, cells);
+                    for (i = 0; valueof(l, 2 * (cells[i] * P + p)) < 0; i++)
+                        ;
+                    if (imply(l, 2 * (cells[i] * P + p), because(l, BYBLOCK, b * P + p), clause, size))
+                        return 1;
+                }
+                for (bits = l->member[p], j = 0; bits != 0; bits >>= 1, j++)
+                    if (bits & 1) {
+                        t = &l->counts[2 * P + j];
+                        e = eventof(l, t, c, inset(t, p));
+                        if (t->remain[e] <= 1 && counted(l, 2 * P + j, e, clause, size))
+                            return 1;
+                    }
+            }
+        } else {
+            b = (v - l->xvars) / P;
+            m = learnblock(l, b, cells);
+            if (!(lit & 1)) {
+                /* block b holds p: in one of its cells, and in at most count[p] blocks */
+                for (n = 0, i = 0; i < m; i++)
+                    if (valueof(l, 2 * (cells[i] * P + p)) >= 0) {
+                        n++;
+                        k = cells[i];
+                    }
+                if (n == 0) {
+                    *clause = l->why;
+                    l->why[0] = lit ^ 1;
+                    for (*size = 1, i = 0; i < m; i++)
+                        l->why[(*size)++] = 2 * (cells[i] * P + p);
+                    return 1;
+                }
+                if (n == 1 && imply(l, 2 * (k * P + p), because(l, BYBLOCK, b * P + p), clause, size))
+                    return 1;
+                if (counted(l, 2 * p, NIL, clause, size))
+                    return 1;
+            } else {
+                /* block b lacks p: so do its cells; p needs count[p] of the other blocks */
+                for (i = 0; i < m; i++)
+                    if (imply(l, 2 * (cells[i] * P + p) + 1, because(l, BYLITERAL, lit), clause, size))
+                        return 1;
+                if (counted(l, 2 * p + 1, NIL, clause, size))
+                    return 1;
+            }
+        }
+        /* the clauses watching the literal that is now false */
+        fl = lit ^ 1;
+        for (link = &l->watch[fl]; (cr = *link) != NIL;) {
+            cl = l->arena + cr;
+            if (cl[CLITS] == fl) {
+                cl[CLITS] = cl[CLITS + 1];
+                cl[CLITS + 1] = fl;
+                k = cl[CNEXT];
+                cl[CNEXT] = cl[CNEXT + 1];
+                cl[CNEXT + 1] = k;
+            }
+            if (valueof(l, cl[CLITS]) > 0) {
+                link = &cl[CNEXT + 1];
+                continue;
+            }
+            for (k = 2; k < cl[CSIZE] && valueof(l, cl[CLITS + k]) < 0; k++)
+                ;
+            if (k < cl[CSIZE]) {
+                /* watch another literal instead */
+                cl[CLITS + 1] = cl[CLITS + k];
+                cl[CLITS + k] = fl;
+                *link = cl[CNEXT + 1];
+                cl[CNEXT + 1] = l->watch[cl[CLITS + 1]];
+                l->watch[cl[CLITS + 1]] = cr;
+                continue;
+            }
+            link = &cl[CNEXT + 1];
+            if (valueof(l, cl[CLITS]) < 0) {
+                *clause = cl + CLITS;
+                *size = cl[CSIZE];
+                cl[CINFO] |= USED;
+                return 1;
+            }
+            assign(l, cl[CLITS], cr);
+        }
+    }
+    return 0;
+}
+
+/* ---- learning ---- */
+
+/* Links clause cr into the watch lists of its first two literals. */
+static void link2(struct learn *l, int cr)
+{
+    int *cl = l->arena + cr;
+
+    cl[CNEXT] = l->watch[cl[CLITS]];
+    l->watch[cl[CLITS]] = cr;
+    cl[CNEXT + 1] = l->watch[cl[CLITS + 1]];
+    l->watch[cl[CLITS + 1]] = cr;
+}
+
+/* Whether clause cr is the reason of its first literal. */
+static int locked(const struct learn *l, int cr)
+{
+    int lit = l->arena[cr + CLITS];
+
+    return l->reason[lit >> 1] == cr && valueof(l, lit) > 0;
+}
+
+/* Drops learned clauses: those not used since the last time, of the most glue, about half of
+   them; all that are not reasons when hard is set. Then closes the gaps. */
+static void reduce(struct learn *l, int hard)
+{
+    int glue[GLUEMAX + 1], at, to, size, g, n, drop, over, *cl, cr, lit;
+
+    for (g = 0; g <= GLUEMAX; g++)
+        glue[g] = 0;
+    for (n = 0, at = 0; at < l->used; at += CLITS + l->arena[at + CSIZE]) {
+        cl = l->arena + at;
+        if (!(cl[CINFO] & USED) && !locked(l, at) && (cl[CINFO] & GLUEMAX) > 2) {
+            glue[cl[CINFO] & GLUEMAX]++;
+            n++;
+        }
+    }
+    /* the glue at and above which clauses go */
+    for (drop = 0, over = GLUEMAX + 1; over > 3 && drop < n / 2;)
+        drop += glue[--over];
+    for (at = to = 0; at < l->used; at += CLITS + size) {
+        cl = l->arena + at;
+        size = cl[CSIZE];
+        g = cl[CINFO] & GLUEMAX;
+        if (!locked(l, at) && (hard || (!(cl[CINFO] & USED) && g > 2 && g >= over))) {
+            l->learnts--;
+            continue;
+        }
+        cl[CINFO] &= ~USED;
+        lit = cl[CLITS];
+        if (locked(l, at))
+            l->reason[lit >> 1] = to;
+        if (to != at)
+            for (cr = 0; cr < CLITS + size; cr++)
+                l->arena[to + cr] = l->arena[at + cr];
+        to += CLITS + size;
+    }
+    l->used = to;
+    for (lit = 0; lit < 2 * l->vars; lit++)
+        l->watch[lit] = NIL;
+    for (at = 0; at < l->used; at += CLITS + l->arena[at + CSIZE])
+        link2(l, at);
+}
+
+/* Stores the n literals as a learned clause of glue g: its offset, or NIL when there is no room
+   even after dropping others. */
+static int store(struct learn *l, const int *lits, int n, int g)
+{
+    int cr, i;
+
+    if (l->used + CLITS + n > l->room)
+        reduce(l, 0);
+    if (l->used + CLITS + n > l->room)
+        reduce(l, 1);
+    if (l->used + CLITS + n > l->room)
+        return NIL;
+    cr = l->used;
+    l->arena[cr + CSIZE] = n;
+    l->arena[cr + CINFO] = g < GLUEMAX ? g : GLUEMAX;
+    for (i = 0; i < n; i++)
+        l->arena[cr + CLITS + i] = lits[i];
+    l->used += CLITS + n;
+    l->learnts++;
+    link2(l, cr);
+    return cr;
+}
+
+/* Analyses a conflict into a clause that asserts one literal at an earlier level (the first
+   unique implication point), in l->learnt; returns its size, with the level to go back to in
+   *back and its glue in *glue. */
+static int analyse(struct learn *l, const int *clause, int n, int *back, int *glue)
+{
+    int *learnt = l->learnt, size = 1, open = 0, at = l->assigned - 1, lit = NIL, v, i, j, q, d, keep;
+    const int *rest;
+
+    for (;;) {
+        for (i = 0; i < n; i++) {
+            q = clause[i];
+            v = q >> 1;
+            if ((l->flags[v] & SEEN) || l->level[v] == 0)
+                continue;
+            l->flags[v] |= SEEN;
+            bumpvar(l, v);
+            if (l->level[v] == l->depth)
+                open++;
+            else
+                learnt[size++] = q;
+        }
+        while (!(l->flags[l->trail[at] >> 1] & SEEN))
+            at--;
+        lit = l->trail[at--];
+        v = lit >> 1;
+        l->flags[v] &= ~SEEN;
+        if (--open == 0)
+            break;
+        if (l->reason[v] >= 0)
+            l->arena[l->reason[v] + CINFO] |= USED;
+        n = explain(l, l->reason[v], lit, l->place[v], &clause);
+    }
+    learnt[0] = lit ^ 1;
+    /* a literal goes when every literal of its reason is in the clause already */
+    for (i = 1; i < size; i++) {
+        v = learnt[i] >> 1;
+        if (l->reason[v] == NIL)
+            continue;
+        n = explain(l, l->reason[v], learnt[i] ^ 1, l->place[v], &rest);
+        for (j = 0; j < n && ((l->flags[rest[j] >> 1] & SEEN) || l->level[rest[j] >> 1] == 0); j++)
+            ;
+        if (j == n)
+            l->flags[v] |= DROP;
+    }
+    for (keep = 1, i = 1; i < size; i++) {
+        v = learnt[i] >> 1;
+        if (!(l->flags[v] & DROP))
+            learnt[keep++] = learnt[i];
+        l->flags[v] &= ~(SEEN | DROP);
+    }
+    size = keep;
+    /* the level to go back to is the highest of the rest, whose literal is watched second */
+    for (*back = 0, j = 1, i = 1; i < size; i++)
+        if (l->level[learnt[i] >> 1] > *back) {
+            *back = l->level[learnt[i] >> 1];
+            j = i;
+        }
+    if (size > 1) {
+        q = learnt[1];
+        learnt[1] = learnt[j];
+        learnt[j] = q;
+    }
+    /* glue: the levels among the literals, counted by marks on their decisions */
+    for (*glue = 0, i = 0; i < size; i++) {
+        d = l->level[learnt[i] >> 1];
+        v = l->trail[l->starts[d]] >> 1;
+        if (d > 0 && !(l->flags[v] & MARK)) {
+            l->flags[v] |= MARK;
+            ++*glue;
+        }
+    }
+    for (i = 0; i < size; i++)
+        l->flags[l->trail[l->starts[l->level[learnt[i] >> 1]]] >> 1] &= ~MARK;
+    return size;
+}
+
+/* The run-th term of the Luby sequence 1, 1, 2, 1, 1, 2, 4, ... */
+static wide luby(wide run)
+{
+    wide k;
+
+    for (;;) {
+        for (k = 1; ((wide)1 << k) - 1 < run; k++)
+            ;
+        if (((wide)1 << k) - 1 == run)
+            return (wide)1 << (k - 1);
+        run -= ((wide)1 << (k - 1)) - 1;
+    }
+}
+
+/* The next decision: the most active open variable, taking its last value. NIL when all are set. */
+static int decide(struct learn *l)
+{
+    int v;
+
+    do {
+        if (l->heapsize == 0)
+            return NIL;
+        v = heaptake(l);
+    } while (l->value[v] != 0);
+    return 2 * v + (l->flags[v] & PHASE ? 0 : 1);
+}
+
+/* Learns from a conflict and goes back to where its clause asserts a literal: 0, or 1 when the
+   conflict is at level 0 and so no arrangement exists. */
+static int learnfrom(struct learn *l, const int *clause, int n)
+{
+    int size, back, glue, cr;
+
+    l->conflicts++;
+    if (l->depth == 0)
+        return 1;
+    size = analyse(l, clause, n, &back, &glue);
+    if (l->seen != NULL)
+        l->seen(l->context, l->learnt, size);
+    l->bump += l->bump >> 4;
+    backtrack(l, back);
+    if (size == 1) {
+        assign(l, l->learnt[0], NIL);
+        return 0;
+    }
+    cr = store(l, l->learnt, size, glue);
+    if (cr == NIL) {
+        /* no room to keep it: its literal is tried as a decision instead, which stays sound */
+        l->starts[++l->depth] = l->assigned;
+        assign(l, l->learnt[0], NIL);
+        return 0;
+    }
+    assign(l, l->learnt[0], cr);
+    return 0;
+}
+
+int learnrun(struct learn *l, wide budget, int *grid)
+{
+    const int *clause;
+    int size, lit, c, p;
+
+    if (l->unsat)
+        return IMPOSSIBLE;
+    if (l->fresh) {
+        /* counts that allow no event at all force from the start */
+        l->fresh = 0;
+        for (c = 0; c < l->ncounts; c++)
+            if (l->counts[c].limit == 0) {
+                if (forbid(l, c, NIL, &clause, &size)) {
+                    l->unsat = 1;
+                    return IMPOSSIBLE;
+                }
+                l->counts[c].done = 1;
+            }
+    }
+    for (;;) {
+        if (propagate(l, &clause, &size)) {
+            if (learnfrom(l, clause, size)) {
+                l->unsat = 1;
+                return IMPOSSIBLE;
+            }
+            if (--budget <= 0 || --l->untilrestart <= 0) {
+                backtrack(l, 0);
+                if (l->untilrestart <= 0)
+                    l->untilrestart = LUBYUNIT * luby(++l->restarts);
+                if (budget <= 0)
+                    return -1;
+            }
+            if (l->learnts >= l->keep) {
+                reduce(l, 0);
+                l->keep += KEEPSTEP;
+            }
+            continue;
+        }
+        lit = decide(l);
+        if (lit == NIL) {
+            for (c = 0; c < l->size; c++)
+                for (p = 0; p < l->patterns; p++)
+                    if (l->value[c * l->patterns + p] > 0)
+                        grid[c] = p;
+            backtrack(l, 0);
+            return ARRANGED;
+        }
+        l->decisions++;
+        l->starts[++l->depth] = l->assigned;
+        assign(l, lit, NIL);
+    }
+}
+
+/* ---- setting up ---- */
+
+/* The room of a split for k patterns: each block takes at most k, and at most its cells. */
+static wide splitroom(const struct learn *l, const struct count *t, int k)
+{
+    int b, m, cells[4];
+    wide room = 0;
+
+    for (b = 0; b < t->blockrows * t->blockcols; b++) {
+        m = splitcells(l, t, b, cells);
+        room += m < k ? m : k;
+    }
+    return room;
+}
+
+/* The next part of the one allocation, n things of each bytes: the parts come largest things
+   first, so that each starts at a multiple of the size of what it holds. */
+static char *carve(char **at, wide n, int each)
+{
+    char *part = *at;
+
+    *at += n * each;
+    return part;
+}
+
+struct learn *learnnew(const int *count, int patterns, int size, int width, wide room)
+{
+    struct learn probe, *l;
+    struct count joint[12], *t;
+    int height = size / width, order[3], k, down, across, i, j, b, m, cells[4], n, reserve;
+    wide vars, blocks, fixed, arena, total, slack, pieces, events, codes;
+    char *at;
+    void *memory, *spare;
+
+    probe.size = size;
+    probe.width = width;
+    probe.height = height;
+    probe.patterns = patterns;
+    probe.across = (width + 1) / 2;
+    blocks = (wide)((height + 1) / 2) * probe.across;
+    vars = ((wide)size + blocks) * patterns;
+    codes = 2 * vars + size + blocks * patterns + 2 * (wide)patterns + 16;
+    if (size < 1 || patterns < 1 || codes >= INT_MAX / 2)
+        return NULL;
+    probe.blocks = (int)blocks;
+    /* the three largest patterns, for the joint counts */
+    for (k = 0; k < 3; k++) {
+        order[k] = NIL;
+        for (i = 0; i < patterns; i++)
+            if ((k < 1 || i != order[0]) && (k < 2 || i != order[1])
+                && (order[k] == NIL || count[i] > count[order[k]]))
+                order[k] = i;
+    }
+    events = 0;
+    n = 0;
+    for (k = 1; k <= 3 && k <= patterns; k++)
+        for (down = 0; down <= (height % 2); down++)
+            for (across = 0; across <= (width % 2); across++) {
+                if (k == 1 && down == 0 && across == 0)
+                    continue; /* the same as pattern order[0]'s own count */
+                t = &joint[n];
+                t->kind = JOINT;
+                t->k = k;
+                t->down = down;
+                t->across = across;
+                t->blockrows = (height + down + 1) / 2;
+                t->blockcols = (width + across + 1) / 2;
+                for (pieces = 0, i = 0; i < 3; i++) {
+                    t->set[i] = i < k ? order[i] : NIL;
+                    pieces += i < k ? count[order[i]] : 0;
+                }
+                slack = splitroom(&probe, t, k) - pieces;
+                if (slack > SLACKMOST)
+                    continue;
+                t->limit = slack < 0 ? -1 : (int)slack;
+                events += 4 * (wide)t->blockrows * t->blockcols;
+                n++;
+            }
+    reserve = STACKROOM;
+    fixed = (wide)sizeof(struct learn) + (wide)(2 * patterns + n) * sizeof(struct count)
+        + vars * sizeof(unsigned long)
+        + (8 * vars + 4 + 2 * vars + size + 2 * (wide)patterns + patterns + blocks + 4 * (SLACKMOST + 2) + 8)
+              * sizeof(int)
+        + 2 * vars + blocks * patterns + events;
+    arena = 32 * vars + 65536L;
+    if (arena > (room - fixed) / (wide)sizeof(int))
+        arena = (room - fixed) / (wide)sizeof(int);
+    if (arena > INT_MAX - 64)
+        arena = INT_MAX - 64;
+    for (memory = NULL; memory == NULL; arena -= arena / 4) {
+        if (arena < 512)
+            return NULL;
+        total = fixed + arena * (wide)sizeof(int);
+        if (total > room)
+            continue;
+        memory = malloc((size_t)total);
+        if (memory != NULL && reserve > 0) {
+            /* leave the stack its room beside the heap */
+            spare = malloc((size_t)reserve);
+            if (spare == NULL) {
+                free(memory);
+                memory = NULL;
+            }
+            free(spare);
+        }
+        if (memory != NULL)
+            break;
+    }
+    at = (char *)memory;
+    l = (struct learn *)carve(&at, (wide)1, (int)sizeof(struct learn));
+    *l = probe;
+    l->memory = memory;
+    l->xvars = size * patterns;
+    l->vars = (int)vars;
+    l->ncounts = 2 * patterns + n;
+    l->counts = (struct count *)carve(&at, (wide)l->ncounts, (int)sizeof(struct count));
+    l->activity = (unsigned long *)carve(&at, vars, (int)sizeof(unsigned long));
+    l->level = (int *)carve(&at, vars, (int)sizeof(int));
+    l->reason = (int *)carve(&at, vars, (int)sizeof(int));
+    l->place = (int *)carve(&at, vars, (int)sizeof(int));
+    l->trail = (int *)carve(&at, vars, (int)sizeof(int));
+    l->starts = (int *)carve(&at, vars + 2, (int)sizeof(int));
+    l->heap = (int *)carve(&at, vars, (int)sizeof(int));
+    l->where = (int *)carve(&at, vars, (int)sizeof(int));
+    l->learnt = (int *)carve(&at, vars + 2, (int)sizeof(int));
+    l->watch = (int *)carve(&at, 2 * vars, (int)sizeof(int));
+    l->cellfree = (int *)carve(&at, (wide)size, (int)sizeof(int));
+    l->count = (int *)carve(&at, (wide)patterns, (int)sizeof(int));
+    l->member = (int *)carve(&at, (wide)patterns, (int)sizeof(int));
+    l->why = (int *)carve(&at, (wide)patterns + blocks + 4 * (SLACKMOST + 2) + 8, (int)sizeof(int));
+    l->arena = (int *)carve(&at, arena, (int)sizeof(int));
+    l->room = (int)arena;
+    l->value = (signed char *)carve(&at, vars, 1);
+    l->flags = (unsigned char *)carve(&at, vars, 1);
+    l->blockfree = (unsigned char *)carve(&at, blocks * patterns, 1);
+    l->assigned = l->head = l->depth = l->used = l->learnts = l->unsat = 0;
+    l->fresh = 1;
+    l->keep = KEEP;
+    l->bump = 1;
+    l->conflicts = l->decisions = l->propagations = l->restarts = 0;
+    l->untilrestart = LUBYUNIT;
+    l->seen = NULL;
+    l->context = NULL;
+    l->starts[0] = 0;
+    for (i = 0; i < l->vars; i++) {
+        l->value[i] = 0;
+        l->flags[i] = 0;
+        l->activity[i] = 0;
+        l->heap[i] = i;
+        l->where[i] = i;
+        l->reason[i] = NIL;
+        l->level[i] = 0;
+    }
+    l->heapsize = l->vars;
+    for (i = 0; i < 2 * l->vars; i++)
+        l->watch[i] = NIL;
+    for (i = 0; i < size; i++)
+        l->cellfree[i] = patterns;
+    for (b = 0; b < l->blocks; b++) {
+        m = learnblock(l, b, cells);
+        for (i = 0; i < patterns; i++)
+            l->blockfree[b * patterns + i] = (unsigned char)m;
+    }
+    for (i = 0; i < patterns; i++) {
+        l->count[i] = count[i];
+        l->member[i] = 0;
+        t = &l->counts[2 * i];
+        t->kind = UP;
+        t->limit = count[i];
+        t[1].kind = LOW;
+        t[1].limit = count[i] > l->blocks ? -1 : l->blocks - count[i];
+        t->set[0] = t[1].set[0] = i;
+        t->occurred = t[1].occurred = t->done = t[1].done = 0;
+        t->remain = t[1].remain = NULL;
+    }
+    for (j = 0; j < n; j++) {
+        t = &l->counts[2 * patterns + j];
+        *t = joint[j];
+        t->occurred = t->done = 0;
+        t->remain = (unsigned char *)carve(&at, 4 * (wide)t->blockrows * t->blockcols, 1);
+        for (b = 0; b < t->blockrows * t->blockcols; b++) {
+            m = splitcells(l, t, b, cells);
+            for (i = 0; i < 4; i++)
+                t->remain[4 * b + i] = (unsigned char)(m > t->k ? (i < t->k ? m : 255) : (i < m ? t->k : 255));
+        }
+        for (i = 0; i < t->k; i++)
+            l->member[t->set[i]] |= 1 << j;
+        if (t->limit < 0)
+            l->unsat = 1;
+    }
+    for (i = 0; i < patterns; i++)
+        if (l->counts[2 * i + 1].limit < 0)
+            l->unsat = 1;
+    return l;
+}
+
+void learnfree(struct learn *l)
+{
+    if (l != NULL)
+        free(l->memory);
+}
+
+void learnphase(struct learn *l, const int *grid)
+{
+    int c, p, v;
+
+    for (v = 0; v < l->vars; v++)
+        l->flags[v] &= ~PHASE;
+    for (c = 0; c < l->size; c++) {
+        p = grid[c];
+        l->flags[c * l->patterns + p] |= PHASE;
+        l->flags[l->xvars + blockof(l, c) * l->patterns + p] |= PHASE;
+    }
+}
+
+int learnliteral(const struct learn *l, int lit, int *c, int *p, int *holds)
+{
+    int v = lit >> 1;
+
+    *holds = !(lit & 1);
+    *p = v % l->patterns;
+    if (v < l->xvars) {
+        *c = v / l->patterns;
+        return LEARNCELL;
+    }
+    *c = (v - l->xvars) / l->patterns;
+    return LEARNBLOCK;
+}
+
+void learnwatch(struct learn *l, void (*seen)(void *, const int *, int), void *context)
+{
+    l->seen = seen;
+    l->context = context;
+}
+
+void learnstats(const struct learn *l, wide *figures)
+{
+    figures[0] = l->conflicts;
+    figures[1] = l->decisions;
+    figures[2] = l->propagations;
+    figures[3] = l->learnts;
+}
+
+int learnexclude(struct learn *l, const int *grid)
+{
+    int c, lit, n = 0;
+
+    backtrack(l, 0);
+    for (c = 0; c < l->size; c++) {
+        lit = 2 * (c * l->patterns + grid[c]) + 1;
+        if (valueof(l, lit) > 0)
+            return 1;
+        if (valueof(l, lit) == 0)
+            l->learnt[n++] = lit;
+    }
+    if (n == 0)
+        l->unsat = 1;
+    else if (n == 1)
+        assign(l, l->learnt[0], NIL);
+    else if (store(l, l->learnt, n, 1) == NIL)
+        return 0;
+    return 1;
+}

@@ -1,0 +1,45 @@
+/* learn.h: the learning search, a conflict-driven search over "cell c holds pattern p" that
+   learns a clause from each dead end; for the complete search and for the tests that look inside. */
+#ifndef LEARN_H
+#define LEARN_H
+
+#include "quiltconf.h"
+
+struct learn;
+
+/* A learning search for count[p] blocks of each of patterns patterns (none of them zero) on a
+   quilt of size cells, width to a row, inside memory of at most room bytes (the build's share):
+   NULL when that is too little, or when the search would not fit the build's int. */
+struct learn *learnnew(const int *count, int patterns, int size, int width, wide room);
+
+void learnfree(struct learn *l);
+
+/* Takes the grid's patterns (compact indices) as the values that the search tries first. */
+void learnphase(struct learn *l, const int *grid);
+
+/* Searches for up to budget more conflicts, resuming where the last call stopped: ARRANGED with
+   the grid filled in (compact indices), IMPOSSIBLE when every arrangement has been ruled out, or
+   -1 when the budget ran out. */
+int learnrun(struct learn *l, wide budget, int *grid);
+
+/* What the tests look at inside. A literal is 2 v for "v holds", 2 v + 1 for "v does not"; a
+   variable v is "cell c holds pattern p" (LEARNCELL) or "the c-th 2 x 2 block of the fixed split
+   holds pattern p" (LEARNBLOCK), as learnliteral tells. */
+#define LEARNCELL 0
+#define LEARNBLOCK 1
+int learnliteral(const struct learn *l, int lit, int *c, int *p, int *holds);
+
+/* The cells of block b of the fixed split: the number, with the cells in cells[0 .. 3]. */
+int learnblock(const struct learn *l, int b, int *cells);
+
+/* Calls seen(context, lits, n) with every clause that the search learns. */
+void learnwatch(struct learn *l, void (*seen)(void *, const int *, int), void *context);
+
+/* Rules out the arrangement in grid, as if it clashed, so that a further learnrun looks for
+   another: 1, or 0 when there was no room for the clause. */
+int learnexclude(struct learn *l, const int *grid);
+
+/* Statistics: conflicts, decisions, propagations so far; learned clauses kept now. */
+void learnstats(const struct learn *l, wide *figures);
+
+#endif

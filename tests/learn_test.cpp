@@ -1,0 +1,297 @@
+// Tests of the learning search on its own, through learn.h: its verdicts against exhaustive
+// search, every arrangement of small descriptions found one by one, and every clause it learns
+// checked against arrangements known to exist, which no learned clause may rule out.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "../quilt.h"
+#include "../engine.h"
+#include "../learn.h"
+
+namespace {
+
+struct Quilt {
+    int height, width;
+    std::vector<int> pieces;  // none of them zero
+};
+
+// Whether the grid holds the pieces with no twins touching, checked pair by pair.
+bool valid(const std::vector<int> &grid, const Quilt &q)
+{
+    std::vector<int> count(q.pieces.size(), 0);
+    int size = (int)grid.size();
+    for (int i = 0; i < size; i++) {
+        if (grid[i] < 0 || grid[i] >= (int)count.size())
+            return false;
+        count[grid[i]]++;
+        for (int dr = -1; dr <= 1; dr++)
+            for (int dc = -1; dc <= 1; dc++) {
+                int r = i / q.width + dr, c = i % q.width + dc;
+                if ((dr || dc) && r >= 0 && c >= 0 && c < q.width && r * q.width + c < size &&
+                    grid[r * q.width + c] == grid[i])
+                    return false;
+            }
+    }
+    return count == q.pieces;
+}
+
+// Every arrangement of the pieces, by exhaustive search in row order; stops past most of them.
+void every(const Quilt &q, std::vector<int> &grid, std::vector<int> &left, int i,
+           std::vector<std::vector<int>> &out, size_t most)
+{
+    if (out.size() > most)
+        return;
+    if (i == (int)grid.size()) {
+        out.push_back(grid);
+        return;
+    }
+    for (size_t p = 0; p < left.size(); p++) {
+        if (left[p] == 0 || !fits(grid.data(), q.width, i, (int)p))
+            continue;
+        grid[i] = (int)p;
+        left[p]--;
+        every(q, grid, left, i + 1, out, most);
+        left[p]++;
+        grid[i] = -1;
+    }
+}
+
+std::vector<std::vector<int>> arrangements(const Quilt &q, size_t most)
+{
+    std::vector<std::vector<int>> out;
+    std::vector<int> grid(q.height * q.width, -1), left = q.pieces;
+    every(q, grid, left, 0, out, most);
+    return out;
+}
+
+// Whether any layout of the pieces exists, by exhaustive search in row order, cut short where a
+// pattern has more pieces left than the rows left can take. Of patterns with equal counts that are
+// still unused, only the first is tried: they are interchangeable.
+bool exists(const Quilt &q, std::vector<int> &grid, std::vector<int> &left, int i)
+{
+    if (i == (int)grid.size())
+        return true;
+    int most = (q.height - i / q.width + 1) / 2 * ((q.width + 1) / 2);
+    if (*std::max_element(left.begin(), left.end()) > most)
+        return false;
+    for (size_t p = 0; p < left.size(); p++) {
+        bool twin = p > 0 && left[p] == q.pieces[p] && left[p - 1] == q.pieces[p - 1] && q.pieces[p - 1] == q.pieces[p];
+        if (left[p] == 0 || twin || !fits(grid.data(), q.width, i, (int)p))
+            continue;
+        grid[i] = (int)p;
+        left[p]--;
+        bool found = exists(q, grid, left, i + 1);
+        left[p]++;
+        grid[i] = -1;
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+// What a learned clause is checked against: the arrangements that it must not rule out.
+struct Judge {
+    struct learn *l;
+    const std::vector<std::vector<int>> *known;
+    const std::set<std::vector<int>> *excluded;
+    long clauses, wrong;
+};
+
+// Whether literal lit holds in the arrangement grid.
+bool holds(const struct learn *l, int lit, const std::vector<int> &grid)
+{
+    int c, p, yes;
+    bool is;
+    if (learnliteral(l, lit, &c, &p, &yes) == LEARNCELL) {
+        is = grid[c] == p;
+    } else {
+        int cells[4], n = learnblock(l, c, cells);
+        is = false;
+        for (int k = 0; k < n; k++)
+            is = is || grid[cells[k]] == p;
+    }
+    return yes ? is : !is;
+}
+
+void judge(void *context, const int *lits, int n)
+{
+    Judge *j = (Judge *)context;
+    j->clauses++;
+    for (const std::vector<int> &grid : *j->known) {
+        if (j->excluded && j->excluded->count(grid))
+            continue;
+        bool kept = false;
+        for (int k = 0; k < n && !kept; k++)
+            kept = holds(j->l, lits[k], grid);
+        if (!kept)
+            j->wrong++;
+    }
+}
+
+// Every partition of n into parts of at most most, the largest first.
+void partitions(int n, int most, std::vector<int> &part, std::vector<std::vector<int>> &out)
+{
+    if (n == 0)
+        out.push_back(part);
+    for (int k = std::min(n, most); k >= 1; k--) {
+        part.push_back(k);
+        partitions(n - k, k, part, out);
+        part.pop_back();
+    }
+}
+
+// The learning search alone, to the end: ARRANGED or IMPOSSIBLE, with its grid.
+int decide(const Quilt &q, std::vector<int> &grid, Judge *j = nullptr)
+{
+    int size = q.height * q.width;
+    struct learn *l = learnnew(q.pieces.data(), (int)q.pieces.size(), size, q.width, LEARNROOM);
+    EXPECT_NE(l, nullptr);
+    if (l == nullptr)
+        return -1;
+    if (j) {
+        j->l = l;
+        learnwatch(l, judge, j);
+    }
+    grid.assign(size, 0);
+    int found;
+    while ((found = learnrun(l, 1000, grid.data())) < 0)
+        ;
+    learnfree(l);
+    return found;
+}
+
+TEST(Learn, AgreesWithExhaustiveSearchOnEverySmallDescription)
+{
+    // every way to share out the blocks of the quilts of up to 24 blocks, with no check before
+    int described = 0;
+    for (int height = 1; height <= 10; height++)
+        for (int width = 1; width <= 10 && height * width <= 24; width++) {
+            std::vector<std::vector<int>> all;
+            std::vector<int> part;
+            partitions(height * width, ((height + 1) / 2) * ((width + 1) / 2) + 1, part, all);
+            for (const std::vector<int> &pieces : all) {
+                Quilt q{height, width, pieces};
+                std::vector<int> grid(height * width, -1), left = pieces;
+                bool possible = exists(q, grid, left, 0);
+                int verdict = decide(q, grid);
+                ASSERT_EQ(verdict, possible ? ARRANGED : IMPOSSIBLE)
+                    << height << " x " << width << " " << testing::PrintToString(pieces);
+                if (possible) {
+                    ASSERT_TRUE(valid(grid, q)) << height << " x " << width << " " << testing::PrintToString(pieces);
+                }
+                described++;
+            }
+        }
+    EXPECT_GT(described, 1000);
+}
+
+TEST(Learn, FindsEveryArrangementOneByOne)
+{
+    // each arrangement found is ruled out in turn, until none is left: the search must have found
+    // every one, and none of its learned clauses may have ruled out one not found yet
+    long clauses = 0;
+    int described = 0;
+    for (int height = 1; height <= 6; height++)
+        for (int width = 1; width <= 6 && height * width <= 16; width++) {
+            std::vector<std::vector<int>> all;
+            std::vector<int> part;
+            partitions(height * width, ((height + 1) / 2) * ((width + 1) / 2), part, all);
+            for (const std::vector<int> &pieces : all) {
+                Quilt q{height, width, pieces};
+                std::vector<std::vector<int>> known = arrangements(q, 3000);
+                if (known.empty() || known.size() > 3000)
+                    continue;
+                int size = height * width;
+                std::set<std::vector<int>> found;
+                Judge j{nullptr, &known, &found, 0, 0};
+                struct learn *l = learnnew(pieces.data(), (int)pieces.size(), size, width, LEARNROOM);
+                ASSERT_NE(l, nullptr);
+                j.l = l;
+                learnwatch(l, judge, &j);
+                std::vector<int> grid(size);
+                for (;;) {
+                    int verdict;
+                    while ((verdict = learnrun(l, 1000, grid.data())) < 0)
+                        ;
+                    if (verdict == IMPOSSIBLE)
+                        break;
+                    ASSERT_TRUE(valid(grid, q)) << height << " x " << width << " " << testing::PrintToString(pieces);
+                    ASSERT_TRUE(found.insert(grid).second) << "the same arrangement twice";
+                    ASSERT_TRUE(learnexclude(l, grid.data()));
+                }
+                learnfree(l);
+                EXPECT_EQ(found.size(), known.size()) << height << " x " << width << " " << testing::PrintToString(pieces);
+                EXPECT_EQ(j.wrong, 0) << height << " x " << width << " " << testing::PrintToString(pieces);
+                clauses += j.clauses;
+                described++;
+            }
+        }
+    printf("%d descriptions, %ld clauses learned\n", described, clauses);
+    EXPECT_GT(described, 100);
+    EXPECT_GT(clauses, 1000) << "too few clauses learned to tell";
+}
+
+// A random arrangement of up to p patterns whose pattern 0, when tight is set, takes every cell in
+// an even row and an even column: as many as it can hold, so that the rest sit near their bounds.
+std::vector<int> colouring(int height, int width, int p, bool tight, std::mt19937 &gen)
+{
+    for (;;) {
+        std::vector<int> grid(height * width, -1);
+        bool stuck = false;
+        for (int i = 0; i < height * width && !stuck; i++) {
+            if (tight && i / width % 2 == 0 && i % width % 2 == 0) {
+                grid[i] = 0;
+                continue;
+            }
+            std::vector<int> free;
+            for (int v = tight ? 1 : 0; v < p; v++)
+                if (fits(grid.data(), width, i, v) &&
+                    !(tight && i / width % 2 == 1 && i + width < height * width && i % width % 2 == 0 && v == 0))
+                    free.push_back(v);
+            if (free.empty())
+                stuck = true;
+            else
+                grid[i] = free[gen() % free.size()];
+        }
+        if (!stuck)
+            return grid;
+    }
+}
+
+TEST(Learn, NeverRulesOutAKnownArrangement)
+{
+    // descriptions made from an arrangement, some with one pattern at its bound: the search must
+    // find one, and no clause that it learns on the way may rule out the arrangement it came from
+    std::mt19937 gen(20100620);
+    long clauses = 0;
+    for (int n = 0; n < 150; n++) {
+        int height = 3 + gen() % 12, width = 3 + gen() % 12, p = 4 + gen() % 4;
+        std::vector<int> made = colouring(height, width, p, n % 2 == 0, gen);
+        std::vector<int> pieces(p, 0), number(p, -1);
+        for (int v : made)
+            pieces[v]++;
+        // the patterns that appear, renumbered from 0
+        Quilt q{height, width, {}};
+        for (int v = 0; v < p; v++)
+            if (pieces[v] > 0) {
+                number[v] = (int)q.pieces.size();
+                q.pieces.push_back(pieces[v]);
+            }
+        for (int &v : made)
+            v = number[v];
+        std::vector<std::vector<int>> known{made};
+        Judge j{nullptr, &known, nullptr, 0, 0};
+        std::vector<int> grid;
+        ASSERT_EQ(decide(q, grid, &j), ARRANGED) << height << " x " << width << " " << testing::PrintToString(q.pieces);
+        ASSERT_TRUE(valid(grid, q));
+        EXPECT_EQ(j.wrong, 0) << height << " x " << width << " " << testing::PrintToString(q.pieces);
+        clauses += j.clauses;
+    }
+    printf("%ld clauses learned\n", clauses);
+    EXPECT_GT(clauses, 100) << "too few clauses learned to tell";
+}
+
+}  // namespace
