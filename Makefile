@@ -8,6 +8,15 @@ CXX = g++
 CXXFLAGS = -std=c++17 -O2 -Wall -Wextra -pedantic
 CC = gcc
 BCC = bcc
+EMXX = em++
+EMFLAGS = -std=c++17 -O2 -Wall -Wextra -pedantic
+# one file that loads from disk as well as from a server, for the page, its worker and node; with
+# a node other than Debian's, the link step finds its modules only through NODE_PATH
+EMLINK = -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=QuiltEngine -sENVIRONMENT=web,worker,node \
+	-sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2147483648 -sFILESYSTEM=0 \
+	-sEXPORTED_FUNCTIONS=_plan,_largest,_largestanswer,_whysize,_palettecolour,_picture,_drawing,_malloc,_free \
+	-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
+EMNODE = NODE_PATH=/usr/share/nodejs
 SANFLAGS = -std=c++17 -O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 B = build
 
@@ -15,13 +24,14 @@ B = build
 DOSTOOLS = bcc:bcc as86:bin86 /usr/lib/bcc/libc.a:elks-libc
 TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
 	/usr/include/gtest/gtest.h:libgtest-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev \
-	xmllint:libxml2-utils rsvg-convert:librsvg2-bin mandoc:mandoc zip:zip
+	xmllint:libxml2-utils rsvg-convert:librsvg2-bin mandoc:mandoc zip:zip \
+	em++:emscripten node:nodejs npm:npm /usr/bin/chromium:chromium
 
 # the engine, the dialogue around it, and the DOS build's own clock and input
 ENGINE = arrange.c check.c search.c learn.c
 HEADERS = quilt.h quiltconf.h engine.h learn.h
-OBJECTS = $(B)/quilt.o $(B)/arrange.o $(B)/check.o $(B)/search.o $(B)/learn.o
-ENGINE_OBJECTS = $(B)/arrange.o $(B)/check.o $(B)/search.o $(B)/learn.o
+ENGINE_OBJECTS = $(ENGINE:%.c=$(B)/%.o)
+OBJECTS = $(B)/quilt.o $(ENGINE_OBJECTS)
 
 all: quilt quiltsvg
 
@@ -33,14 +43,81 @@ $(B)/%.o: %.c $(HEADERS)
 quilt: $(OBJECTS)
 	$(CXX) $(CXXFLAGS) -o $@ $(OBJECTS)
 
-quiltsvg: quiltsvg.cpp
-	$(CXX) $(CXXFLAGS) -o $@ quiltsvg.cpp
+SVGSRC = quiltsvg.cpp quiltdraw.cpp quiltcolour.cpp
+quiltsvg: $(SVGSRC) quiltdraw.h quiltcolour.h
+	$(CXX) $(CXXFLAGS) -o $@ $(SVGSRC)
 
 dos: QUILT.COM
 
 QUILT.COM: quilt.c $(ENGINE) doscalls.c $(HEADERS)
 	@sh tests/need.sh $(DOSTOOLS)
 	$(BCC) -ansi -Md -o $@ quilt.c $(ENGINE) doscalls.c
+
+# the page: the engine and its binding compiled to WebAssembly, wrapped with the page's scripts into
+# quilt.js, whose one function the page calls and also hands to its worker as source
+WEB = $(B)/web
+WASM_OBJECTS = $(ENGINE:%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/binding.o
+LIBRARY = web/describe.js web/planner.js web/worker.js
+PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/quilt.js
+
+web: $(PAGE)
+
+$(B)/wasm/%.o: %.c $(HEADERS)
+	@sh tests/need.sh em++:emscripten
+	mkdir -p $(B)/wasm
+	$(EMXX) $(EMFLAGS) -x c++ -c -o $@ $<
+
+$(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o: $(B)/wasm/%.o: %.cpp quiltdraw.h quiltcolour.h
+	@sh tests/need.sh em++:emscripten
+	mkdir -p $(B)/wasm
+	$(EMXX) $(EMFLAGS) -c -o $@ $*.cpp
+
+$(B)/wasm/binding.o: web/binding.cpp web/binding.h quilt.h quiltconf.h quiltdraw.h quiltcolour.h
+	@sh tests/need.sh em++:emscripten
+	mkdir -p $(B)/wasm
+	$(EMXX) $(EMFLAGS) -c -o $@ web/binding.cpp
+
+$(B)/wasm/engine.js: $(WASM_OBJECTS)
+	$(EMNODE) $(EMXX) $(EMFLAGS) $(EMLINK) -o $@ $(WASM_OBJECTS)
+
+$(WEB)/quilt.js: $(B)/wasm/engine.js $(LIBRARY)
+	mkdir -p $(WEB)
+	{ echo '// quilt.js: the engine and the scripts around it, in one function; made by make web.'; \
+	  echo 'function quiltLibrary() {'; cat $(B)/wasm/engine.js $(LIBRARY); \
+	  echo 'return {describe: QuiltDescribe, planner: QuiltPlanner, serve: serveQuilts};'; echo '}'; } > $@
+
+$(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js: $(WEB)/%: web/%
+	mkdir -p $(WEB)
+	cp web/$* $@
+
+# Playwright for the browser tests, as the lock file pins it; the browser is Debian's. The files
+# in the package keep their makers' dates, hence the touch
+node_modules/playwright-core/package.json: package.json package-lock.json
+	@sh tests/need.sh node:nodejs npm:npm
+	npm ci --no-audit --no-fund
+	touch $@
+
+# the page's tests: its JS interface under node, its engine against ./quilt, and the page itself
+# in chromium, from disk and from a server
+webcheck: web quilt quiltsvg node_modules/playwright-core/package.json
+	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
+	node --test tests/web/interface.test.js
+	python3 tests/web/engine.py ./quilt
+	QUILTSVG=./quiltsvg node --test tests/web/page.test.js
+
+# the engine's time natively through the page's binding, beside the page's own in the benchmark
+$(B)/planbench: tests/web/planbench.cpp web/binding.cpp web/binding.h quiltdraw.cpp quiltcolour.cpp \
+		quiltdraw.h quiltcolour.h $(ENGINE_OBJECTS)
+	$(CXX) $(CXXFLAGS) -o $@ tests/web/planbench.cpp web/binding.cpp quiltdraw.cpp quiltcolour.cpp \
+		$(ENGINE_OBJECTS)
+
+webbench: web $(B)/planbench node_modules/playwright-core/package.json
+	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium
+	node tests/web/bench.js $(B)/planbench
+
+# the README's picture of the page with a plan
+screenshot: web node_modules/playwright-core/package.json
+	node tests/web/screenshot.js docs/page.png
 
 run: quilt
 	./quilt
@@ -79,6 +156,10 @@ $(B)/search_test_small: $(B)/small/arrange.o $(B)/check.o $(B)/search.o $(B)/lea
 	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(B)/small/arrange.o $(B)/check.o $(B)/search.o $(B)/learn.o \
 		-lgtest -lgtest_main -pthread
 
+$(B)/draw_test: tests/draw_test.cpp quiltdraw.cpp quiltcolour.cpp quiltdraw.h quiltcolour.h
+	mkdir -p $(B)
+	$(CXX) $(CXXFLAGS) -o $@ tests/draw_test.cpp quiltdraw.cpp quiltcolour.cpp -lgtest -lgtest_main -pthread
+
 $(B)/literal: tests/literal.cpp tests/literal.h
 	mkdir -p $(B)
 	$(CXX) $(CXXFLAGS) -o $@ tests/literal.cpp
@@ -95,16 +176,18 @@ lint:
 		$(CC) -std=c89 -pedantic -Wall -Wextra -Wdeclaration-after-statement -Wtraditional-conversion \
 			-Werror -fsyntax-only -x c $$f || exit 1; \
 	done
-	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only quiltsvg.cpp
+	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $(SVGSRC)
+	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only web/binding.cpp
 	mandoc -Tlint -Wwarning quilt.1 quiltsvg.1
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small \
-	$(B)/learn_test $(B)/literal
+	$(B)/learn_test $(B)/draw_test $(B)/literal
 
 check: tools lint $(TESTS)
 	$(B)/search_test
 	$(B)/search_test_small
 	$(B)/learn_test
+	$(B)/draw_test
 	python3 tests/cases.py ./quilt
 	ASAN_OPTIONS=detect_leaks=1 python3 tests/cases.py $(B)/quilt-san --no-limits
 	python3 tests/cases.py $(B)/quilt-valgrind --no-limits
@@ -114,6 +197,7 @@ check: tools lint $(TESTS)
 	python3 tests/property.py QUILT.COM 4
 	python3 tests/soak.py ./quilt 300
 	python3 tests/svg.py ./quiltsvg ./quilt
+	$(MAKE) webcheck
 	@echo "all tests passed"
 
 # AFL++ through standard input, with the sanitizers; FUZZ_SECONDS sets how long
@@ -134,6 +218,7 @@ soak: tools quilt
 bench: tools quilt $(B)/bench $(B)/literal
 	$(B)/bench --benchmark_min_time=0.1
 	python3 tests/bench.py ./quilt $(B)/literal
+	$(MAKE) webbench
 
 install: quilt quiltsvg
 	mkdir -p $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(MANPREFIX)/man1
@@ -169,4 +254,4 @@ dosdist: QUILT.COM
 clean:
 	rm -rf quilt quiltsvg QUILT.COM QUILT.ZIP quilt-$(VERSION).tar.gz $(B)
 
-.PHONY: all dos run tools lint check bench fuzz soak install uninstall dist distcheck dosdist clean
+.PHONY: all dos web webcheck webbench screenshot run tools lint check bench fuzz soak install uninstall dist distcheck dosdist clean

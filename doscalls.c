@@ -5,7 +5,7 @@
 #include "quiltconf.h"
 
 /* The DOS clock as seconds since 1970: bcc's time() runs one day ahead of it. */
-unsigned now(void)
+unsigned dosclock(void)
 {
     static const int month[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     union REGS in, out;
@@ -33,7 +33,7 @@ unsigned now(void)
 
 /* The next byte of standard input: the runtime's stdin drops every CR, which would join lines
    that end in a lone CR; Ctrl-Z is DOS's end of input. */
-int nextchar(void)
+int dosinput(void)
 {
     static char buffer[512];
     static unsigned length = 0, next = 0;

@@ -16,22 +16,22 @@ static int readnumber(int *value)
     int ch, digits = 0, negative = 0, over = 0;
 
     do
-        ch = nextchar();
+        ch = NEXTCHAR();
     while (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f');
     if (ch == EOF)
         return ENDED;
     if (ch == '+' || ch == '-') {
         negative = ch == '-';
-        ch = nextchar();
+        ch = NEXTCHAR();
     }
-    for (*value = 0; ch >= '0' && ch <= '9'; ch = nextchar(), digits++)
+    for (*value = 0; ch >= '0' && ch <= '9'; ch = NEXTCHAR(), digits++)
         if (*value > (INT_MAX - (ch - '0')) / 10)
             over = 1;
         else
             *value = *value * 10 + (ch - '0');
     if (ch != EOF && ch != ' ' && ch != '\t' && ch != '\n' && ch != '\r' && ch != '\v' && ch != '\f') {
         while (ch != EOF && ch != '\n' && ch != '\r')
-            ch = nextchar();
+            ch = NEXTCHAR();
         return BAD;
     }
     return digits == 0 || over || (negative && *value != 0) ? BAD : ANSWER;
@@ -189,7 +189,7 @@ int main(void)
                 quilt[temp++] = counter;
         free(blocks);
         blocks = NULL;
-        srand(now());
+        srand(NOW());
         printf("\nStarting Quilt Calculation\n--------------------------\n");
         printf("Depending on quilt size and your computer's speed, this may take a while . . .\n\n");
         status = arrange(quilt, size, width);

@@ -13,8 +13,8 @@
    LEARNROOM    the most bytes that the learning search takes for itself, in one allocation;
    STACKROOM    the bytes that it leaves free beside the heap for the stack, where the two share;
    FRACTION(m)  rand() scaled to [0, m): the draw behind rnd;
-   now()        the calendar time in whole seconds, cut to the seed's width;
-   nextchar()   the next byte of standard input, or EOF.
+   NOW()        the calendar time in whole seconds, cut to the seed's width;
+   NEXTCHAR()   the next byte of standard input, or EOF.
    Linux and wasm32: 32-bit int, RAND_MAX of 2^31 - 1, double arithmetic, and the C library's
    clock and input.
    DOS (bcc): 16-bit int, RAND_MAX 32767 and no floating point at all, so the draw is the exact
@@ -36,8 +36,8 @@ typedef long long wide;
 #define LEARNROOM ((wide)1 << 26)
 #define STACKROOM 0
 #define FRACTION(m) ((int)((double)rand() / ((double)RAND_MAX + 1.0) * (double)(m)))
-#define now() ((unsigned)time(NULL))
-#define nextchar() getchar()
+#define NOW() ((unsigned)time(NULL))
+#define NEXTCHAR() getchar()
 #else
 typedef long wide;
 #define WIDEFORMAT "%ld"
@@ -45,8 +45,10 @@ typedef long wide;
 #define LEARNROOM 60000L /* as much of the data segment as is free, which it finds out */
 #define STACKROOM 2048
 #define FRACTION(m) ((int)(((long)rand() * (m)) >> 15))
-unsigned now(void);
-int nextchar(void);
+unsigned dosclock(void);
+int dosinput(void);
+#define NOW() dosclock()
+#define NEXTCHAR() dosinput()
 #endif
 
 #endif

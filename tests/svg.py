@@ -1,24 +1,48 @@
-"""Tests of quiltsvg: the picture of a real plan is well-formed SVG and, rendered by rsvg-convert,
-shows each block in its pattern's colour; bad input gives one line on standard error and status 1.
+"""Tests of quiltsvg: pictures of real plans, rendered by rsvg-convert and read back pixel by pixel,
+show no two touching blocks alike, keep the quilter's colours and names, and fit the paper; bad input
+gives one line on standard error, status 1 and nothing on standard output.
 
 Usage: svg.py QUILTSVG PLANNER
 """
+import itertools
+import math
 import os
+import re
 import struct
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import quiltrun  # noqa: E402
 
-PALETTE = ['#E69F00', '#56B4E9', '#009E73', '#F0E442', '#0072B2', '#D55E00', '#CC79A7', '#000000']
-CELL, MARGIN = 40, 10
+CELL, MARGIN = 40, 10  # a block's side and the margin, in the picture's units
+APART = 20             # the CIEDE2000 distance that the palette keeps between its colours
+SVG = '{http://www.w3.org/2000/svg}'
+
+# the CSS named colours; their values come from rsvg-convert's own reading of each name
+CSS_NAMES = '''aliceblue antiquewhite aqua aquamarine azure beige bisque black blanchedalmond blue
+blueviolet brown burlywood cadetblue chartreuse chocolate coral cornflowerblue cornsilk crimson cyan
+darkblue darkcyan darkgoldenrod darkgray darkgreen darkgrey darkkhaki darkmagenta darkolivegreen
+darkorange darkorchid darkred darksalmon darkseagreen darkslateblue darkslategray darkslategrey
+darkturquoise darkviolet deeppink deepskyblue dimgray dimgrey dodgerblue firebrick floralwhite
+forestgreen fuchsia gainsboro ghostwhite gold goldenrod gray green greenyellow grey honeydew hotpink
+indianred indigo ivory khaki lavender lavenderblush lawngreen lemonchiffon lightblue lightcoral
+lightcyan lightgoldenrodyellow lightgray lightgreen lightgrey lightpink lightsalmon lightseagreen
+lightskyblue lightslategray lightslategrey lightsteelblue lightyellow lime limegreen linen magenta
+maroon mediumaquamarine mediumblue mediumorchid mediumpurple mediumseagreen mediumslateblue
+mediumspringgreen mediumturquoise mediumvioletred midnightblue mintcream mistyrose moccasin
+navajowhite navy oldlace olive olivedrab orange orangered orchid palegoldenrod palegreen
+paleturquoise palevioletred papayawhip peachpuff peru pink plum powderblue purple rebeccapurple red
+rosybrown royalblue saddlebrown salmon sandybrown seagreen seashell sienna silver skyblue slateblue
+slategray slategrey snow springgreen steelblue tan teal thistle tomato turquoise violet wheat white
+whitesmoke yellow yellowgreen'''.split()
 
 
 def png_pixels(data):
-    """(width, height, rows of (r, g, b)) of an 8-bit RGB or RGBA PNG, as rsvg-convert writes."""
+    """Rows of (r, g, b) of an 8-bit RGB or RGBA PNG, as rsvg-convert writes."""
     assert data[:8] == b'\x89PNG\r\n\x1a\n'
     pos, chunks, ihdr = 8, [], None
     while pos < len(data):
@@ -35,104 +59,350 @@ def png_pixels(data):
     raw, stride, rows, prior = zlib.decompress(b''.join(chunks)), width * step, [], bytearray(width * step)
     for y in range(height):
         kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-        for i in range(stride):
-            a = line[i - step] if i >= step else 0
-            b, c = prior[i], prior[i - step] if i >= step else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        if kind == 2:
+            line = bytearray((v + p) & 255 for v, p in zip(line, prior))
+        elif kind:
+            for i in range(stride):
+                a = line[i - step] if i >= step else 0
+                b, c = prior[i], prior[i - step] if i >= step else 0
+                if kind == 1:
+                    line[i] = (line[i] + a) & 255
+                elif kind == 3:
+                    line[i] = (line[i] + (a + b) // 2) & 255
+                elif kind == 4:
+                    p = a + b - c
+                    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                    line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
         rows.append([tuple(line[x * step:x * step + 3]) for x in range(width)])
         prior = line
-    return width, height, rows
+    return rows
 
 
-def rgb(colour):
-    return tuple(int(colour[k:k + 2], 16) for k in (1, 3, 5))
+def lab(rgb):
+    def linear(v):
+        v /= 255
+        return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+    r, g, b = (linear(v) for v in rgb)
+    xyz = ((0.4124564 * r + 0.3575761 * g + 0.1804375 * b) / 0.95047,
+           0.2126729 * r + 0.7151522 * g + 0.0721750 * b,
+           (0.0193339 * r + 0.1191920 * g + 0.9503041 * b) / 1.08883)
+    fx, fy, fz = (t ** (1 / 3) if t > 216 / 24389 else (24389 / 27 * t + 16) / 116 for t in xyz)
+    return 116 * fy - 16, 500 * (fx - fy), 200 * (fy - fz)
 
 
-def check_picture(quiltsvg, planner, work):
-    """A real plan of 20 patterns, so that the second and third rounds of colours carry their cues."""
-    h, w, pieces = 8, 10, [4] * 20
-    plan = os.path.join(work, 'plan.txt')
-    with open(plan, 'wb') as f:
-        f.write(quiltrun.run_linux(planner, [quiltrun.describe(h, w, pieces)])[0][0])
-    svg = subprocess.run([quiltsvg, plan], capture_output=True, check=True).stdout
-    picture = os.path.join(work, 'plan.svg')
-    with open(picture, 'wb') as f:
-        f.write(svg)
-    problems = []
-    if subprocess.run(['xmllint', '--noout', picture]).returncode != 0:
-        problems.append('the SVG is not well-formed XML')
-    png = subprocess.run(['rsvg-convert', picture], capture_output=True, check=True).stdout
-    _, _, pixels = png_pixels(png)
-    with open(plan, 'rb') as f:
-        grid = quiltrun.grid(f.read())
-    seen = {}
+def ciede2000(lab1, lab2):
+    (l1, a1, b1), (l2, a2, b2) = lab1, lab2
+    cbar = (math.hypot(a1, b1) + math.hypot(a2, b2)) / 2
+    g = 0.5 * (1 - math.sqrt(cbar ** 7 / (cbar ** 7 + 25 ** 7)))
+    a1, a2 = a1 * (1 + g), a2 * (1 + g)
+    c1, c2 = math.hypot(a1, b1), math.hypot(a2, b2)
+    h1 = math.degrees(math.atan2(b1, a1)) % 360 if c1 else 0
+    h2 = math.degrees(math.atan2(b2, a2)) % 360 if c2 else 0
+    dh = 0 if c1 * c2 == 0 else (h2 - h1 + 180) % 360 - 180
+    big_dh = 2 * math.sqrt(c1 * c2) * math.sin(math.radians(dh / 2))
+    lbar, cbar = (l1 + l2) / 2, (c1 + c2) / 2
+    if c1 * c2 == 0:
+        hbar = h1 + h2
+    elif abs(h1 - h2) <= 180:
+        hbar = (h1 + h2) / 2
+    else:
+        hbar = (h1 + h2 + 360) / 2 if h1 + h2 < 360 else (h1 + h2 - 360) / 2
+    t = (1 - 0.17 * math.cos(math.radians(hbar - 30)) + 0.24 * math.cos(math.radians(2 * hbar))
+         + 0.32 * math.cos(math.radians(3 * hbar + 6)) - 0.20 * math.cos(math.radians(4 * hbar - 63)))
+    rt = (-math.sin(math.radians(60 * math.exp(-((hbar - 275) / 25) ** 2)))
+          * 2 * math.sqrt(cbar ** 7 / (cbar ** 7 + 25 ** 7)))
+    sl = 1 + 0.015 * (lbar - 50) ** 2 / math.sqrt(20 + (lbar - 50) ** 2)
+    sc, sh = 1 + 0.045 * cbar, 1 + 0.015 * cbar * t
+    dl, dc, dhh = (l2 - l1) / sl, (c2 - c1) / sc, big_dh / sh
+    return math.sqrt(dl * dl + dc * dc + dhh * dhh + rt * dc * dhh)
+
+
+def distance(rgb1, rgb2):
+    return ciede2000(lab(rgb1), lab(rgb2))
+
+
+# pairs from Sharma, Wu and Dalal's CIEDE2000 test data, so that the measure itself is trusted
+SHARMA = [((50, 2.6772, -79.7751), (50, 0, -82.7485), 2.0425),
+          ((50, 2.49, -0.001), (50, -2.49, 0.0009), 7.1792),
+          ((50, 2.5, 0), (73, 25, -18), 27.1492),
+          ((60.2574, -34.0099, 36.2677), (60.4626, -34.1751, 39.4387), 1.2644)]
+
+
+def rgb(text):
+    return tuple(int(text[k:k + 2], 16) for k in (1, 3, 5))
+
+
+class Picture:
+    """An SVG from quiltsvg, parsed and rendered at one pixel per unit."""
+
+    def __init__(self, svg, work):
+        self.root = ET.fromstring(svg)
+        _, _, self.width, self.height = (float(v) for v in self.root.get('viewBox').split())
+        self.mm = (float(self.root.get('width')[:-2]), float(self.root.get('height')[:-2]))
+        path = os.path.join(work, 'picture.svg')
+        with open(path, 'wb') as f:
+            f.write(svg)
+        self.well_formed = subprocess.run(['xmllint', '--noout', path]).returncode == 0
+        png = subprocess.run(['rsvg-convert', '-w', str(int(self.width)), '-h', str(int(self.height)), path],
+                             capture_output=True, check=True).stdout
+        self.pixels = png_pixels(png)
+
+    def look(self, r, c):
+        """A block's fill (its centre), and the places of its dot and of its middle stripe."""
+        x, y = MARGIN + c * CELL, MARGIN + r * CELL
+        return (self.pixels[y + CELL // 2][x + CELL // 2], self.pixels[y + CELL // 4][x + CELL // 4],
+                self.pixels[y + 5][x + CELL - 5])
+
+    def texts(self):
+        return [t.text for t in self.root.iter(SVG + 'text')]
+
+
+def run(quiltsvg, args, stdin=b''):
+    return subprocess.run([quiltsvg] + args, input=stdin, capture_output=True)
+
+
+def touching(grid):
+    """Every pair of cells that touch, side by side, above and below, or corner to corner."""
+    for r, row in enumerate(grid):
+        for c in range(len(row)):
+            for dr, dc in ((0, 1), (1, -1), (1, 0), (1, 1)):
+                if 0 <= r + dr < len(grid) and 0 <= c + dc < len(row):
+                    yield (r, c), (r + dr, c + dc)
+
+
+def fits_paper(mm):
+    """Whether a picture of (width, height) mm fits both A4 and Letter, either way up."""
+    pages = [(210, 297), (215.9, 279.4)]
+    return all(any(mm[0] <= w and mm[1] <= h for w, h in (page, page[::-1])) for page in pages)
+
+
+def picture_problems(picture, grid, given=None):
+    """What is wrong with the picture of grid: touching blocks alike, a pattern drawn two ways,
+    patterns that share a look, palette colours too close, a legend that misses counts, or a size
+    that does not fit the paper. given maps patterns to the colours that they must show."""
+    problems = [] if picture.well_formed else ['the SVG is not well-formed XML']
+    looks, counts = {}, {}
     for r, row in enumerate(grid):
         for c, pattern in enumerate(row):
-            x, y = MARGIN + c * CELL, MARGIN + r * CELL
-            centre = pixels[y + CELL // 2][x + CELL // 2]
-            if centre != rgb(PALETTE[(pattern - 1) % 8]):
-                problems.append(f'block ({r}, {c}) of pattern {pattern} shows {centre} at its centre')
-            # the colour at the centre, at the dot's place and on the middle stripe tell them apart
-            seen[(r, c)] = (centre, pixels[y + CELL // 4][x + CELL // 4], pixels[y + 5][x + CELL - 5])
-    for (r, c), look in seen.items():
-        for dr, dc in ((0, 1), (1, -1), (1, 0), (1, 1)):
-            other = (r + dr, c + dc)
-            if other in seen and grid[r][c] != grid[other[0]][other[1]] and look == seen[other]:
-                problems.append(f'blocks {r, c} and {other} look the same but are different patterns')
+            looks.setdefault(pattern, set()).add(picture.look(r, c))
+            counts[pattern] = counts.get(pattern, 0) + 1
+    for pattern, seen in looks.items():
+        if len(seen) != 1:
+            problems.append(f'pattern {pattern} is drawn in {len(seen)} ways: {sorted(seen)}')
+    look = {p: min(seen) for p, seen in looks.items()}
+    fill = {p: v[0] for p, v in look.items()}
+    for a, b in touching(grid):
+        pa, pb = grid[a[0]][a[1]], grid[b[0]][b[1]]
+        if pa != pb and fill[pa] == fill[pb] and not (given and pa in given and pb in given):
+            problems.append(f'blocks {a} and {b} of patterns {pa} and {pb} touch and share the fill {fill[pa]}')
+    for pa, pb in itertools.combinations(sorted(look), 2):
+        if look[pa] == look[pb]:
+            problems.append(f'patterns {pa} and {pb} look the same: {look[pa]}')
+    given = given or {}
+    for pattern, colour in given.items():
+        if fill[pattern] != colour:
+            problems.append(f'pattern {pattern} shows {fill[pattern]}, not the given {colour}')
+    chosen = sorted(p for p in fill if p not in given)
+    if len(chosen) <= 24:  # the palette's size: every pattern its own colour, far from the rest
+        for pa, pb in itertools.combinations(sorted(fill), 2):
+            if not (pa in given and pb in given) and distance(fill[pa], fill[pb]) < APART:
+                problems.append(f'patterns {pa} and {pb} have colours only '
+                                f'{distance(fill[pa], fill[pb]):.1f} apart: {fill[pa]}, {fill[pb]}')
+    legend = set(picture.texts())
+    for pattern, n in counts.items():
+        if not any(re.fullmatch(rf'Pattern {pattern}(, .+)?: {n} blocks?', t) for t in legend):
+            problems.append(f'the legend has no line for pattern {pattern} with {n} blocks')
+    if not fits_paper(picture.mm):
+        problems.append(f'a picture of {picture.mm} mm does not fit A4 and Letter')
     return problems
 
 
-BAD = [  # (what, file contents or None for a missing file, a word of the message)
-    ('an empty file', b'', 'no rows'),
-    ('a session without a plan', b'TESSAVELD\nEnter dimensions\nHeight: ', 'no quilt pattern'),
-    ('ragged rows', b'HERE IS YOUR QUILT PATTERN\n----\n01 02 \n03 \n', 'row 2 has 1 blocks'),
-    ('letters in the grid', b'HERE IS YOUR QUILT PATTERN\n----\n01 0x \n', 'not a pattern number'),
-    ('a negative number', b'01 -2 \n', 'no quilt pattern'),
-    ('pattern number 0', b'HERE IS YOUR QUILT PATTERN\n----\n01 00 \n', 'not a pattern number'),
-    ('a heading and no rows', b'HERE IS YOUR QUILT PATTERN\n--------------------------\n', 'no rows'),
-    ('a missing file', None, 'cannot read'),
+FABRICS = '''# my stash
+1 navy Navy batik
+
+2 #C04000   Rust & <red> dots
+ 3 #fc0 Café "gold"
+'''
+
+PLANS = [  # (what, height, width, pieces, quiltsvg options, colours that must show)
+    ('5 patterns', 4, 5, [4] * 5, [], {}),
+    ('13 patterns', 8, 10, [7] * 2 + [6] * 11, [], {}),
+    ('30 patterns', 12, 10, [4] * 30, [], {}),
+    ('100 patterns', 20, 20, [4] * 100, [], {}),
+    ('given colours', 8, 10, [7] * 2 + [6] * 11, ['-c', '1=navy,2=#C04000,3=#fc0'],
+     {1: (0, 0, 128), 2: (192, 64, 0), 3: (255, 204, 0)}),
+    ('a fabrics file', 8, 10, [7] * 2 + [6] * 11, ['-f', 'FABRICS'],
+     {1: (0, 0, 128), 2: (192, 64, 0), 3: (255, 204, 0)}),
+    ('-c after -f', 8, 10, [7] * 2 + [6] * 11, ['-f', 'FABRICS', '-c', '2=LimeGreen'],
+     {1: (0, 0, 128), 2: (50, 205, 50), 3: (255, 204, 0)}),
+    ('given colours past the palette', 12, 10, [4] * 30, ['-c', '1=#E69F00,2=black,5=white'],
+     {1: (230, 159, 0), 2: (0, 0, 0), 5: (255, 255, 255)}),
+]
+
+NAMES = {1: 'Navy batik', 2: 'Rust & <red> dots', 3: 'Café "gold"'}
+
+
+def check_plans(quiltsvg, planner, work):
+    problems = []
+    fabrics = os.path.join(work, 'fabrics.txt')
+    with open(fabrics, 'w', encoding='utf-8') as f:
+        f.write(FABRICS)
+    for what, h, w, pieces, options, given in PLANS:
+        plan = quiltrun.run_linux(planner, [quiltrun.describe(h, w, pieces)])[0][0]
+        grid = quiltrun.grid(plan)
+        proc = run(quiltsvg, [fabrics if o == 'FABRICS' else o for o in options], plan)
+        if proc.returncode != 0 or proc.stderr:
+            problems.append(f'{what}: status {proc.returncode}, stderr {proc.stderr!r}')
+            continue
+        picture = Picture(proc.stdout, work)
+        problems += [f'{what}: {p}' for p in picture_problems(picture, grid, given)]
+        if 'FABRICS' in options:
+            for pattern, name in NAMES.items():
+                if not any(t.startswith(f'Pattern {pattern}, {name}: ') for t in picture.texts()):
+                    problems.append(f'{what}: the legend does not name pattern {pattern} "{name}"')
+    return problems
+
+
+def check_css_names(quiltsvg, work):
+    """Every CSS colour name fills its block as rsvg-convert itself reads that name."""
+    ref = ''.join(f'<rect x="{k}" y="0" width="1" height="1" fill="{n}"/>' for k, n in enumerate(CSS_NAMES))
+    path = os.path.join(work, 'names.svg')
+    with open(path, 'w') as f:
+        f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{len(CSS_NAMES)}" height="1">{ref}</svg>')
+    truth = png_pixels(subprocess.run(['rsvg-convert', path], capture_output=True, check=True).stdout)[0]
+    row = ''.join(f'{k + 1:02d} ' for k in range(len(CSS_NAMES))) + '\n'
+    colours = ','.join(f'{k + 1}={n.upper() if k % 2 else n}' for k, n in enumerate(CSS_NAMES))
+    proc = run(quiltsvg, ['-c', colours], row.encode())
+    if proc.returncode != 0:
+        return [f'CSS names: status {proc.returncode}, stderr {proc.stderr!r}']
+    picture = Picture(proc.stdout, work)
+    return [f'CSS name {n} fills {picture.look(0, k)[0]}, not {truth[k]}'
+            for k, n in enumerate(CSS_NAMES) if picture.look(0, k)[0] != truth[k]]
+
+
+SIZES = [('-s 30mm', '30mm', 30), ('-s 3cm', '3cm', 30), ('-s 1.5in', '1.5in', 38.1), ('-s 12.5mm', '12.5mm', 12.5)]
+
+
+def check_sizes(quiltsvg):
+    """A block size gives that side on paper, whatever the size of the plan."""
+    problems = []
+    for what, size, side in SIZES:
+        for grid in (b'01 02\n', b'01 02 03 04 05 06 07 08 09 10 11 12 13 14 15 16\n' * 9):
+            root = ET.fromstring(run(quiltsvg, ['-s', size], grid).stdout)
+            width_mm, units = float(root.get('width')[:-2]), float(root.get('viewBox').split()[2])
+            if abs(width_mm / units * CELL - side) > 0.05:
+                problems.append(f'{what}: a block is {width_mm / units * CELL:.2f} mm wide, not {side}')
+    return problems
+
+
+WARNINGS = [  # (what, grid, options, a phrase of the warning, or None when there must be none)
+    ('two near-identical colours that touch', b'01 02\n03 04\n', ['-c', '1=#000080,2=#000082'], 'look alike'),
+    ('one colour for two touching patterns', b'01 02\n03 04\n', ['-c', '1=navy,2=Navy'], 'same colour'),
+    ('close colours that do not touch', b'01 02 03\n', ['-c', '1=navy,3=#000082'], None),
+    ('far colours that touch', b'01 02\n03 04\n', ['-c', '1=navy,2=yellow'], None),
+]
+
+
+def check_warnings(quiltsvg, work):
+    """Given colours that make touching blocks alike are the quilter's own: a warning, yet a picture."""
+    problems = []
+    for what, grid, options, phrase in WARNINGS:
+        proc = run(quiltsvg, options, grid)
+        lines = proc.stderr.decode().splitlines()
+        if proc.returncode != 0 or not proc.stdout.startswith(b'<?xml'):
+            problems.append(f'{what}: status {proc.returncode}, no picture')
+        elif phrase is None and lines:
+            problems.append(f'{what}: an unasked-for warning {lines}')
+        elif phrase and (len(lines) != 1 or phrase not in lines[0] or 'patterns 1 and 2' not in lines[0]):
+            problems.append(f'{what}: stderr {proc.stderr!r}, not one line with "{phrase}"')
+    # patterns of one colour that do not touch still differ by their cue
+    picture = Picture(run(quiltsvg, ['-c', '1=navy,3=navy'], b'01 02 03\n').stdout, work)
+    if picture.look(0, 0) == picture.look(0, 2):
+        problems.append('patterns 1 and 3 of one colour look the same')
+    return problems
+
+
+BAD = [  # (what, options, plan on standard input, a phrase of the message)
+    ('an empty plan', [], b'', 'no rows'),
+    ('a session without a plan', [], b'TESSAVELD\nEnter dimensions\nHeight: ', 'no quilt pattern'),
+    ('ragged rows', [], b'HERE IS YOUR QUILT PATTERN\n----\n01 02 \n03 \n', 'row 2 has 1 blocks'),
+    ('letters in the grid', [], b'HERE IS YOUR QUILT PATTERN\n----\n01 0x \n', 'not a pattern number'),
+    ('a negative number', [], b'01 -2 \n', 'no quilt pattern'),
+    ('pattern number 0', [], b'HERE IS YOUR QUILT PATTERN\n----\n01 00 \n', 'not a pattern number'),
+    ('a heading and no rows', [], b'HERE IS YOUR QUILT PATTERN\n----------\n', 'no rows'),
+    ('a missing plan file', ['NOFILE'], b'', 'cannot read NOFILE'),
+    ('two plan files', ['a.txt', 'b.txt'], b'', 'one plan file at most'),
+    ('an unknown colour name', ['-c', '1=navvy'], b'01 02\n', 'unknown colour name "navvy"'),
+    ('a hex colour of five digits', ['-c', '2=#12345'], b'01 02\n', 'bad hex colour "#12345"'),
+    ('a hex colour with a letter past F', ['-c', '2=#GG0'], b'01 02\n', 'bad hex colour "#GG0"'),
+    ('a colour without a pattern', ['-c', 'navy'], b'01 02\n', '"navy" in the colour list is not PATTERN=COLOUR'),
+    ('an empty item in the list', ['-c', '1=red,,2=blue'], b'01 02\n', 'empty item'),
+    ('a pattern twice in the list', ['-c', '1=red,1=blue'], b'01 02\n', 'pattern 1 is in the colour list twice'),
+    ('a colour for a pattern not in the plan', ['-c', '9=red'], b'01 02\n', 'pattern 9 is given a colour but'),
+    ('a size without a unit', ['-s', '30'], b'01 02\n', 'bad block size "30"'),
+    ('a size in pixels', ['-s', '30px'], b'01 02\n', 'bad block size "30px"'),
+    ('a size of nothing', ['-s', '0mm'], b'01 02\n', 'bad block size "0mm"'),
+    ('a size too large', ['-s', '2000mm'], b'01 02\n', 'bad block size "2000mm"'),
+    ('a missing fabrics file', ['-f', 'NOFILE'], b'01 02\n', 'cannot read fabrics file NOFILE'),
+    ('a directory as fabrics file', ['-f', 'DIR'], b'01 02\n', 'cannot read fabrics file'),
+    ('a fabric of unknown colour', ['-f', b'# mine\n1 navvy Navy batik\n'], b'01 02\n',
+     'line 2: unknown colour name "navvy"'),
+    ('a fabric without a colour', ['-f', b'1 navy\n\n2\n'], b'01 02\n', 'line 3: pattern 2 has no colour'),
+    ('a fabric numbered 0', ['-f', b'0 navy Navy\n'], b'01 02\n', 'line 1: "0" is not a pattern number'),
+    ('a fabric twice', ['-f', b'1 navy\n1 red\n'], b'01 02\n', 'line 2: pattern 1 is given a second time'),
+    ('a fabric not in the plan', ['-f', b'3 navy Navy\n'], b'01 02\n', 'pattern 3 is given a colour but'),
+    ('a name that is not UTF-8', ['-f', b'1 navy Caf\xe9\n'], b'01 02\n', 'line 1: the name of pattern 1 is not'),
+    ('a name with a control character', ['-f', b'1 navy Navy\x01\n'], b'01 02\n', 'is not UTF-8 text'),
+    ('an unknown option', ['-x'], b'01 02\n', 'unknown option -x'),
+    ('an option without its value', ['-s'], b'01 02\n', 'option -s needs a value'),
 ]
 
 
 def check_bad(quiltsvg, work):
     problems = []
-    for what, contents, word in BAD:
-        path = os.path.join(work, 'bad.txt')
-        if contents is None:
-            path = os.path.join(work, 'no such file')
-        else:
-            with open(path, 'wb') as f:
-                f.write(contents)
-        proc = subprocess.run([quiltsvg, path], capture_output=True)
-        lines = proc.stderr.decode().splitlines()
-        if proc.returncode != 1 or proc.stdout or len(lines) != 1 or word not in lines[0]:
+    os.makedirs(os.path.join(work, 'DIR'), exist_ok=True)
+    for what, options, plan, phrase in BAD:
+        args = []
+        for k, o in enumerate(options):
+            if isinstance(o, bytes):  # a fabrics file's contents
+                o = os.path.join(work, f'fabrics{k}.txt')
+                with open(o, 'wb') as f:
+                    f.write(options[k])
+            args.append(o)
+        proc = subprocess.run([quiltsvg] + args, input=plan, capture_output=True, cwd=work)
+        lines = proc.stderr.decode('utf-8', 'replace').splitlines()
+        if proc.returncode != 1 or proc.stdout or len(lines) != 1 or phrase not in lines[0]:
             problems.append(f'{what}: status {proc.returncode}, stdout {proc.stdout[:40]!r}, '
                             f'stderr {proc.stderr!r}')
-    grid_only = subprocess.run([quiltsvg], input=b'01 02 \n03 04 \n', capture_output=True)
+    grid_only = run(quiltsvg, [], b'01 02 \n03 04 \n')
     if grid_only.returncode != 0 or b'Pattern 4: 1 block<' not in grid_only.stdout:
         problems.append('grid lines alone on standard input are not drawn')
-    usage = subprocess.run([quiltsvg, '-h'], capture_output=True)
-    if usage.returncode != 0 or not usage.stdout.startswith(b'usage: quiltsvg'):
-        problems.append('-h prints no usage')
+    usage = run(quiltsvg, ['-h'])
+    if usage.returncode != 0 or not usage.stdout.startswith(b'usage: quiltsvg') or \
+            any(o not in usage.stdout for o in (b'-f FABRICS', b'-c LIST', b'-s SIZE')):
+        problems.append('-h prints no usage of the options')
     return problems
 
 
+def check_measure():
+    return [f'CIEDE2000 of {a} and {b} is {ciede2000(a, b):.4f}, not {want}'
+            for a, b, want in SHARMA if abs(ciede2000(a, b) - want) > 5e-5]
+
+
 def main():
-    quiltsvg, planner = sys.argv[1], sys.argv[2]
+    quiltsvg, planner = (os.path.abspath(p) for p in sys.argv[1:3])
+    problems = []
     with tempfile.TemporaryDirectory() as work:
-        problems = check_picture(quiltsvg, planner, work) + check_bad(quiltsvg, work)
+        for check in (lambda: check_measure(), lambda: check_plans(quiltsvg, planner, work),
+                      lambda: check_css_names(quiltsvg, work), lambda: check_sizes(quiltsvg),
+                      lambda: check_warnings(quiltsvg, work), lambda: check_bad(quiltsvg, work)):
+            try:
+                problems += check()
+            except (ET.ParseError, subprocess.CalledProcessError) as e:  # a picture that cannot be read
+                problems.append(f'{check.__code__.co_names[0]}: {e}')
     for p in problems:
         print('FAIL', p)
-    print(f'{quiltsvg}: {"all checks pass" if not problems else f"{len(problems)} problems"}')
+    print(f'{sys.argv[1]}: {"all checks pass" if not problems else f"{len(problems)} problems"}')
     return 1 if problems else 0
 
 

@@ -1,0 +1,583 @@
+// quiltdraw: reads a plan, fabrics and a block size from text, chooses a fill per pattern so that
+// touching blocks differ, and writes the picture as SVG.
+#include "quiltdraw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iomanip>
+#include <set>
+#include <sstream>
+
+namespace quiltdraw {
+
+namespace {
+
+const int cell = 40;    // side of a block, in the picture's units
+const int margin = 10;  // around the drawing
+const int row = 22;     // height of a legend line
+const int cues = 4;     // plain, dot, stripes, dot and stripes
+
+// Past this many colours new ones would sit too close to the others to help; patterns then share
+// colours more than the cues can tell apart, and the numbers do it.
+const size_t most_colours = 48;
+
+// The page that a picture without a block size must fit at 100 %: A4 (210 x 297 mm) and Letter
+// (216 x 279 mm) less a margin of about 10 mm for the printer, either way up.
+const double page_short = 190, page_long = 259;
+const double largest_scale = 0.5;  // mm per unit, so that a small plan's blocks are 20 mm at most
+
+const Rgb white{255, 255, 255};
+
+std::string in_quotes(const std::string &text)
+{
+    return "\"" + text + "\"";
+}
+
+// A pattern number as written, 1 and up, or 0 when the word is none.
+int pattern_number(const std::string &word)
+{
+    if (word.empty() || word.size() > 9 || word.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::atoi(word.c_str());
+}
+
+Error colour_problem(const std::string &text)
+{
+    if (!text.empty() && text[0] == '#')
+        return "bad hex colour " + in_quotes(text) + " (give #RGB or #RRGGBB)";
+    return "unknown colour name " + in_quotes(text) + " (give a CSS colour name, #RGB or #RRGGBB)";
+}
+
+bool blank(const std::string &line)
+{
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+// The grid lines of a session: those after the heading and its rule, or every line when there is
+// no heading. Blank lines around the grid are dropped; CR LF line ends are taken as LF.
+Error grid_lines(const std::string &text, std::vector<std::string> &grid)
+{
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    std::string line;
+    bool heading = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.find("HERE IS YOUR QUILT PATTERN") != std::string::npos) {
+            heading = true;
+            lines.clear();
+            if (std::getline(in, line) && line.find_first_not_of("-\r") != std::string::npos)
+                return "the heading is not followed by its line of hyphens";
+            continue;
+        }
+        lines.push_back(line);
+    }
+    // a session without the heading has no plan, unless it holds nothing but the grid
+    if (!heading)
+        for (const std::string &l : lines)
+            if (l.find_first_not_of("0123456789 \t") != std::string::npos)
+                return "no quilt pattern found (no \"HERE IS YOUR QUILT PATTERN\" heading)";
+    while (!lines.empty() && blank(lines.back()))
+        lines.pop_back();
+    auto first = std::find_if(lines.begin(), lines.end(), [](const std::string &l) { return !blank(l); });
+    grid.assign(first, lines.end());
+    return "";
+}
+
+// A name for the legend: UTF-8 without control characters, so that it makes valid XML. Each lead
+// byte must be followed by as many continuation bytes as it announces.
+bool printable(const std::string &name)
+{
+    for (size_t i = 0; i < name.size(); i++) {
+        unsigned char c = (unsigned char)name[i];
+        size_t extra = c < 0x80 ? 0 : c < 0xC2 ? 4 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : c < 0xF5 ? 3 : 4;
+        if (c < 0x20 || c == 0x7F || extra == 4 || i + extra >= name.size())
+            return false;
+        for (; extra > 0; extra--)
+            if (((unsigned char)name[++i] & 0xC0) != 0x80)
+                return false;
+    }
+    return true;
+}
+
+std::string trimmed(const std::string &text)
+{
+    size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+std::string xml_escaped(const std::string &text)
+{
+    std::string out;
+    for (char c : text)
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    return out;
+}
+
+// Characters as a reader sees them: UTF-8 continuation bytes do not count.
+int characters(const std::string &text)
+{
+    return (int)std::count_if(text.begin(), text.end(), [](char c) { return ((unsigned char)c & 0xC0) != 0x80; });
+}
+
+// The patterns of a plan, in order, and for each the indices of the patterns it touches: side by
+// side, above or below, or corner to corner.
+struct Touches {
+    std::vector<int> patterns;
+    std::vector<std::set<size_t>> near;
+
+    explicit Touches(const Plan &plan)
+    {
+        for (const auto &line : plan)
+            patterns.insert(patterns.end(), line.begin(), line.end());
+        std::sort(patterns.begin(), patterns.end());
+        patterns.erase(std::unique(patterns.begin(), patterns.end()), patterns.end());
+        near.resize(patterns.size());
+        int rows = (int)plan.size(), cols = (int)plan[0].size();
+        const int steps[][2] = {{0, 1}, {1, -1}, {1, 0}, {1, 1}};
+        for (int r = 0; r < rows; r++)
+            for (int c = 0; c < cols; c++)
+                for (const auto &step : steps) {
+                    int r2 = r + step[0], c2 = c + step[1];
+                    if (r2 < rows && c2 >= 0 && c2 < cols && plan[r][c] != plan[r2][c2])
+                        link(index(plan[r][c]), index(plan[r2][c2]));
+                }
+    }
+
+    size_t index(int pattern) const
+    {
+        return size_t(std::lower_bound(patterns.begin(), patterns.end(), pattern) - patterns.begin());
+    }
+
+    void link(size_t a, size_t b)
+    {
+        near[a].insert(b);
+        near[b].insert(a);
+    }
+};
+
+// The fill of every pattern, as an index into colours: the given colours first, then the palette
+// colours that stand apart from them, then any colours made for this plan.
+struct Fills {
+    std::vector<Rgb> colours;
+    std::vector<int> of;  // by pattern index; -1 until chosen
+    size_t given = 0;     // colours[0 .. given) are the quilter's
+
+    int add(const Rgb &colour)
+    {
+        colours.push_back(colour);
+        return int(colours.size() - 1);
+    }
+};
+
+bool apart_from_given(const Fills &fills, const Rgb &colour)
+{
+    for (size_t k = 0; k < fills.given; k++)
+        if (distance(fills.colours[k], colour) < apart)
+            return false;
+    return true;
+}
+
+// The nearest that a colour comes to the fills of a pattern's neighbours.
+double nearest_neighbour(const Fills &fills, const std::set<int> &neighbour_fills, int colour)
+{
+    double nearest = HUGE_VAL;
+    for (int f : neighbour_fills)
+        nearest = std::min(nearest, distance(fills.colours[size_t(f)], fills.colours[size_t(colour)]));
+    return nearest;
+}
+
+// The uncoloured pattern whose neighbours show the most colours, then the one with the most
+// neighbours; n when every pattern has its colour.
+size_t most_constrained(const Touches &touches, const Fills &fills,
+                        const std::vector<std::set<int>> &neighbour_fills)
+{
+    size_t n = fills.of.size(), pick = n;
+    auto key = [&](size_t p) { return std::make_pair(neighbour_fills[p].size(), touches.near[p].size()); };
+    for (size_t p = 0; p < n; p++)
+        if (fills.of[p] < 0 && (pick == n || key(p) > key(pick)))
+            pick = p;
+    return pick;
+}
+
+// Of the colours that no neighbour shows, the least used, and of those the farthest from the
+// neighbours' colours; -1 when every colour is taken by a neighbour.
+int best_colour(const Fills &fills, const std::set<int> &neighbour_fills, const std::vector<int> &uses)
+{
+    int best = -1;
+    double best_gap = 0;
+    for (int c = int(fills.given); c < int(fills.colours.size()); c++) {
+        if (neighbour_fills.count(c) || (best >= 0 && uses[size_t(c)] > uses[size_t(best)]))
+            continue;
+        double gap = nearest_neighbour(fills, neighbour_fills, c);
+        if (best < 0 || uses[size_t(c)] < uses[size_t(best)] || gap > best_gap)
+            best = c, best_gap = gap;
+    }
+    return best;
+}
+
+// Colours the graph of touching patterns greedily, the most constrained pattern first (DSATUR).
+// A new colour is made when no colour is free of the pattern's neighbours, or when every free one
+// already has all the cues in use.
+void colour_graph(const Touches &touches, Fills &fills)
+{
+    std::vector<std::set<int>> neighbour_fills(fills.of.size());
+    for (size_t p = 0; p < fills.of.size(); p++)
+        for (size_t q : touches.near[p])
+            if (fills.of[q] >= 0)
+                neighbour_fills[p].insert(fills.of[q]);
+    Spread spread;
+    spread.take(white);
+    for (const Rgb &colour : fills.colours)
+        spread.take(colour);
+    std::vector<int> uses(fills.colours.size());
+    for (size_t pick; (pick = most_constrained(touches, fills, neighbour_fills)) < fills.of.size();) {
+        int best = best_colour(fills, neighbour_fills[pick], uses);
+        if (best < 0 || (uses[size_t(best)] >= cues && fills.colours.size() < most_colours)) {
+            best = fills.add(spread.next());
+            spread.take(fills.colours.back());
+            uses.push_back(0);
+        }
+        fills.of[pick] = best;
+        uses[size_t(best)]++;
+        for (size_t q : touches.near[pick])
+            neighbour_fills[q].insert(best);
+    }
+}
+
+Fills choose_fills(const Touches &touches, const Fabrics &fabrics)
+{
+    Fills fills;
+    fills.of.assign(touches.patterns.size(), -1);
+    for (size_t p = 0; p < touches.patterns.size(); p++) {
+        auto given = fabrics.find(touches.patterns[p]);
+        if (given == fabrics.end())
+            continue;
+        auto same = std::find(fills.colours.begin(), fills.colours.end(), given->second.colour);
+        fills.of[p] = same != fills.colours.end() ? int(same - fills.colours.begin())
+                                                  : fills.add(given->second.colour);
+    }
+    fills.given = fills.colours.size();
+    for (const Rgb &colour : palette())
+        if (apart_from_given(fills, colour))
+            fills.add(colour);
+    std::vector<size_t> rest;
+    for (size_t p = 0; p < touches.patterns.size(); p++)
+        if (fills.of[p] < 0)
+            rest.push_back(p);
+    // while the palette lasts every pattern has a colour of its own, in the palette's order
+    if (rest.size() <= fills.colours.size() - fills.given) {
+        for (size_t k = 0; k < rest.size(); k++)
+            fills.of[rest[k]] = int(fills.given + k);
+        return fills;
+    }
+    colour_graph(touches, fills);
+    return fills;
+}
+
+struct Look {
+    Rgb fill;
+    int cue;  // bit 0 a dot, bit 1 stripes
+};
+
+// Every pattern's look, by pattern index. Patterns that share a colour take plain, dot, stripes,
+// and both, in turn.
+std::vector<Look> choose_looks(const Touches &touches, const Fabrics &fabrics)
+{
+    Fills fills = choose_fills(touches, fabrics);
+    std::vector<Look> looks;
+    std::vector<int> shared(fills.colours.size());
+    for (int f : fills.of)
+        looks.push_back(Look{fills.colours[size_t(f)], shared[size_t(f)]++ % cues});
+    return looks;
+}
+
+std::string number(double value)
+{
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << value;
+    return text.str();
+}
+
+// One line on the given colours of touching patterns that look alike: the closest pair, and how
+// many more there are.
+std::string alike_warning(const Touches &touches, const Fabrics &fabrics)
+{
+    int alike = 0, a = 0, b = 0;
+    double closest = HUGE_VAL;
+    for (size_t p = 0; p < touches.patterns.size(); p++)
+        for (size_t q : touches.near[p]) {
+            auto x = fabrics.find(touches.patterns[p]), y = fabrics.find(touches.patterns[q]);
+            if (q < p || x == fabrics.end() || y == fabrics.end())
+                continue;
+            double d = distance(x->second.colour, y->second.colour);
+            if (d >= apart)
+                continue;
+            alike++;
+            if (d < closest)
+                closest = d, a = x->first, b = y->first;
+        }
+    if (alike == 0)
+        return "";
+    const Rgb &ca = fabrics.at(a).colour, &cb = fabrics.at(b).colour;
+    std::ostringstream line;
+    line << "patterns " << a << " and " << b << " touch and ";
+    if (ca == cb)
+        line << "have the same colour " << hex(ca);
+    else
+        line << "their colours " << hex(ca) << " and " << hex(cb) << " look alike (" << number(closest)
+             << " apart in CIEDE2000, less than " << apart << ")";
+    if (alike > 1)
+        line << "; " << alike - 1 << " more such pair" << (alike > 2 ? "s" : "");
+    return line.str();
+}
+
+// A block of a pattern at (x, y), side s: its fill and cue, and its number when asked. The centre
+// of the square always shows the plain fill.
+void block(std::ostringstream &svg, int pattern, const Look &look, int x, int y, int s, bool numbered)
+{
+    std::string ink = light(look.fill) ? "#000000" : "#FFFFFF";
+    svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << s << "\" height=\"" << s << "\" fill=\""
+        << hex(look.fill) << "\" stroke=\"#444444\" stroke-width=\"1\"/>\n";
+    if (look.cue & 1)
+        svg << "<circle cx=\"" << x + s / 4 << "\" cy=\"" << y + s / 4 << "\" r=\"" << s / 9 << "\" fill=\"" << ink
+            << "\"/>\n";
+    if (look.cue & 2)
+        for (int k = 1; k <= 3; k++)
+            svg << "<line x1=\"" << x + s - k * s / 8 << "\" y1=\"" << y << "\" x2=\"" << x + s << "\" y2=\""
+                << y + k * s / 8 << "\" stroke=\"" << ink << "\" stroke-width=\"1.5\"/>\n";
+    if (numbered)
+        svg << "<text x=\"" << x + s / 2 << "\" y=\"" << y + s - s / 8 << "\" font-size=\"" << s / 3
+            << "\" text-anchor=\"middle\" fill=\"" << ink << "\">" << pattern << "</text>\n";
+}
+
+std::string legend_label(int pattern, const Fabrics &fabrics, int blocks)
+{
+    auto fabric = fabrics.find(pattern);
+    std::string name = fabric != fabrics.end() && !fabric->second.name.empty() ? ", " + fabric->second.name : "";
+    return "Pattern " + std::to_string(pattern) + name + ": " + std::to_string(blocks) +
+           (blocks == 1 ? " block" : " blocks");
+}
+
+// Millimetres per unit: the block size asked for, or the largest that fits a page either way up.
+double scale(const Options &options, int width, int height)
+{
+    if (options.block_mm > 0)
+        return options.block_mm / cell;
+    double upright = std::min(page_short / width, page_long / height);
+    double turned = std::min(page_long / width, page_short / height);
+    return std::min(largest_scale, std::max(upright, turned));
+}
+
+// The legend runs down columns wide enough for its longest line, as many as fit under the grid.
+struct Legend {
+    std::map<int, int> blocks;  // by pattern
+    int column, columns, lines;
+
+    Legend(const Plan &plan, const Fabrics &fabrics)
+    {
+        for (const auto &line : plan)
+            for (int v : line)
+                blocks[v]++;
+        int longest = 0;
+        for (const auto &[pattern, n] : blocks)
+            longest = std::max(longest, characters(legend_label(pattern, fabrics, n)));
+        column = 26 + 15 * longest / 2 + 14;  // 7.5 units a character at font size 13
+        columns = std::max(1, std::min((int)blocks.size(), (int)plan[0].size() * cell / column));
+        lines = ((int)blocks.size() + columns - 1) / columns;
+    }
+
+    int width() const { return columns * column; }
+    int height() const { return 24 + row * lines; }
+};
+
+void legend(std::ostringstream &svg, const Legend &legend, const Touches &touches, const std::vector<Look> &looks,
+            const Fabrics &fabrics, int top)
+{
+    int k = 0;
+    for (const auto &[pattern, n] : legend.blocks) {
+        int x = margin + k / legend.lines * legend.column, y = top + k % legend.lines * row;
+        block(svg, pattern, looks[touches.index(pattern)], x, y, 18, false);
+        svg << "<text x=\"" << x + 26 << "\" y=\"" << y + 14 << "\" font-size=\"13\" fill=\"#000000\">"
+            << xml_escaped(legend_label(pattern, fabrics, n)) << "</text>\n";
+        k++;
+    }
+}
+
+}  // namespace
+
+Error read_plan(const std::string &text, Plan &plan)
+{
+    std::vector<std::string> lines;
+    if (Error e = grid_lines(text, lines); !e.empty())
+        return e;
+    Plan grid;
+    for (const std::string &line : lines) {
+        std::istringstream words(line);
+        std::vector<int> blocks;
+        std::string word;
+        std::string where = "row " + std::to_string(grid.size() + 1);
+        while (words >> word) {
+            if (pattern_number(word) == 0)
+                return where + " holds " + in_quotes(word) + ", not a pattern number (those start at 1)";
+            blocks.push_back(pattern_number(word));
+        }
+        if (blocks.empty())
+            return where + " of the grid is empty";
+        if (!grid.empty() && blocks.size() != grid[0].size())
+            return where + " has " + std::to_string(blocks.size()) + " blocks, but row 1 has " +
+                   std::to_string(grid[0].size());
+        grid.push_back(blocks);
+    }
+    if (grid.empty())
+        return "the quilt pattern has no rows";
+    plan = grid;
+    return "";
+}
+
+Error read_fabrics(const std::string &text, Fabrics &fabrics)
+{
+    const std::string bom = "\xEF\xBB\xBF";  // that some editors put at the start of a file
+    std::istringstream in(text.compare(0, bom.size(), bom) == 0 ? text.substr(bom.size()) : text);
+    Fabrics read = fabrics;
+    std::set<int> seen;
+    std::string line;
+    for (int count = 1; std::getline(in, line); count++) {
+        std::istringstream words(line);
+        std::string first, colour, word, name;
+        if (!(words >> first) || first[0] == '#')
+            continue;
+        std::string where = "line " + std::to_string(count) + ": ";
+        int pattern = pattern_number(first);
+        if (pattern == 0)
+            return where + in_quotes(first) + " is not a pattern number (those start at 1)";
+        if (!(words >> colour))
+            return where + "pattern " + first + " has no colour";
+        auto rgb = read_colour(colour);
+        if (!rgb)
+            return where + colour_problem(colour);
+        while (words >> word)
+            name += (name.empty() ? "" : " ") + word;
+        if (!printable(name))
+            return where + "the name of pattern " + first + " is not UTF-8 text";
+        if (!seen.insert(pattern).second)
+            return where + "pattern " + first + " is given a second time";
+        read[pattern] = Fabric{*rgb, name};
+    }
+    fabrics = read;
+    return "";
+}
+
+Error read_colours(const std::string &list, Fabrics &fabrics)
+{
+    Fabrics read = fabrics;
+    std::set<int> seen;
+    for (size_t start = 0; start != std::string::npos;) {
+        size_t end = list.find(',', start);
+        std::string item = trimmed(list.substr(start, end - start));
+        start = end == std::string::npos ? end : end + 1;
+        if (item.empty())
+            return "the colour list " + in_quotes(list) + " has an empty item";
+        size_t equals = item.find('=');
+        int pattern = equals == std::string::npos ? 0 : pattern_number(trimmed(item.substr(0, equals)));
+        if (pattern == 0)
+            return in_quotes(item) + " in the colour list is not PATTERN=COLOUR";
+        std::string colour = trimmed(item.substr(equals + 1));
+        auto rgb = read_colour(colour);
+        if (!rgb)
+            return "pattern " + std::to_string(pattern) + ": " + colour_problem(colour);
+        if (!seen.insert(pattern).second)
+            return "pattern " + std::to_string(pattern) + " is in the colour list twice";
+        read[pattern].colour = *rgb;
+    }
+    fabrics = read;
+    return "";
+}
+
+Error read_block_size(const std::string &text, Options &options)
+{
+    const struct {
+        const char *unit;
+        double mm;
+    } units[] = {{"mm", 1}, {"cm", 10}, {"in", 25.4}};
+    size_t digits = text.find_first_not_of("0123456789.");
+    std::string amount = text.substr(0, digits), unit = digits == std::string::npos ? "" : text.substr(digits);
+    bool numeric = !amount.empty() && amount != "." && std::count(amount.begin(), amount.end(), '.') <= 1;
+    for (const auto &u : units)
+        if (numeric && unit == u.unit) {
+            double mm = std::atof(amount.c_str()) * u.mm;
+            if (mm >= 1 && mm <= 1000) {
+                options.block_mm = mm;
+                return "";
+            }
+        }
+    return "bad block size " + in_quotes(text) + " (give a length from 1mm to 1000mm, such as 30mm, 3cm or 1.5in)";
+}
+
+Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options)
+{
+    for (const auto &row : plan)
+        if (row.empty() || row.size() != plan[0].size())
+            return Drawing{"", "", "the plan's rows are empty or of different lengths"};
+    if (plan.empty())
+        return Drawing{"", "", "the plan has no blocks"};
+    Touches touches(plan);
+    for (const auto &given : fabrics)
+        if (!std::binary_search(touches.patterns.begin(), touches.patterns.end(), given.first))
+            return Drawing{"", "",
+                           "pattern " + std::to_string(given.first) + " is given a colour but is not in the plan"};
+    std::vector<Look> looks = choose_looks(touches, fabrics);
+    Legend key(plan, fabrics);
+    int rows = (int)plan.size(), cols = (int)plan[0].size();
+    int width = 2 * margin + std::max(cols * cell, key.width());
+    int height = 2 * margin + rows * cell + 20 + key.height();
+    double mm = scale(options, width, height);
+
+    std::ostringstream svg;
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << number(width * mm) << "mm\" height=\""
+        << number(height * mm) << "mm\" viewBox=\"0 0 " << width << " " << height
+        << "\" font-family=\"sans-serif\">\n"
+        << "<title>Quilt plan, " << rows << " x " << cols << " blocks</title>\n"
+        << "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
+    for (int r = 0; r < rows; r++)
+        for (int c = 0; c < cols; c++)
+            block(svg, plan[r][c], looks[touches.index(plan[r][c])], margin + c * cell, margin + r * cell, cell,
+                  true);
+    int top = margin + rows * cell + 20;
+    svg << "<text x=\"" << margin << "\" y=\"" << top + 12 << "\" font-size=\"14\" fill=\"#000000\">Quilt of "
+        << rows << " x " << cols << " blocks in " << key.blocks.size()
+        << (key.blocks.size() == 1 ? " pattern" : " patterns");
+    if (options.block_mm > 0)
+        svg << ", each block " << number(options.block_mm) << " mm square";
+    svg << "</text>\n";
+    legend(svg, key, touches, looks, fabrics, top + 24);
+    svg << "</svg>\n";
+    return Drawing{svg.str(), alike_warning(touches, fabrics), ""};
+}
+
+Drawing draw_text(const std::string &plan, const std::string &fabrics, const std::string &size)
+{
+    Plan grid;
+    Fabrics given;
+    Options options;
+    Error e = read_plan(plan, grid);
+    if (e.empty())
+        e = read_fabrics(fabrics, given);
+    if (e.empty() && !size.empty())
+        e = read_block_size(size, options);
+    if (!e.empty())
+        return Drawing{"", "", e};
+    return draw(grid, given, options);
+}
+
+}  // namespace quiltdraw

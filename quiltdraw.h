@@ -1,0 +1,63 @@
+// quiltdraw: the picture of a quilt plan as SVG text, from the plan, the quilter's fabrics and a
+// block size. It reads and writes no files or streams: every outcome comes back as a value.
+#ifndef QUILTDRAW_H
+#define QUILTDRAW_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "quiltcolour.h"
+
+namespace quiltdraw {
+
+// What is wrong, in one line that names the bad item; empty when all is well.
+using Error = std::string;
+
+// Rows of pattern numbers (1 and up), all rows of one non-zero length.
+using Plan = std::vector<std::vector<int>>;
+
+struct Fabric {
+    Rgb colour;
+    std::string name;  // may be empty
+};
+
+using Fabrics = std::map<int, Fabric>;  // by pattern number
+
+struct Options {
+    double block_mm = 0;  // the side of a block on paper; 0 fits the whole picture to a page
+};
+
+struct Drawing {
+    std::string svg;      // the picture; empty when error is set
+    std::string warning;  // one line when given colours make touching blocks look alike
+    Error error;
+};
+
+// Each reader leaves its output as it was when it returns an error.
+
+// A plan as quilt prints it: a whole session, whose grid follows "HERE IS YOUR QUILT PATTERN" and
+// its line of hyphens, or only the grid lines.
+Error read_plan(const std::string &text, Plan &plan);
+
+// Lines "NUMBER COLOUR NAME", the name optional ("1 navy Navy batik"); blank lines and lines that
+// start with '#' are skipped. Adds to fabrics, replacing what they held for the same patterns.
+Error read_fabrics(const std::string &text, Fabrics &fabrics);
+
+// "1=navy,2=#C04000,3=#fc0": sets those patterns' colours and keeps any names they have.
+Error read_colours(const std::string &list, Fabrics &fabrics);
+
+// "30mm", "3cm" or "1.5in".
+Error read_block_size(const std::string &text, Options &options);
+
+// The picture: a square per block in its pattern's fill, the number inside, and a legend. Given
+// colours are kept; the other patterns get colours such that no two touching blocks share one.
+Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options);
+
+// All of the above from text alone, for a caller such as a web page: the plan, a fabrics file's
+// contents (may be empty) and a block size (empty to fit a page).
+Drawing draw_text(const std::string &plan, const std::string &fabrics, const std::string &size);
+
+}  // namespace quiltdraw
+
+#endif

@@ -1,0 +1,134 @@
+// bench.js: the page's figures in headless chromium: the time from Plan to a drawn 200 x 200
+// plan, and the engine's time in the page's worker against the native build (planbench, the same
+// binding compiled by g++) on the same descriptions and plan numbers.
+// Usage: node bench.js PLANBENCH
+'use strict';
+const {execFileSync} = require('child_process');
+const {launch, fileURL, open} = require('./browser.js');
+const {library} = require('./library.js');
+
+const RUNS = 3;
+const SEEDS = [1, 2, 3, 4, 5];
+
+// (2r + c) mod p: the counts of an arrangement that exists for any p >= 4
+function lattice(h, w, p) {
+    const count = Array(p).fill(0);
+    for (let i = 0; i < h * w; i++)
+        count[(2 * Math.floor(i / w) + i % w) % p]++;
+    return count;
+}
+
+const DESCRIPTIONS = [
+    ['200 x 200, 1600 patterns of 25', 200, 200, Array(1600).fill(25)],
+    ['200 x 200, (2r + c) mod 8', 200, 200, lattice(200, 200, 8)],
+    ['50 x 50, (2r + c) mod 5', 50, 50, lattice(50, 50, 5)],
+    ['50 x 50, four near the bound and a fifth', 50, 50, [624, 624, 624, 624, 4]],
+    ['49 x 51, two on every other line', 49, 51, [640, 635, 600, 550, 74]],
+    ['15 x 21, two on every other line', 15, 21, [12, 25, 9, 43, 50, 84, 83, 9]],
+    ['3 x 7, 8 5 5 2 1: proved impossible by search', 3, 7, [8, 5, 5, 2, 1]],
+];
+
+function fragment(h, w, pieces, seed) {
+    return library().describe.toFragment({
+        height: String(h), width: String(w), plan: String(seed),
+        patterns: pieces.map((n) => ({pieces: String(n), colour: '', name: ''})),
+    });
+}
+
+// The time of plan() in a worker made as the page makes its own, for each description and plan
+// number in turn (the drawing, which the page does after each plan, is timed above).
+function workerTimes(page, jobs) {
+    return page.evaluate((all) => new Promise((resolve) => {
+        const source = '(' + quiltLibrary + ')().serve(self);';
+        const worker = new Worker(URL.createObjectURL(new Blob([source], {type: 'text/javascript'})));
+        const times = [];
+        worker.onmessage = (event) => {
+            times.push(event.data.engineMs);
+            if (times.length === all.length) {
+                worker.terminate();
+                resolve(times);
+            } else {
+                worker.postMessage({id: times.length, description: all[times.length]});
+            }
+        };
+        worker.postMessage({id: 0, description: all[0]});
+    }), jobs);
+}
+
+// From the click on Plan to the frame after the picture is in the page, in milliseconds.
+function planToPicture(page) {
+    return page.evaluate(() => new Promise((resolve) => {
+        const picture = document.getElementById('picture');
+        picture.textContent = '';
+        const start = performance.now();
+        new MutationObserver((_, observer) => {
+            if (!picture.querySelector('svg'))
+                return;
+            observer.disconnect();
+            requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now() - start)));
+        }).observe(picture, {childList: true});
+        document.getElementById('plan').click();
+    }));
+}
+
+function best(values) {
+    return Math.min(...values);
+}
+
+async function main() {
+    const native = process.argv[2];
+    const lines = [];
+    for (const [, h, w, pieces] of DESCRIPTIONS)
+        for (const seed of SEEDS)
+            lines.push([h, w, seed, ...pieces].join(' '));
+    const nativeMs = execFileSync(native, {input: lines.join('\n') + '\n'}).toString().trim().split('\n')
+        .map((line) => Number(line.split(' ')[1]) / 1000);
+
+    const browser = await launch();
+    try {
+        const context = await browser.newContext({viewport: {width: 1280, height: 900}});
+        console.log(`Page in headless chromium, from Plan to the drawn plan (fastest of ${RUNS}):`);
+        for (const [name, h, w, pieces] of DESCRIPTIONS.slice(0, 2)) {
+            const page = await open(context, fileURL() + fragment(h, w, pieces, SEEDS[0]));
+            const drawn = [];
+            for (let k = 0; k < RUNS; k++)
+                drawn.push(await planToPicture(page));
+            const engine = Number(await page.locator('#result').getAttribute('data-engine-ms'));
+            console.log(`  ${name}, plan number ${SEEDS[0]}: ${best(drawn).toFixed(0)} ms (engine ${engine.toFixed(0)} ms)`);
+            await page.close();
+        }
+
+        console.log(`\nplan() in the page's worker (wasm) against the same binding native (g++); ` +
+            `fastest of ${RUNS} per plan number, summed over plan numbers ${SEEDS.join(', ')}:`);
+        console.log('  description                                      native ms    page ms   ratio');
+        const jobs = [];
+        for (const [, h, w, pieces] of DESCRIPTIONS)
+            for (const seed of SEEDS)
+                for (let k = 0; k < RUNS; k++)
+                    jobs.push({height: h, width: w, pieces, seed});
+        const page = await open(context, fileURL());
+        const times = await workerTimes(page, jobs);
+        await page.close();
+        let allNative = 0, allPage = 0, at = 0;
+        for (const [what] of DESCRIPTIONS) {
+            let mine = 0, theirs = 0;
+            for (let s = 0; s < SEEDS.length; s++, at++) {
+                mine += best(times.slice(at * RUNS, (at + 1) * RUNS));
+                theirs += nativeMs[at];
+            }
+            allNative += theirs;
+            allPage += mine;
+            console.log(`  ${what.padEnd(48)} ${theirs.toFixed(2).padStart(9)} ${mine.toFixed(2).padStart(10)}` +
+                ` ${(mine / theirs).toFixed(2).padStart(7)}`);
+        }
+        console.log(`  ${'all'.padEnd(48)} ${allNative.toFixed(2).padStart(9)} ${allPage.toFixed(2).padStart(10)}` +
+            ` ${(allPage / allNative).toFixed(2).padStart(7)}`);
+    } finally {
+        await browser.close();
+    }
+}
+
+main().catch((err) => {
+    console.error(`bench.js: ${err.message}`);
+    process.exit(1);
+});

@@ -1,0 +1,89 @@
+// browser.js: what the browser tests, the benchmark and the screenshot share: Debian's chromium
+// through Playwright, a static server for the page's folder, and a person's way of filling the form.
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const {chromium} = require('playwright-core');
+const {PAGE} = require('./library.js');
+
+// the browser binary itself: the wrapper script prints a warning on every start
+const CHROMIUM = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((f) => fs.existsSync(f));
+
+function launch() {
+    return chromium.launch({
+        executablePath: CHROMIUM,
+        args: ['--disable-background-networking', '--disable-component-update', '--no-first-run',
+            '--disable-default-apps', '--disable-sync'],
+    });
+}
+
+const TYPES = {'.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.svg': 'image/svg+xml'};
+
+// A static server for folder on a free port of the loopback: a promise of {url, close()}.
+function serve(folder = PAGE) {
+    const server = http.createServer((req, res) => {
+        const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+        const file = path.join(folder, name === '/' ? 'index.html' : name);
+        if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+            res.writeHead(404);
+            res.end();
+            return;
+        }
+        res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream'});
+        fs.createReadStream(file).pipe(res);
+    });
+    return new Promise((resolve, reject) => {
+        server.once('error', reject);
+        server.listen(0, '127.0.0.1', () => resolve({
+            url: `http://127.0.0.1:${server.address().port}/`,
+            close: () => new Promise((done) => server.close(done)),
+        }));
+    });
+}
+
+function fileURL(folder = PAGE) {
+    return 'file://' + path.join(folder, 'index.html');
+}
+
+// Opens the page at url (a fragment may follow) with the engine ready to plan.
+async function open(context, url) {
+    const page = await context.newPage();
+    await page.goto(url);
+    await page.getByRole('button', {name: 'Plan', exact: true}).waitFor();
+    await page.waitForFunction(() => !document.getElementById('plan').disabled);
+    return page;
+}
+
+function planButton(page) {
+    return page.getByRole('button', {name: 'Plan', exact: true});
+}
+
+// Types a description into the form: the size, and as many patterns as pieces has.
+async function describe(page, {height, width, pieces}) {
+    await page.getByLabel('Height').fill(String(height));
+    await page.getByLabel('Width').fill(String(width));
+    const count = async () => page.getByRole('button', {name: /^Remove pattern/}).count();
+    while (await count() > pieces.length)
+        await page.getByRole('button', {name: `Remove pattern ${await count()}`, exact: true}).click();
+    while (await count() < pieces.length)
+        await page.getByRole('button', {name: 'Add pattern'}).click();
+    for (const [i, n] of pieces.entries())
+        await page.getByLabel(`Pieces of pattern ${i + 1}`, {exact: true}).fill(String(n));
+}
+
+// Waits until the page has answered the plan under way: its status line, no longer working.
+async function answered(page) {
+    await page.waitForFunction(() => !document.getElementById('plan').disabled, null, {timeout: 120000});
+    return page.getByRole('status').textContent();
+}
+
+// The grid shown as the plan's text, as rows of pattern numbers, and its plan number.
+async function shownPlan(page) {
+    const text = await page.getByLabel('The plan as text').inputValue();
+    const rows = text.split('\n').slice(2).filter((line) => line !== '');
+    const number = /Plan number (\d+)/.exec(await page.locator('#plan-number').textContent());
+    return {text, grid: rows.map((r) => r.trim().split(' ').map(Number)), seed: Number(number[1])};
+}
+
+module.exports = {launch, serve, fileURL, open, planButton, describe, answered, shownPlan};

@@ -1,0 +1,38 @@
+/* binding.h: the page's calls into the engine and the picture writer, exported from the wasm
+   module under these names; the benchmark calls them natively too. */
+#ifndef BINDING_H
+#define BINDING_H
+
+/* What plan reports beyond arrange's results: checks that the dialogue makes before the engine runs. */
+#define TOOLARGE 3
+#define WRONGTOTAL 4
+
+extern "C" {
+
+/* The largest quilt that this build holds, in blocks, and the largest answer that the dialogue takes. */
+int largest(void);
+int largestanswer(void);
+
+/* The bytes that a reason needs, with its final NUL. */
+int whysize(void);
+
+/* Plans a quilt of height x width blocks from the pieces of each pattern, drawing from seed, with
+   the dialogue's checks in the dialogue's order: ARRANGED with the grid in *grid (the caller frees
+   it), IMPOSSIBLE with the reason in why (WHYSIZE bytes), NOMEMORY, TOOLARGE or WRONGTOTAL.
+   Every number must be 0 or more. */
+int plan(int height, int width, const int *pieces, int patterns, unsigned seed, int **grid, char *why);
+
+/* The colour that the picture gives the nth pattern of a plan when the quilter gives none, as
+   "#RRGGBB", or "" past the palette. */
+const char *palettecolour(int n);
+
+/* Draws the plan of height x width cells, pattern numbers from 1 in row order, with the fabrics
+   given as lines "NUMBER COLOUR NAME": 1 with the SVG in drawing(0) and any warning in drawing(1),
+   or 0 with the error in drawing(2). */
+int picture(const int *cells, int height, int width, const char *fabrics);
+
+/* A part of the last picture: 0 the SVG, 1 the warning, 2 the error. */
+const char *drawing(int part);
+}
+
+#endif

@@ -1,0 +1,367 @@
+// page.js: the planner's page: the description form, the plan with its picture and text, the
+// address and the browser's memory of the last description. The search runs in a worker, made
+// from quilt.js's own source through a Blob URL, since a page opened from disk may load no
+// worker script from a file.
+(function () {
+    'use strict';
+
+    var library = quiltLibrary();
+    var describe = library.describe;
+    var STORE = 'quilt-description';
+    var START = {height: '8', width: '10', plan: '', patterns: describe.share(80, 10).map(function (n) {
+        return {pieces: String(n), colour: '', name: ''};
+    })};
+    var workerURL = URL.createObjectURL(new Blob(['(' + quiltLibrary + ')().serve(self);'],
+                                                 {type: 'text/javascript'}));
+    // the main thread's planner draws; asked holds the patterns of the plan under way
+    var planner = null, worker = null, job = 0, started = 0, ticker = null, asked = null, shown = null;
+
+    function $(id) {
+        return document.getElementById(id);
+    }
+
+    var form = $('quilt-form'), list = $('patterns');
+
+    // --- the pattern rows ---
+
+    function rows() {
+        return Array.prototype.slice.call(list.children);
+    }
+
+    // The colour that the picture gives pattern n unless the quilter chose another.
+    function defaultColour(n) {
+        return (planner && planner.colour(n)) || '#000000';
+    }
+
+    function renumber() {
+        rows().forEach(function (li, i) {
+            li.querySelector('.number').textContent = 'Pattern ' + (i + 1);
+            li.querySelectorAll('.n').forEach(function (s) { s.textContent = i + 1; });
+            var colour = li.querySelector('.colour');
+            if (!colour.dataset.chosen)
+                colour.value = defaultColour(i + 1);
+        });
+    }
+
+    function addPattern(p) {
+        var li = $('pattern-row').content.firstElementChild.cloneNode(true);
+        var colour = li.querySelector('.colour');
+        li.querySelector('.pieces').value = p.pieces;
+        li.querySelector('.name').value = p.name || '';
+        if (p.colour) {
+            colour.value = p.colour;
+            colour.dataset.chosen = 'yes';
+        }
+        colour.addEventListener('input', function () { colour.dataset.chosen = 'yes'; });
+        li.querySelector('.remove').addEventListener('click', function () {
+            var next = li.nextElementSibling || li.previousElementSibling;
+            li.remove();
+            renumber();
+            changed();
+            (next ? next.querySelector('.remove') : $('add')).focus();
+        });
+        list.appendChild(li);
+        return li;
+    }
+
+    // --- the description in the form, the address and the browser ---
+
+    function description() {
+        return {
+            height: $('height').value,
+            width: $('width').value,
+            patterns: rows().map(function (li) {
+                var colour = li.querySelector('.colour');
+                return {
+                    pieces: li.querySelector('.pieces').value,
+                    colour: colour.dataset.chosen ? colour.value : '',
+                    name: li.querySelector('.name').value
+                };
+            }),
+            plan: $('seed').value
+        };
+    }
+
+    function fill(d) {
+        $('height').value = d.height;
+        $('width').value = d.width;
+        list.textContent = '';
+        d.patterns.forEach(addPattern);
+        $('seed').value = d.plan;
+        renumber();
+        tally();
+    }
+
+    function remember() {
+        var d = description(), fragment = describe.toFragment(d);
+        history.replaceState(null, '', fragment);
+        try {
+            localStorage.setItem(STORE, fragment);
+        } catch (err) {
+            // a browser that keeps nothing for pages from disk still plans; only the memory is lost
+        }
+    }
+
+    function stored() {
+        try {
+            return describe.fromFragment(localStorage.getItem(STORE) || '');
+        } catch (err) {
+            return null;
+        }
+    }
+
+    // The running sum, from the entries that are whole numbers so far.
+    function tally() {
+        var d = description(), total = 0;
+        var h = describe.whole(d.height, Infinity), w = describe.whole(d.width, Infinity);
+        d.patterns.forEach(function (p) {
+            total += describe.whole(p.pieces, Infinity).value || 0;
+        });
+        $('sum').textContent = h.error === undefined && w.error === undefined
+            ? describe.tally(total, h.value * w.value) : total + ' pieces so far';
+    }
+
+    function changed() {
+        tally();
+        remember();
+    }
+
+    function shareEvenly() {
+        var d = description(), h = describe.whole(d.height, Infinity), w = describe.whole(d.width, Infinity);
+        if (h.error !== undefined || w.error !== undefined) {
+            check();
+            return;
+        }
+        describe.share(h.value * w.value, d.patterns.length).forEach(function (n, i) {
+            rows()[i].querySelector('.pieces').value = n;
+        });
+        changed();
+    }
+
+    // --- bad entries ---
+
+    function fieldOf(error) {
+        if (error.field === 'pieces')
+            return rows()[error.index].querySelector('.pieces');
+        return $(error.field);
+    }
+
+    function messageOf(input) {
+        return input.id ? $(input.id + '-error') : input.closest('li').querySelector('.error');
+    }
+
+    function clearMarks() {
+        form.querySelectorAll('[aria-invalid]').forEach(function (input) {
+            input.removeAttribute('aria-invalid');
+            messageOf(input).textContent = '';
+        });
+    }
+
+    // Marks every bad entry at its field; true when there is none.
+    function check() {
+        var d = description(), checked;
+        clearMarks();
+        checked = describe.check({
+            height: d.height, width: d.width, seed: d.plan,
+            pieces: d.patterns.map(function (p) { return p.pieces; })
+        }, planner.limits);
+        if (!checked.errors)
+            return checked;
+        checked.errors.forEach(function (e) {
+            var input = fieldOf(e), note = messageOf(input);
+            input.setAttribute('aria-invalid', 'true');
+            if (input.classList.contains('pieces'))
+                note.id = 'pieces-error-' + e.index;
+            input.setAttribute('aria-describedby', note.id);
+            note.textContent = e.message;
+        });
+        fieldOf(checked.errors[0]).focus();
+        return null;
+    }
+
+    // --- the worker ---
+
+    function startWorker() {
+        worker = new Worker(workerURL);
+        worker.onmessage = function (event) {
+            if (event.data.id === job)
+                finished(event.data);
+        };
+        // a worker that dies (out of memory, say) ends the plan with its message, and is replaced
+        worker.onerror = function (event) {
+            event.preventDefault();
+            worker.terminate();
+            startWorker();
+            finished({status: 'failed', reason: 'The planner stopped: ' + event.message, engineMs: 0});
+        };
+    }
+
+    // Switches the buttons between planning and waiting, keeping the keyboard's place on a button
+    // that the switch disables.
+    function working(on) {
+        var stranded = document.activeElement && document.activeElement.matches('#plan, #another, #cancel');
+        $('plan').disabled = on;
+        $('another').disabled = on;
+        $('cancel').disabled = !on;
+        form.classList.toggle('busy', on);
+        if (stranded)
+            $(on ? 'cancel' : 'plan').focus();
+        clearInterval(ticker);
+        $('elapsed').textContent = '';
+        if (on) {
+            started = performance.now();
+            ticker = setInterval(function () {
+                $('elapsed').textContent = seconds(performance.now() - started);
+            }, 100);
+        }
+    }
+
+    function seconds(ms, places) {
+        return (ms / 1000).toFixed(places || 1) + ' s';
+    }
+
+    function plan() {
+        var checked = check(), d = description();
+        if (!checked || $('plan').disabled)
+            return;
+        job++;
+        asked = d.patterns;
+        working(true);
+        $('working').textContent = 'Working on the plan…';
+        $('verdict').textContent = '';
+        worker.postMessage({id: job, description: {
+            height: checked.height, width: checked.width, pieces: checked.pieces, seed: checked.seed
+        }});
+    }
+
+    function cancel() {
+        worker.terminate();
+        startWorker();
+        job++;
+        var took = performance.now() - started;
+        working(false);
+        $('working').textContent = 'Cancelled after ' + seconds(took) + '.';
+    }
+
+    function finished(result) {
+        var took = performance.now() - started;
+        working(false);
+        $('result').dataset.engineMs = result.engineMs.toFixed(3);
+        if (result.status !== 'arranged') {
+            $('working').textContent = 'No plan.';
+            $('verdict').textContent = result.reason;
+            $('plan-view').hidden = true;
+            shown = null;
+            return;
+        }
+        $('seed').value = result.seed;
+        remember();
+        shown = {grid: result.grid, seed: result.seed, patterns: asked};
+        draw();
+        $('plan-view').hidden = false;
+        $('working').textContent = 'Planned in ' + seconds(took, 2) + '.';
+    }
+
+    // --- the plan ---
+
+    // The fabrics to give the picture: those patterns of the plan whose colour the quilter chose or
+    // that have a name; the picture colours the rest itself.
+    function fabrics() {
+        var given = [];
+        shown.patterns.forEach(function (p, i) {
+            var input = rows()[i] && rows()[i].querySelector('.colour');
+            if (describe.whole(p.pieces, Infinity).value > 0 && (p.colour || p.name))
+                given.push({pattern: i + 1, colour: p.colour || (input ? input.value : defaultColour(i + 1)),
+                            name: p.name});
+        });
+        return given;
+    }
+
+    // Sets the colour pickers that the quilter left alone to the colours of the picture's legend.
+    function pickColours(svg) {
+        svg.querySelectorAll('text').forEach(function (text) {
+            var m = /^Pattern (\d+)[,:]/.exec(text.textContent), rect = text.previousElementSibling;
+            while (rect && rect.tagName !== 'rect')
+                rect = rect.previousElementSibling;
+            var li = m && rows()[Number(m[1]) - 1], colour = li && li.querySelector('.colour');
+            if (colour && rect && !colour.dataset.chosen)
+                colour.value = rect.getAttribute('fill').toLowerCase();
+        });
+    }
+
+    function draw() {
+        var h = shown.grid.length, w = h ? shown.grid[0].length : 0, drawing;
+        $('plan-number').textContent = 'Plan number ' + shown.seed + ': ' + h + ' x ' + w + ' blocks';
+        $('plan-text').value = describe.planText(shown.grid);
+        $('plan-text').rows = Math.min(h + 3, 30);
+        try {
+            drawing = h * w ? planner.picture(shown.grid, fabrics()) : {svg: '', warning: '', error: ''};
+        } catch (err) {
+            drawing = {svg: '', warning: '', error: 'The picture could not be drawn: ' + err.message + '.'};
+        }
+        shown.svg = drawing.svg;
+        $('picture').innerHTML = drawing.svg.replace(/^<\?xml[^>]*>\s*/, '');
+        $('picture-note').textContent = drawing.error || (drawing.warning && 'Warning: ' + drawing.warning + '.');
+        $('download').disabled = !drawing.svg;
+        $('print').disabled = !drawing.svg;
+        if (drawing.svg)
+            pickColours($('picture').querySelector('svg'));
+    }
+
+    function download() {
+        var a = document.createElement('a');
+        a.href = URL.createObjectURL(new Blob([shown.svg], {type: 'image/svg+xml'}));
+        a.download = 'quilt-plan-' + shown.seed + '.svg';
+        document.body.appendChild(a);
+        a.click();
+        a.remove();
+        setTimeout(function () { URL.revokeObjectURL(a.href); }, 0);
+    }
+
+    // --- wiring ---
+
+    form.addEventListener('submit', function (event) {
+        event.preventDefault();
+        plan();
+    });
+    form.addEventListener('input', changed);
+    // a new colour or name redraws the plan on show, once chosen
+    list.addEventListener('change', function (event) {
+        var li = event.target.closest('li'), i = rows().indexOf(li);
+        if (!shown || !event.target.matches('.colour, .name') || i >= shown.patterns.length)
+            return;
+        shown.patterns[i] = {pieces: shown.patterns[i].pieces, colour: description().patterns[i].colour,
+                             name: li.querySelector('.name').value};
+        draw();
+    });
+    $('add').addEventListener('click', function () {
+        addPattern({pieces: '0'}).querySelector('.pieces').focus();
+        renumber();
+        changed();
+    });
+    $('share').addEventListener('click', shareEvenly);
+    $('another').addEventListener('click', function () {
+        $('seed').value = '';
+        plan();
+    });
+    $('cancel').addEventListener('click', cancel);
+    $('download').addEventListener('click', download);
+    $('print').addEventListener('click', function () { window.print(); });
+    window.addEventListener('hashchange', function () {
+        var d = describe.fromFragment(location.hash);
+        if (d)
+            fill(d);
+    });
+
+    var opened = describe.fromFragment(location.hash);
+    fill(opened || stored() || START);
+    $('plan').disabled = $('another').disabled = true;
+    startWorker();
+    library.planner.load().then(function (p) {
+        planner = p;
+        renumber();
+        working(false);
+        if (opened && opened.plan !== '')
+            plan();
+    });
+})();

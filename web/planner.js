@@ -1,0 +1,100 @@
+// planner.js: the engine and the picture writer in JavaScript, for the page, its worker and other
+// programs. QuiltPlanner.load() gives a promise of a planner whose plan({height, width, pieces,
+// seed}) gives {status, grid, reason, seed} and picture(grid, fabrics) quiltsvg's SVG; see the README.
+var QuiltPlanner = (function () {
+    'use strict';
+
+    // The binding's results, by number. Its own check of the quilt's size never fails here, where
+    // the entries are checked first, so that the page can mark the width.
+    var STATUS = ['arranged', 'impossible', 'nomemory', 'toolarge', 'total'];
+    // srand takes an unsigned 32-bit seed; a new plan draws its number from 1 to NEWPLANS
+    var SEEDS = 4294967295, NEWPLANS = 999999;
+
+    function newSeed() {
+        return 1 + Math.floor(Math.random() * NEWPLANS);
+    }
+
+    function Planner(engine) {
+        this.engine = engine;
+        this.limits = {answer: engine._largestanswer(), cells: engine._largest(), seed: SEEDS};
+    }
+
+    // The grid that the engine left at address, as rows of pattern numbers from 1.
+    function rows(engine, address, height, width) {
+        var cells = engine.HEAP32.subarray(address >> 2, (address >> 2) + height * width), out = [], r, c, row;
+        // a quilt without blocks has no rows, however high
+        for (r = 0; width > 0 && r < height; r++) {
+            for (row = [], c = 0; c < width; c++)
+                row.push(cells[r * width + c] + 1);
+            out.push(row);
+        }
+        return out;
+    }
+
+    // Plans a description {height, width, pieces, seed}, entries as numbers or text, the seed
+    // optional: {status, seed, grid, reason}. status is 'arranged' (grid: rows of pattern
+    // numbers), 'impossible', 'total', 'toolarge', 'nomemory', or 'bad' for an entry that is not a
+    // whole number in range (then errors: [{field, index, message}] as well); reason is the
+    // verdict in the console's words, '' for a plan.
+    Planner.prototype.plan = function (description) {
+        var e = this.engine, checked = QuiltDescribe.check(description, this.limits), result;
+        if (checked.errors)
+            return {status: checked.errors[0].status, reason: checked.errors[0].message, errors: checked.errors};
+        var h = checked.height, w = checked.width, pieces = checked.pieces, size = h * w;
+        var seed = checked.seed === undefined ? newSeed() : checked.seed;
+        var whysize = e._whysize(), n = pieces.length;
+        var block = e._malloc(4 * n + 4 + whysize);
+        if (block === 0)
+            return {status: 'nomemory', seed: seed, reason: 'not enough memory for a quilt of ' + size + ' blocks.'};
+        e.HEAP32.set(pieces, block >> 2);
+        var slot = block + 4 * n, why = slot + 4;
+        var status = STATUS[e._plan(h, w, block, n, seed, slot, why)];
+        var grid = e.HEAP32[slot >> 2];
+        result = {status: status, seed: seed, reason: ''};
+        if (status === 'arranged') {
+            result.grid = rows(e, grid, h, w);
+            e._free(grid);
+        } else if (status === 'impossible') {
+            result.reason = 'No arrangement is possible: ' + e.UTF8ToString(why);
+        } else if (status === 'total') {
+            result.reason = QuiltDescribe.wrongTotal(size, pieces.reduce(function (a, b) { return a + b; }, 0));
+        } else {
+            result.reason = 'not enough memory for a quilt of ' + size + ' blocks.';
+        }
+        e._free(block);
+        return result;
+    };
+
+    // The colour that the picture gives the nth pattern when the quilter gives none and the
+    // palette lasts, '#RRGGBB', or '' past the palette.
+    Planner.prototype.colour = function (n) {
+        return this.engine.UTF8ToString(this.engine._palettecolour(n));
+    };
+
+    // quiltsvg's picture of a plan (rows of pattern numbers) with the fabrics given for some of
+    // its patterns, [{pattern, colour, name}]: {svg, warning, error}, svg '' when error is set.
+    Planner.prototype.picture = function (grid, fabrics) {
+        var e = this.engine, h = grid.length, w = h ? grid[0].length : 0, r;
+        // one line a fabric, so a name keeps to its line
+        var text = fabrics.map(function (f) {
+            return f.pattern + ' ' + f.colour + ' ' + String(f.name || '').replace(/[\x00-\x1f\x7f]/g, ' ');
+        }).join('\n');
+        var bytes = e.lengthBytesUTF8(text) + 1, cells = e._malloc(4 * h * w + bytes), words = cells + 4 * h * w;
+        if (cells === 0)
+            return {svg: '', warning: '', error: 'not enough memory for the picture of a quilt of ' + h * w + ' blocks.'};
+        for (r = 0; r < h; r++)
+            e.HEAP32.set(grid[r], (cells >> 2) + r * w);
+        e.stringToUTF8(text, words, bytes);
+        e._picture(cells, h, w, words);
+        e._free(cells);
+        return {svg: e.UTF8ToString(e._drawing(0)), warning: e.UTF8ToString(e._drawing(1)),
+                error: e.UTF8ToString(e._drawing(2))};
+    };
+
+    // A promise of a planner, once the engine's module has started.
+    function load() {
+        return QuiltEngine().then(function (engine) { return new Planner(engine); });
+    }
+
+    return {load: load};
+})();
