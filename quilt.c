@@ -128,11 +128,12 @@ static void disproved(int size, int width)
 }
 
 /* Writes the plan: each block's pattern number, with two digits at least, and a blank, and a
-   line end after each row, as printf("%02d ") would. The text goes out in pieces of a small
-   buffer on the stack, because a printf per block took DOS most of its run. */
+   line end after each row, the same bytes as printf("%02d ") and printf("\n") would write. The
+   text goes out with fwrite in pieces of a buffer on the stack, because a printf per block took
+   DOS most of its run, and fputs a third of it. */
 static void plan(const int *quilt, int size, int width)
 {
-    char line[96], digits[12];
+    char line[256], digits[12];
     int at = 0, column = 0, counter, number, k;
 
     for (counter = 0; counter < size; counter++) {
@@ -147,14 +148,14 @@ static void plan(const int *quilt, int size, int width)
             line[at++] = digits[--k];
         line[at++] = ' ';
         if (++column == width) {
+            if (LINECR)
+                line[at++] = '\r';
             line[at++] = '\n';
             column = 0;
         }
-        /* room for the longest number, its blank, a line end and the NUL; fputs rather than
-           fwrite, which on DOS would not turn a line end into CR LF */
+        /* room for the longest number, its blank and a line end */
         if (at > (int)sizeof line - 16 || counter == size - 1) {
-            line[at] = '\0';
-            fputs(line, stdout);
+            fwrite(line, (size_t)1, (size_t)at, stdout);
             at = 0;
         }
     }

@@ -12,6 +12,8 @@
    MAXCELLS     the largest quilt, in blocks, that the build can hold;
    LEARNROOM    the most bytes that the learning search takes for itself, in one allocation;
    STACKROOM    the bytes that it leaves free beside the heap for the stack, where the two share;
+   LINECR       1 where a line end that fwrite writes needs its CR written too: fwrite passes
+                bytes on as they are, while putc and printf turn each \n into CR LF on DOS;
    FRACTION(m)  rand() scaled to [0, m): the draw behind rnd;
    NOW()        the calendar time in whole seconds, cut to the seed's width;
    NEXTCHAR()   the next byte of standard input, or EOF.
@@ -35,6 +37,7 @@ typedef long long wide;
 #define MAXCELLS INT_MAX
 #define LEARNROOM ((wide)1 << 26)
 #define STACKROOM 0
+#define LINECR 0
 #define FRACTION(m) ((int)((double)rand() / ((double)RAND_MAX + 1.0) * (double)(m)))
 #define NOW() ((unsigned)time(NULL))
 #define NEXTCHAR() getchar()
@@ -44,6 +47,7 @@ typedef long wide;
 #define MAXCELLS 30000 /* 60000 bytes: what the heap holds beside the counts of some 900 patterns */
 #define LEARNROOM 60000L /* as much of the data segment as is free, which it finds out */
 #define STACKROOM 2048
+#define LINECR 1
 #define FRACTION(m) ((int)(((long)rand() * (m)) >> 15))
 unsigned dosclock(void);
 int dosinput(void);
