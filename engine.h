@@ -54,6 +54,9 @@ void alternate(int *quilt, int size, int width, const int *which, const wide *co
 /* Whether pattern v may go into cell i, whose neighbours before it in row order are placed. */
 int fits(const int *quilt, int width, int i, int v);
 
+/* The run-th term of the Luby sequence 1, 1, 2, 1, 1, 2, 4, ...: the budgets of restarts. */
+wide luby(wide run);
+
 /* Arranges the grid for certain or proves that no arrangement exists: ARRANGED, IMPOSSIBLE or
    NOMEMORY, as arrange. */
 int complete(int *quilt, int size, int width);

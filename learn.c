@@ -827,20 +827,6 @@ static int analyse(struct learn *l, const int *clause, int n, int *back, int *gl
     return size;
 }
 
-/* The run-th term of the Luby sequence 1, 1, 2, 1, 1, 2, 4, ... */
-static wide luby(wide run)
-{
-    wide k;
-
-    for (;;) {
-        for (k = 1; ((wide)1 << k) - 1 < run; k++)
-            ;
-        if (((wide)1 << k) - 1 == run)
-            return (wide)1 << (k - 1);
-        run -= ((wide)1 << (k - 1)) - 1;
-    }
-}
-
 /* The next decision: the most active open variable, taking its last value. NIL when all are set. */
 static int decide(struct learn *l)
 {

@@ -418,7 +418,7 @@ static void transpose(int *quilt, int rows, int cols)
 /* The run-th term of 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, 1, 1, 2, 4, 8, ...: mostly short runs, whose
    luck varies, and now and then a long one; every length comes back again and again, and the
    longest grows without end. */
-static wide luby(wide run)
+wide luby(wide run)
 {
     wide k;
 
