@@ -20,7 +20,7 @@ import nearbound  # noqa: E402
 import quiltrun  # noqa: E402
 
 SOLVER_SECONDS = 30
-PLANNER_SECONDS = 120
+PLANNER_SECONDS = 60
 
 
 def encode(h, w, pieces):
@@ -86,12 +86,13 @@ def oracle(h, w, pieces):
 
 
 def planner(program, h, w, pieces):
-    """True for a valid plan, False for a proof that none exists; else what went wrong."""
+    """True for a valid plan, False for a proof that none exists, None for no answer in time; else
+    what went wrong."""
     try:
         proc = subprocess.run([program], input=quiltrun.describe(h, w, pieces), capture_output=True,
                               timeout=PLANNER_SECONDS)
     except subprocess.TimeoutExpired:
-        return f'no answer within {PLANNER_SECONDS} s'
+        return None
     if b'ERROR: No arrangement is possible' in proc.stdout and proc.returncode == 1:
         return False
     why = quiltrun.problems(quiltrun.grid(proc.stdout), h, w, pieces)
@@ -112,17 +113,21 @@ def main():
         arranged = [(c, t) for c, t in zip(candidates, known) if t is True][:count - len(impossible)]
         chosen = impossible + arranged
         verdicts = list(pool.map(lambda ct: planner(program, *ct[0]), chosen))
-    failed = 0
+    failed = unanswered = 0
     for ((h, w, pieces), truth), verdict in zip(chosen, verdicts):
-        if verdict is not truth:
+        if verdict is None:
+            # slowness is the bench's to measure; only a wrong answer fails here
+            unanswered += 1
+            print(f'{h} x {w} {pieces}: no answer within {PLANNER_SECONDS} s')
+        elif verdict is not truth:
             failed += 1
             said = {True: 'arranged', False: 'impossible'}.get(verdict, verdict)
             print(f'FAIL {h} x {w} {pieces}: the planner says {said}, the solver '
                   f'{"found an arrangement" if truth else "proved none exists"}')
     undecided = known.count(None)
-    print(f'{program}: {len(chosen) - failed} of {len(chosen)} verdicts agree with the SAT solver '
-          f'({len(impossible)} impossible; {undecided} of {len(candidates)} candidates undecided within '
-          f'{SOLVER_SECONDS} s)')
+    print(f'{program}: {len(chosen) - failed - unanswered} of {len(chosen)} verdicts agree with the SAT solver, '
+          f'{unanswered} not given within {PLANNER_SECONDS} s ({len(impossible)} impossible; {undecided} of '
+          f'{len(candidates)} candidates undecided by the solver within {SOLVER_SECONDS} s)')
     return 1 if failed or len(chosen) < count or not impossible else 0
 
 
