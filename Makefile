@@ -24,7 +24,7 @@ B = build
 DOSTOOLS = bcc:bcc as86:bin86 /usr/lib/bcc/libc.a:elks-libc
 TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
 	/usr/include/gtest/gtest.h:libgtest-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev \
-	xmllint:libxml2-utils rsvg-convert:librsvg2-bin mandoc:mandoc zip:zip \
+	xmllint:libxml2-utils rsvg-convert:librsvg2-bin mandoc:mandoc zip:zip cadical:cadical \
 	em++:emscripten node:nodejs npm:npm /usr/bin/chromium:chromium
 
 # the engine, the dialogue around it, and the DOS build's own clock and input
@@ -148,6 +148,12 @@ $(B)/learn_test: $(B)/arrange.o $(B)/check.o $(B)/search.o $(B)/checked/learn.o 
 	$(CXX) $(CXXFLAGS) -o $@ tests/learn_test.cpp $(B)/arrange.o $(B)/check.o $(B)/search.o \
 		$(B)/checked/learn.o -lgtest -lgtest_main -pthread
 
+# and once more with the sanitizers, which watch its one allocation and its arena
+$(B)/learn_test_san: $(ENGINE) $(HEADERS) tests/learn_test.cpp
+	mkdir -p $(B)
+	$(CXX) $(SANFLAGS) -DLEARNCHECK -o $@ tests/learn_test.cpp -x c++ $(ENGINE) -x none \
+		-lgtest -lgtest_main -pthread
+
 $(B)/small/arrange.o: arrange.c $(HEADERS)
 	mkdir -p $(B)/small
 	$(CXX) $(CXXFLAGS) -DKNOWN=1 -DRESCAN=0 -c -o $@ arrange.c
@@ -181,19 +187,22 @@ lint:
 	mandoc -Tlint -Wwarning quilt.1 quiltsvg.1
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small \
-	$(B)/learn_test $(B)/draw_test $(B)/literal
+	$(B)/learn_test $(B)/learn_test_san $(B)/draw_test $(B)/literal $(B)/TICKS.COM
 
 check: tools lint $(TESTS)
 	$(B)/search_test
 	$(B)/search_test_small
 	$(B)/learn_test
+	ASAN_OPTIONS=detect_leaks=1 $(B)/learn_test_san
 	$(B)/draw_test
 	python3 tests/cases.py ./quilt
 	ASAN_OPTIONS=detect_leaks=1 python3 tests/cases.py $(B)/quilt-san --no-limits
 	python3 tests/cases.py $(B)/quilt-valgrind --no-limits
 	python3 tests/property.py ./quilt 300 --literal $(B)/literal
 	ASAN_OPTIONS=detect_leaks=1 python3 tests/property.py $(B)/quilt-san 60
+	python3 tests/oracle.py ./quilt 40
 	python3 tests/cases.py QUILT.COM
+	python3 tests/dosbytes.py QUILT.COM $(B)/TICKS.COM ./quilt
 	python3 tests/property.py QUILT.COM 4
 	python3 tests/soak.py ./quilt 300
 	python3 tests/svg.py ./quiltsvg ./quilt
@@ -215,9 +224,21 @@ SOAK = 10000
 soak: tools quilt
 	python3 tests/soak.py ./quilt $(SOAK)
 
-bench: tools quilt $(B)/bench $(B)/literal
+# the DOS bench's helpers: the BIOS tick count, and the dialogue with an engine that does nothing,
+# to time the printout alone
+$(B)/TICKS.COM: tests/ticks.c
+	@sh tests/need.sh $(DOSTOOLS)
+	mkdir -p $(B)
+	$(BCC) -ansi -Md -o $@ tests/ticks.c
+
+$(B)/PLANONLY.COM: quilt.c tests/planonly.c doscalls.c $(HEADERS)
+	@sh tests/need.sh $(DOSTOOLS)
+	mkdir -p $(B)
+	$(BCC) -ansi -Md -o $@ quilt.c tests/planonly.c doscalls.c
+
+bench: tools quilt QUILT.COM $(B)/bench $(B)/literal $(B)/TICKS.COM $(B)/PLANONLY.COM
 	$(B)/bench --benchmark_min_time=0.1
-	python3 tests/bench.py ./quilt $(B)/literal
+	python3 tests/bench.py ./quilt $(B)/literal QUILT.COM $(B)/TICKS.COM $(B)/PLANONLY.COM
 	$(MAKE) webbench
 
 install: quilt quiltsvg

@@ -1,14 +1,20 @@
-"""End-to-end figures: the whole planner against the planner with the literal search, and how long
-each description of a set takes and which stage answers it.
+"""End-to-end figures: the whole planner against the planner with the literal search; how long
+each description of a set takes and which stage answers it; the generated set of descriptions on
+the bounds, and the README's three; and, given the DOS programs, the same at a 386's speed.
 
-Usage: bench.py PLANNER LITERAL
+Usage: bench.py PLANNER LITERAL [QUILT.COM TICKS.COM PLANONLY.COM]
 """
+import concurrent.futures
 import os
+import signal
+import statistics
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import dostime  # noqa: E402
+import nearbound  # noqa: E402
 import quiltrun  # noqa: E402
 from property import lattice, tiling  # noqa: E402
 
@@ -74,7 +80,7 @@ def table(planner, literal):
     print(f'\n{"description":40} {"blocks":>9}  {"literal search":16} {"planner":>9}  answer from')
     for what, h, w, pieces in possible + impossible:
         data = quiltrun.describe(h, w, pieces)
-        bound = max(4 * h * w, 2000)
+        bound = quiltrun.handover(h, w)
         try:
             lit = subprocess.run(CLOCK + [literal, str(bound)], input=data, capture_output=True, timeout=120)
             done = lit.returncode == 0
@@ -87,10 +93,104 @@ def table(planner, literal):
     print(f'slowest: {worst:.3f} s')
 
 
+# The README's three descriptions that sit on the bounds (the 21 x 5 one in the README's section on
+# hard descriptions stands for one that an earlier study timed)
+README_THREE = [(17, 5, [27, 22, 19, 12, 3, 2]), (21, 5, [33, 28, 24, 3, 9, 8]), (24, 13, [81, 79, 78, 39, 35])]
+NEAR_BOUND_LIMIT = 60
+
+
+def run(cmd, data, timeout):
+    """Seconds for one run, and its output; None for the seconds when it ran past timeout, its
+    whole process group stopped then (faketime runs the planner as a child)."""
+    start = time.perf_counter()
+    proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            start_new_session=True)
+    try:
+        out, _ = proc.communicate(data, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGKILL)
+        proc.communicate()
+        return None, b''
+    return time.perf_counter() - start, out
+
+
+def verdict(out):
+    if b'HERE IS YOUR QUILT PATTERN' in out:
+        return 'arranged'
+    return 'impossible' if b'No arrangement is possible' in out else 'no answer'
+
+
+def shares(times, limit):
+    """The share within 0.1 s and 1 s, the median and the slowest, of times (None past limit)."""
+    done = [t if t is not None else float('inf') for t in times]
+    n = len(done)
+    slowest = max(done)
+    return (f'{100 * sum(t <= 0.1 for t in done) / n:.1f} % within 0.1 s, '
+            f'{100 * sum(t <= 1 for t in done) / n:.1f} % within 1 s, median {statistics.median(done):.3f} s, '
+            f'slowest {"over %d s" % limit if slowest == float("inf") else "%.3f s" % slowest}')
+
+
+def near_bound(planner):
+    """The generated set, each description once, a few at a time (each run is one core's)."""
+    cases = nearbound.generate()
+    workers = max(1, (os.cpu_count() or 2) // 2)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+        results = list(pool.map(lambda c: run([planner], quiltrun.describe(*c), NEAR_BOUND_LIMIT), cases))
+    times = [t for t, _ in results]
+    kinds = [verdict(out) if t is not None else 'no answer' for t, out in results]
+    print(f'\nNear-bound set: {len(cases)} generated descriptions of up to 900 blocks, each with an odd side '
+          f'and its three largest patterns within 3 pieces of the three-pattern bound (tests/nearbound.py, '
+          f'seed {nearbound.SEED}); {kinds.count("arranged")} arranged, {kinds.count("impossible")} '
+          f'impossible, {kinds.count("no answer")} not answered within {NEAR_BOUND_LIMIT} s')
+    print(f'  {shares(times, NEAR_BOUND_LIMIT)}')
+    print('  goal: every one within 1 s, median under 0.05 s')
+    slow = sorted(((t if t is not None else float('inf')), h, w, p) for t, (h, w, p) in zip(times, cases))[-10:]
+    print('  slowest: ' + '; '.join(f'{h} x {w} {p}: {"-" if t == float("inf") else "%.2f s" % t}'
+                                    for t, h, w, p in reversed(slow)))
+
+
+def readme_three(planner):
+    """Each of the README's three under five clocks (five seeds): the slowest and the median."""
+    print("\nThe README's three, each under five fixed clocks (goal: within 0.1 s each)")
+    for h, w, pieces in README_THREE:
+        times, kinds = [], set()
+        for k in range(5):
+            t, out = run(['faketime', '-f', f'2010-06-{20 + k} 12:00:00', planner], quiltrun.describe(h, w, pieces), 120)
+            times.append(t)
+            kinds.add(verdict(out) if t is not None else 'no answer')
+        done = [t for t in times if t is not None]
+        print(f'  {h} x {w} {pieces}: {"/".join(sorted(kinds))}, median {statistics.median(done):.3f} s, '
+              f'slowest {max(done):.3f} s' + ('' if len(done) == 5 else f', {5 - len(done)} past 120 s'))
+
+
+def dos(program, ticks, planonly):
+    """DOS times at cycles=fixed 3000 (a 386) of the bench descriptions that the DOS build holds, the
+    README's three and a 150 x 200 plan; and the printout of that plan alone."""
+    possible, impossible = descriptions()
+    cases = [(h, w, p) for _, h, w, p in possible + impossible if h * w <= 30000]
+    cases += README_THREE + [(150, 200, [34] * 300 + [33] * 600)]
+    results = dostime.dos_times(program, ticks, cases)
+    plan = dostime.dos_times(planonly, ticks, [(150, 200, [15000, 15000])])[0][0]
+    print('\nDOS in DOSBox (core=normal, cycles=fixed 3000, about a 386), BIOS ticks around each run')
+    slowest = 0.0
+    for (h, w, pieces), (took, out) in zip(cases, results):
+        shown = ' '.join(map(str, pieces))
+        slowest = max(slowest, took if took is not None else float('inf'))
+        print(f'  {"--" if took is None else "%7.2f" % took} s  {dostime.answer(out):20} {h} x {w}: '
+              f'{shown[:50]}{"..." if len(shown) > 50 else ""}')
+    print(f'  slowest: {slowest:.2f} s (goal: within 10 s)')
+    print(f'  printing a 150 x 200 plan alone (the dialogue and the fill with it, no search): {plan:.2f} s '
+          f'(goal: within 3 s)')
+
+
 def main():
     planner, literal = sys.argv[1], sys.argv[2]
     same = end_to_end(planner, literal)
     table(planner, literal)
+    readme_three(planner)
+    near_bound(planner)
+    if len(sys.argv) > 5:
+        dos(sys.argv[3], sys.argv[4], sys.argv[5])
     return 0 if same else 1
 
 

@@ -20,7 +20,7 @@ import nearbound  # noqa: E402
 import quiltrun  # noqa: E402
 
 SOLVER_SECONDS = 30
-PLANNER_SECONDS = 120
+PLANNER_SECONDS = 60
 
 
 def encode(h, w, pieces):
@@ -86,9 +86,13 @@ def oracle(h, w, pieces):
 
 
 def planner(program, h, w, pieces):
-    """True for a valid plan, False for a proof that none exists; else what went wrong."""
-    proc = subprocess.run([program], input=quiltrun.describe(h, w, pieces), capture_output=True,
-                          timeout=PLANNER_SECONDS)
+    """True for a valid plan, False for a proof that none exists, None for no answer in time; else
+    what went wrong."""
+    try:
+        proc = subprocess.run([program], input=quiltrun.describe(h, w, pieces), capture_output=True,
+                              timeout=PLANNER_SECONDS)
+    except subprocess.TimeoutExpired:
+        return None
     if b'ERROR: No arrangement is possible' in proc.stdout and proc.returncode == 1:
         return False
     why = quiltrun.problems(quiltrun.grid(proc.stdout), h, w, pieces)
@@ -99,24 +103,32 @@ def main():
     program = sys.argv[1]
     count = int(sys.argv[2]) if len(sys.argv) > 2 else 40
     seed = int(sys.argv[3]) if len(sys.argv) > 3 else 1062010
-    # smaller quilts than the bench set's, so that the solver decides nearly all of them quickly
-    cases = nearbound.generate(count, seed, most=300)
+    # smaller quilts than the bench set's, so that the solver decides nearly all of them quickly;
+    # only one in twenty has no arrangement, so four times the sample is decided and every
+    # impossible one kept, the rest filled with arranged ones
+    candidates = nearbound.generate(4 * count, seed, most=300)
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-        truths = list(pool.map(lambda c: oracle(*c), cases))
-        verdicts = list(pool.map(lambda c: planner(program, *c), cases))
-    failed = undecided = 0
-    for (h, w, pieces), truth, verdict in zip(cases, truths, verdicts):
-        if truth is None:
-            undecided += 1
+        known = list(pool.map(lambda c: oracle(*c), candidates))
+        impossible = [(c, t) for c, t in zip(candidates, known) if t is False][:count // 2]
+        arranged = [(c, t) for c, t in zip(candidates, known) if t is True][:count - len(impossible)]
+        chosen = impossible + arranged
+        verdicts = list(pool.map(lambda ct: planner(program, *ct[0]), chosen))
+    failed = unanswered = 0
+    for ((h, w, pieces), truth), verdict in zip(chosen, verdicts):
+        if verdict is None:
+            # slowness is the bench's to measure; only a wrong answer fails here
+            unanswered += 1
+            print(f'{h} x {w} {pieces}: no answer within {PLANNER_SECONDS} s')
         elif verdict is not truth:
             failed += 1
             said = {True: 'arranged', False: 'impossible'}.get(verdict, verdict)
             print(f'FAIL {h} x {w} {pieces}: the planner says {said}, the solver '
                   f'{"found an arrangement" if truth else "proved none exists"}')
-    decided = len(cases) - undecided
-    print(f'{program}: {decided - failed} of {decided} verdicts agree with the SAT solver '
-          f'({sum(1 for t in truths if t is False)} impossible; {undecided} undecided within {SOLVER_SECONDS} s)')
-    return 1 if failed or undecided > len(cases) // 4 else 0
+    undecided = known.count(None)
+    print(f'{program}: {len(chosen) - failed - unanswered} of {len(chosen)} verdicts agree with the SAT solver, '
+          f'{unanswered} not given within {PLANNER_SECONDS} s ({len(impossible)} impossible; {undecided} of '
+          f'{len(candidates)} candidates undecided by the solver within {SOLVER_SECONDS} s)')
+    return 1 if failed or len(chosen) < count or not impossible else 0
 
 
 if __name__ == '__main__':

@@ -106,8 +106,7 @@ def literal_matches(program, literal, cases):
     clock = ['faketime', '-f', '2010-06-20 12:00:00']
     for name, h, w, pieces in cases:
         data = quiltrun.describe(h, w, pieces)
-        # the planner's first stage gives up after 4 swaps a block, or 2000
-        bound = max(4 * h * w, 2000)
+        bound = quiltrun.handover(h, w)
         theirs = subprocess.run(clock + [literal, str(bound)], input=data, capture_output=True, timeout=60)
         if theirs.returncode == 3:
             continue

@@ -5,12 +5,22 @@ generated batch file feeds each input file to QUILT.COM and writes its exit stat
 DOS output has CR LF line ends; they come back as LF.
 """
 import os
+import re
 import resource
 import shutil
 import subprocess
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def handover(height, width):
+    """The swaps after which the planner's first stage hands over to the complete search, as
+    arrange.c sets them: so many per block, and a floor for small quilts."""
+    with open(os.path.join(HERE, '..', 'arrange.c')) as f:
+        source = f.read()
+    each, floor = (int(re.search(r'#define %s (\d+)' % name, source).group(1)) for name in ('SWAPSPERCELL', 'SWAPFLOOR'))
+    return max(each * height * width, floor)
 
 
 def run_linux(program, inputs, timeout=20, memory=None, stdout=None, env=None):
@@ -40,8 +50,7 @@ output=surface
 [dosbox]
 memsize=16
 [cpu]
-core=dynamic
-cycles=max
+{cpu}
 [mixer]
 nosound=true
 [speaker]
@@ -70,27 +79,35 @@ echo 2 > C{n:04d}.RC
 """
 
 
+def dosbox(work, steps, cpu='core=dynamic\ncycles=max', timeout=600, faketime=None):
+    """Runs the batch lines steps in DOSBox with drive C: at the folder work and the [cpu] lines
+    cpu; False when it was stopped at timeout seconds."""
+    with open(os.path.join(work, 'RUN.BAT'), 'w', newline='\r\n') as f:
+        f.write('@echo off\n' + ''.join(steps))
+    conf = os.path.join(work, 'dosbox.conf')
+    with open(conf, 'w') as f:
+        f.write(DOSBOX_CONF.format(dir=work, cpu=cpu))
+    env = dict(os.environ, SDL_VIDEODRIVER='dummy', SDL_AUDIODRIVER='dummy', HOME=work)
+    cmd = ['dosbox', '-conf', conf]
+    if faketime:
+        cmd = ['faketime', faketime] + cmd
+    try:
+        subprocess.run(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return False
+    return True
+
+
 def run_dos(program, inputs, timeout=600, faketime=None):
     """Runs the DOS program once per input in a single DOSBox start."""
     work = tempfile.mkdtemp(prefix='quiltdos')
     try:
         shutil.copy(program, os.path.join(work, 'QUILT.COM'))
-        steps = ['@echo off\n']
         for n, data in enumerate(inputs):
             with open(os.path.join(work, f'C{n:04d}.IN'), 'wb') as f:
                 f.write(data)
-            steps.append(batch_step(n))
-        with open(os.path.join(work, 'RUN.BAT'), 'w', newline='\r\n') as f:
-            f.write(''.join(steps))
-        conf = os.path.join(work, 'dosbox.conf')
-        with open(conf, 'w') as f:
-            f.write(DOSBOX_CONF.format(dir=work))
-        env = dict(os.environ, SDL_VIDEODRIVER='dummy', SDL_AUDIODRIVER='dummy', HOME=work)
-        cmd = ['dosbox', '-conf', conf]
-        if faketime:
-            cmd = ['faketime', faketime] + cmd
-        subprocess.run(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       timeout=timeout)
+        if not dosbox(work, [batch_step(n) for n in range(len(inputs))], timeout=timeout, faketime=faketime):
+            raise subprocess.TimeoutExpired('dosbox', timeout)
         results = []
         for n in range(len(inputs)):
             try:
