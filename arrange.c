@@ -8,7 +8,7 @@
    rest are the complete search's to answer, which it does in less time than more swaps would
    take (on DOS a swap costs half a millisecond). */
 #define SWAPSPERCELL 2
-#define SWAPFLOOR 1000L
+#define SWAPFLOOR 500L
 
 /* The first stage remembers up to KNOWN clashing cells behind its clean boundary, and scans from
    cell 0 while the first clashing cell is among the first RESCAN. Both only trade speed: any

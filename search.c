@@ -518,7 +518,7 @@ int complete(int *quilt, int size, int width)
     for (kinds = 0; kinds < patterns && s.total[s.order[kinds]] > 0; kinds++)
         ;
     for (run = 1, found = -1; found < 0; run++) {
-        budget = (wide)4 * size * luby(run);
+        budget = (wide)size * luby(run);
         pour(&s);
         if (mend(quilt, size, s.width, budget)) {
             found = ARRANGED;
@@ -547,10 +547,11 @@ int complete(int *quilt, int size, int width)
                 found = -1;
             }
         }
-        /* backtracking too, as before: it ends for certain even where the build has no room
-           to learn, and it finds what the learning search is slow to */
+        /* backtracking too, with a sixteenth of the budget, as its steps cost tens of draws
+           each: it ends for certain even where the build has no room to learn, and it finds
+           what the learning search is slow to */
         if (found < 0)
-            found = backtrack(&s, ((unsigned long)rand() << 16) ^ (unsigned long)rand(), budget);
+            found = backtrack(&s, ((unsigned long)rand() << 16) ^ (unsigned long)rand(), budget / 16);
     }
     learnfree(l);
     if (found == ARRANGED) {
