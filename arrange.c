@@ -4,12 +4,11 @@
 #include "engine.h"
 
 /* The first stage gives up after this many swaps per block, or SWAPFLOOR on small quilts; the
-   complete search then takes over. Easy descriptions need well under one swap per block, and
-   those that settle at all seldom need more than two; the rest are the complete search's to
-   answer, which it does in less time than more swaps would take (on DOS a swap costs half a
-   millisecond). */
-#define SWAPSPERCELL 4
-#define SWAPFLOOR 2000L
+   complete search then takes over. Easy descriptions need well under one swap per block; the
+   rest are the complete search's to answer, which it does in less time than more swaps would
+   take (on DOS a swap costs half a millisecond). */
+#define SWAPSPERCELL 2
+#define SWAPFLOOR 500L
 
 /* The first stage remembers up to KNOWN clashing cells behind its clean boundary, and scans from
    cell 0 while the first clashing cell is among the first RESCAN. Both only trade speed: any

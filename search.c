@@ -257,11 +257,11 @@ static int shifts(int lines, int n, int a, int b)
    touches a twin. That still holds when some lines swap the parity of their places: on lines of
    odd length, such a shift moves a cell from one class to the other, which lets two patterns share
    every other line in any ratio. Every other pour, at random, shifts: the lines are then rows or
-   columns of odd length; of the even lines, as many shift as let the two largest patterns share
-   them, of the odd lines any number, the first ones in each case. The patterns go largest first,
-   each into the fullest class that still takes all its pieces, or when none does, into the
-   emptiest ones in turn; each class fills line by line, and the quilt is turned over at random.
-   The order is rank's. */
+   columns of odd length, longer than one block (a single block has no place to move to); of the
+   even lines, as many shift as let the two largest patterns share them, of the odd lines any
+   number, the first ones in each case. The patterns go largest first, each into the fullest class
+   that still takes all its pieces, or when none does, into the emptiest ones in turn; each class
+   fills line by line, and the quilt is turned over at random. The order is rank's. */
 static void pour(struct search *s)
 {
     int *quilt = s->quilt, size = s->size, width = s->width, patterns = s->patterns;
@@ -271,7 +271,7 @@ static void pour(struct search *s)
     int length = down ? height : width, room[4], filled[4], shifted[2], plain[4], moved[4];
 
     shifted[0] = shifted[1] = 0;
-    if (shift && length % 2) {
+    if (shift && length % 2 && length > 1) {
         shifted[0] = shifts((lines + 1) / 2, length, left[order[0]], patterns > 1 ? left[order[1]] : 0);
         shifted[1] = shifts(lines / 2, length, 0, 0);
     }
@@ -518,7 +518,7 @@ int complete(int *quilt, int size, int width)
     for (kinds = 0; kinds < patterns && s.total[s.order[kinds]] > 0; kinds++)
         ;
     for (run = 1, found = -1; found < 0; run++) {
-        budget = (wide)4 * size * luby(run);
+        budget = (wide)size * luby(run);
         pour(&s);
         if (mend(quilt, size, s.width, budget)) {
             found = ARRANGED;
@@ -547,14 +547,15 @@ int complete(int *quilt, int size, int width)
                 found = -1;
             }
         }
-        /* backtracking too, as before: it ends for certain even where the build has no room
-           to learn, and it finds what the learning search is slow to */
+        /* backtracking too, with a sixteenth of the budget, as its steps cost tens of draws
+           each: it ends for certain even where the build has no room to learn, and it finds
+           what the learning search is slow to */
         if (found < 0)
-            found = backtrack(&s, ((unsigned long)rand() << 16) ^ (unsigned long)rand(), budget);
+            found = backtrack(&s, ((unsigned long)rand() << 16) ^ (unsigned long)rand(), budget / 16);
     }
     learnfree(l);
     if (found == ARRANGED) {
-        stir(quilt, size, s.width, (wide)8 * size);
+        stir(quilt, size, s.width, (wide)2 * size);
         if (s.width != width)
             transpose(quilt, width, s.width);
     }
