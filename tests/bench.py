@@ -164,21 +164,22 @@ def readme_three(planner):
 
 
 def dos(program, ticks, planonly):
-    """DOS times at cycles=fixed 3000 (a 386) of the bench descriptions that the DOS build holds, the
-    README's three and a 150 x 200 plan; and the printout of that plan alone."""
+    """DOS times at cycles=fixed 3000 (a 386) of the bench descriptions that the DOS build holds, then
+    the README's three and a 150 x 200 plan; and the printout of that plan alone."""
     possible, impossible = descriptions()
-    cases = [(h, w, p) for _, h, w, p in possible + impossible if h * w <= 30000]
-    cases += README_THREE + [(150, 200, [34] * 300 + [33] * 600)]
+    bench = [(h, w, p) for _, h, w, p in possible + impossible if h * w <= 30000]
+    cases = bench + README_THREE + [(150, 200, [34] * 300 + [33] * 600)]
     results = dostime.dos_times(program, ticks, cases)
     plan = dostime.dos_times(planonly, ticks, [(150, 200, [15000, 15000])])[0][0]
-    print('\nDOS in DOSBox (core=normal, cycles=fixed 3000, about a 386), BIOS ticks around each run')
-    slowest = 0.0
-    for (h, w, pieces), (took, out) in zip(cases, results):
+    print('\nDOS in DOSBox (core=normal, cycles=fixed 3000, about a 386), BIOS ticks around each run, '
+          f'stopped after {dostime.LIMIT} s')
+    for n, ((h, w, pieces), (took, out)) in enumerate(zip(cases, results)):
+        if n == len(bench):
+            slowest = max(float('inf') if t is None else t for t, _ in results[:n])
+            print(f'  slowest of the bench set: {slowest:.2f} s (goal: within 10 s); and beyond it:')
         shown = ' '.join(map(str, pieces))
-        slowest = max(slowest, took if took is not None else float('inf'))
-        print(f'  {"--" if took is None else "%7.2f" % took} s  {dostime.answer(out):20} {h} x {w}: '
+        print(f'  {"--" if took is None else "%.2f" % took:>7} s  {dostime.answer(out):20} {h} x {w}: '
               f'{shown[:50]}{"..." if len(shown) > 50 else ""}')
-    print(f'  slowest: {slowest:.2f} s (goal: within 10 s)')
     print(f'  printing a 150 x 200 plan alone (the dialogue and the fill with it, no search): {plan:.2f} s '
           f'(goal: within 3 s)')
 

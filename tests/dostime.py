@@ -17,6 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import quiltrun  # noqa: E402
 
 TICKS_PER_SECOND = 1193182 / 65536
+LIMIT = 60
 STEPS = 'TICKS > T.A\nQUILT < C.IN > C.OUT\nTICKS > T.B\n'
 
 
@@ -48,7 +49,7 @@ def dos_time(program, ticks, case, cycles, limit):
         shutil.rmtree(work, ignore_errors=True)
 
 
-def dos_times(program, ticks, cases, cycles=3000, limit=60):
+def dos_times(program, ticks, cases, cycles=3000, limit=LIMIT):
     """[(seconds, raw output)] for each (height, width, pieces), as dos_time gives them."""
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, (os.cpu_count() or 2) // 2)) as pool:
         return list(pool.map(lambda c: dos_time(program, ticks, c, cycles, limit), cases))
