@@ -30,21 +30,25 @@
      add up to exactly the room less their pieces. On the descriptions that sit on the bounds that
      slack is 0 to 3, which leaves the search little to try; summing such counts is what clauses
      alone are slow to do.
-   Learned clauses live in one arena of ints; the ones that helped least are dropped when it fills
-   or at intervals. Decisions follow activity (bumped in every conflict) and take each variable's
-   last value; restarts follow the Luby sequence. No floating point: the DOS build has none. */
+   A count whose limit is small is written as clauses over counter variables instead (see
+   counter), so that what the search learns can name how many events have happened so far.
+   Learned clauses live in one arena of ints, after those; the learned ones that helped least are
+   dropped when it fills or at intervals. Decisions follow activity (bumped in every conflict)
+   and take each variable's last value; restarts follow the Luby sequence. No floating point: the
+   DOS build has none. */
 
 #define NIL (-1)
 
 /* A clause in the arena: its size, its glue (the decision levels among its literals, at most
-   GLUEMAX) with a used mark, the links of the watch lists of its first two literals, then its
-   literals. */
+   GLUEMAX) with a used mark and a mark for the clauses of the description itself (GIVEN), the
+   links of the watch lists of its first two literals, then its literals. */
 #define CSIZE 0
 #define CINFO 1
 #define CNEXT 2
 #define CLITS 4
 #define GLUEMAX 63
 #define USED 64
+#define GIVEN 128
 
 /* flags[] bits of a variable */
 #define PHASE 1
@@ -57,8 +61,12 @@
 #define LOW 1
 #define JOINT 2
 
-/* Joint counts are kept only when their slack is at most this: beyond it they seldom force. */
+/* Joint counts are kept only when their slack is at most this: beyond it they seldom force. And
+   counts that allow at most COUNTERMOST events are written as counters instead (see counter). */
 #define SLACKMOST 12
+#ifndef COUNTERMOST
+#define COUNTERMOST 8
+#endif
 
 /* Restarts after LUBYUNIT conflicts times the Luby sequence; clause deletion first after KEEP
    learned clauses, then KEEPSTEP more each time. */
@@ -74,6 +82,8 @@
 
 struct count {
     int kind, k, limit, occurred, done;  /* done: all forced since occurred reached limit */
+    int encoded, events;        /* written as a counter too (see counter); its events */
+    int eventvar, countvar;     /* the first of its event and counter variables */
     int set[3];                 /* JOINT: its patterns; UP and LOW: the pattern in set[0] */
     int down, across;           /* JOINT: the split, rows and columns shifted by one or not */
     int blockrows, blockcols;   /* JOINT: blocks of the split down and across */
@@ -82,7 +92,7 @@ struct count {
 };
 
 struct learn {
-    int size, width, height, patterns, blocks, across, xvars, vars, ncounts, nrules;
+    int size, width, height, patterns, blocks, across, xvars, yvars, vars, ncounts;
     int *count;                 /* pieces of each pattern */
     signed char *value;         /* per variable: 1 holds, -1 does not, 0 open */
     unsigned char *flags;       /* per variable: PHASE, SEEN, MARK, DROP */
@@ -187,6 +197,8 @@ static void tally(struct learn *l, int lit, int step)
     int v = lit >> 1, p = v % l->patterns, c, j, e, bits;
     struct count *t;
 
+    if (v >= l->yvars)
+        return;
     if (v >= l->xvars) {
         t = &l->counts[2 * p + (lit & 1)];
         if ((t->occurred -= step) < t->limit)
@@ -568,7 +580,7 @@ static int propagate(struct learn *l, const int **clause, int *size)
                             return 1;
                     }
             }
-        } else {
+        } else if (v < l->yvars) {
             b = (v - l->xvars) / P;
             m = learnblock(l, b, cells);
             if (!(lit & 1)) {
@@ -594,7 +606,7 @@ static int propagate(struct learn *l, const int **clause, int *size)
                 for (i = 0; i < m; i++)
                     if (imply(l, 2 * (cells[i] * P + p) + 1, because(l, BYLITERAL, lit), clause, size))
                         return 1;
-                if (counted(l, 2 * p + 1, NIL, clause, size))
+                if (!l->counts[2 * p + 1].encoded && counted(l, 2 * p + 1, NIL, clause, size))
                     return 1;
             }
         }
@@ -668,7 +680,7 @@ static void reduce(struct learn *l, int hard)
         glue[g] = 0;
     for (n = 0, at = 0; at < l->used; at += CLITS + l->arena[at + CSIZE]) {
         cl = l->arena + at;
-        if (!(cl[CINFO] & USED) && !locked(l, at) && (cl[CINFO] & GLUEMAX) > 2) {
+        if (!(cl[CINFO] & (USED | GIVEN)) && !locked(l, at) && (cl[CINFO] & GLUEMAX) > 2) {
             glue[cl[CINFO] & GLUEMAX]++;
             n++;
         }
@@ -680,7 +692,7 @@ static void reduce(struct learn *l, int hard)
         cl = l->arena + at;
         size = cl[CSIZE];
         g = cl[CINFO] & GLUEMAX;
-        if (!locked(l, at) && (hard || (!(cl[CINFO] & USED) && g > 2 && g >= over))) {
+        if (!locked(l, at) && !(cl[CINFO] & GIVEN) && (hard || (!(cl[CINFO] & USED) && g > 2 && g >= over))) {
             l->learnts--;
             continue;
         }
@@ -881,7 +893,7 @@ int learnrun(struct learn *l, wide budget, int *grid)
         /* counts that allow no event at all force from the start */
         l->fresh = 0;
         for (c = 0; c < l->ncounts; c++)
-            if (l->counts[c].limit == 0) {
+            if (l->counts[c].limit == 0 && !l->counts[c].encoded) {
                 if (forbid(l, c, NIL, &clause, &size)) {
                     l->unsat = 1;
                     return IMPOSSIBLE;
@@ -952,12 +964,112 @@ static char *carve(char **at, wide n, int each)
     return part;
 }
 
+/* The events of count t that a counter counts, in order: its blocks lacking its pattern (LOW), or
+   its joint events in use. Event i's literal, true when it happens: for a joint count, a variable
+   of its own, which a clause sets when the event's literals all hold. */
+static int eventlit(const struct learn *l, const struct count *t, int i)
+{
+    return t->kind == LOW ? 2 * (l->xvars + i * l->patterns + t->set[0]) + 1 : 2 * (t->eventvar + i);
+}
+
+/* Adds a clause of the description itself, before the search starts: kept for good. A unit is set
+   at level 0 instead. 0, or 1 when there was no room. */
+static int given(struct learn *l, const int *lits, int n)
+{
+    int i;
+
+    if (n == 1) {
+        if (valueof(l, lits[0]) < 0)
+            l->unsat = 1;
+        else if (valueof(l, lits[0]) == 0)
+            assign(l, lits[0], NIL);
+        return 0;
+    }
+    if (l->used + CLITS + n > l->room)
+        return 1;
+    l->arena[l->used + CSIZE] = n;
+    l->arena[l->used + CINFO] = GIVEN;
+    for (i = 0; i < n; i++)
+        l->arena[l->used + CLITS + i] = lits[i];
+    link2(l, l->used);
+    l->used += CLITS + n;
+    return 0;
+}
+
+/* Writes count t as clauses over counter variables: s(i, j), at countvar + i * limit + j - 1,
+   holds when at least j of events 0 .. i happen (Sinz's sequential counter, its one direction),
+   and event i cannot happen when s(i - 1, limit) holds. A conflict learned through these can say
+   "so many of these blocks already lack the pattern", which a clause over the events alone
+   would have to say for every choice of them: it is what lets a SAT solver reason about counts.
+   For a joint count, each event's clause comes first: one of its cells holds the pattern, or the
+   event's variable holds. 0, or 1 when there was no room. */
+static int counter(struct learn *l, struct count *t)
+{
+    int i, j, e, m, lits[6], K = t->limit, s0, s1, ev;
+
+    for (i = e = 0; t->kind == JOINT && e < 4 * t->blockrows * t->blockcols; e++)
+        if (t->remain[e] != 255) {
+            m = eventlits(l, t, e, lits);
+            lits[m] = 2 * (t->eventvar + i++);
+            if (given(l, lits, m + 1))
+                return 1;
+        }
+    for (i = 0; i < t->events; i++) {
+        ev = eventlit(l, t, i);
+        if (K == 0) {
+            lits[0] = ev ^ 1;
+            given(l, lits, 1);
+            continue;
+        }
+        s1 = t->countvar + i * K;
+        s0 = s1 - K;
+        lits[0] = ev ^ 1;
+        lits[1] = 2 * s1;
+        if (given(l, lits, 2))
+            return 1;
+        for (j = 1; j <= K; j++) {
+            if (i == 0) {
+                if (j > 1) {
+                    lits[0] = 2 * (s1 + j - 1) + 1;
+                    given(l, lits, 1);
+                }
+                continue;
+            }
+            lits[0] = 2 * (s0 + j - 1) + 1;
+            lits[1] = 2 * (s1 + j - 1);
+            if (given(l, lits, 2))
+                return 1;
+            if (j > 1) {
+                lits[0] = ev ^ 1;
+                lits[1] = 2 * (s0 + j - 2) + 1;
+                lits[2] = 2 * (s1 + j - 1);
+                if (given(l, lits, 3))
+                    return 1;
+            }
+        }
+        if (i > 0) {
+            lits[0] = ev ^ 1;
+            lits[1] = 2 * (s0 + K - 1) + 1;
+            if (given(l, lits, 2))
+                return 1;
+        }
+    }
+    return 0;
+}
+
+/* The ints of clauses that counter writes for a count of these many events and that limit, with
+   joint events of size literals each at most. */
+static wide counterints(wide events, int limit, int size)
+{
+    return events * ((wide)(CLITS + size + 1) + (CLITS + 2) * (wide)(2 + 2 * limit) + (CLITS + 3) * (wide)limit);
+}
+
 struct learn *learnnew(const int *count, int patterns, int size, int width, wide room)
 {
     struct learn probe, *l;
     struct count joint[12], *t;
-    int height = size / width, order[3], k, down, across, i, j, b, m, cells[4], n, reserve;
-    wide vars, blocks, fixed, arena, total, slack, pieces, events, codes;
+    int height = size / width, order[3], k, down, across, i, j, b, m, cells[4], n, reserve, encode;
+    wide vars, blocks, fixed, arena, clauses, total, slack, pieces, events, codes, aux, used[12];
     char *at;
     void *memory, *spare;
 
@@ -967,11 +1079,10 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, wide
     probe.patterns = patterns;
     probe.across = (width + 1) / 2;
     blocks = (wide)((height + 1) / 2) * probe.across;
-    vars = ((wide)size + blocks) * patterns;
-    codes = 2 * vars + size + blocks * patterns + 2 * (wide)patterns + 16;
-    if (size < 1 || patterns < 1 || codes >= INT_MAX / 2)
-        return NULL;
     probe.blocks = (int)blocks;
+    vars = ((wide)size + blocks) * patterns;
+    if (size < 1 || patterns < 1 || vars >= INT_MAX / 4)
+        return NULL;
     /* the three largest patterns, for the joint counts */
     for (k = 0; k < 3; k++) {
         order[k] = NIL;
@@ -1002,44 +1113,71 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, wide
                 if (slack > SLACKMOST)
                     continue;
                 t->limit = slack < 0 ? -1 : (int)slack;
+                /* the events in use: k a block of more cells than k, a cell each in the rest */
+                for (used[n] = 0, b = 0; b < t->blockrows * t->blockcols; b++) {
+                    m = splitcells(&probe, t, b, cells);
+                    used[n] += m > k ? k : m;
+                }
                 events += 4 * (wide)t->blockrows * t->blockcols;
                 n++;
             }
-    reserve = STACKROOM;
-    fixed = (wide)sizeof(struct learn) + (wide)(2 * patterns + n) * sizeof(struct count)
-        + vars * sizeof(unsigned long)
-        + (8 * vars + 4 + 2 * vars + size + 2 * (wide)patterns + patterns + blocks + 4 * (SLACKMOST + 2) + 8)
-              * sizeof(int)
-        + 2 * vars + blocks * patterns + events;
-    arena = 32 * vars + 65536L;
-    if (arena > (room - fixed) / (wide)sizeof(int))
-        arena = (room - fixed) / (wide)sizeof(int);
-    if (arena > INT_MAX - 64)
-        arena = INT_MAX - 64;
-    for (memory = NULL; memory == NULL; arena -= arena / 4) {
-        if (arena < 512)
-            return NULL;
-        total = fixed + arena * (wide)sizeof(int);
-        if (total > room)
-            continue;
-        memory = malloc((size_t)total);
-        if (memory != NULL && reserve > 0) {
-            /* leave the stack its room beside the heap */
-            spare = malloc((size_t)reserve);
-            if (spare == NULL) {
-                free(memory);
-                memory = NULL;
+    /* the counts that are written as counters too, with their variables and clauses; with none
+       when that leaves too little room */
+    for (encode = COUNTERMOST; encode >= -1; encode = encode >= 0 ? -1 : -2) {
+        aux = clauses = 0;
+        for (i = 0; i < patterns; i++)
+            if (blocks - count[i] >= 0 && blocks - count[i] <= encode) {
+                aux += blocks * (blocks - count[i]);
+                clauses += counterints(blocks, (int)(blocks - count[i]), 0);
             }
-            free(spare);
+        for (j = 0; j < n; j++)
+            if (joint[j].limit >= 0 && joint[j].limit <= encode) {
+                aux += used[j] * (1 + (wide)joint[j].limit);
+                clauses += counterints(used[j], joint[j].limit, 4);
+            }
+        codes = 2 * (vars + aux) + size + blocks * patterns + 2 * (wide)patterns + 16;
+        if (codes >= INT_MAX / 2)
+            continue;
+        reserve = STACKROOM;
+        fixed = (wide)sizeof(struct learn) + (wide)(2 * patterns + n) * sizeof(struct count)
+            + (vars + aux) * sizeof(unsigned long)
+            + (10 * (vars + aux) + 4 + size + 2 * (wide)patterns + patterns + blocks + 4 * (SLACKMOST + 2) + 8)
+                  * sizeof(int)
+            + 2 * (vars + aux) + blocks * patterns + events;
+        arena = clauses + 32 * (vars + aux) + 65536L;
+        if (arena > (room - fixed) / (wide)sizeof(int))
+            arena = (room - fixed) / (wide)sizeof(int);
+        if (arena > INT_MAX - 64)
+            arena = INT_MAX - 64;
+        for (memory = NULL; memory == NULL && arena >= clauses + 512; arena -= arena / 4) {
+            total = fixed + arena * (wide)sizeof(int);
+            if (total > room)
+                continue;
+            memory = malloc((size_t)total);
+            if (memory != NULL && reserve > 0) {
+                /* leave the stack its room beside the heap */
+                spare = malloc((size_t)reserve);
+                if (spare == NULL) {
+                    free(memory);
+                    memory = NULL;
+                }
+                free(spare);
+            }
+            if (memory != NULL)
+                break;
         }
         if (memory != NULL)
             break;
     }
+    if (memory == NULL)
+        return NULL;
+    vars += aux;
     at = (char *)memory;
     l = (struct learn *)carve(&at, (wide)1, (int)sizeof(struct learn));
     *l = probe;
     l->memory = memory;
     l->xvars = size * patterns;
+    l->yvars = l->xvars + l->blocks * patterns;
     l->vars = (int)vars;
     l->ncounts = 2 * patterns + n;
     l->counts = (struct count *)carve(&at, (wide)l->ncounts, (int)sizeof(struct count));
@@ -1090,6 +1228,7 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, wide
         for (i = 0; i < patterns; i++)
             l->blockfree[b * patterns + i] = (unsigned char)m;
     }
+    aux = l->yvars;
     for (i = 0; i < patterns; i++) {
         l->count[i] = count[i];
         l->member[i] = 0;
@@ -1099,8 +1238,14 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, wide
         t[1].kind = LOW;
         t[1].limit = count[i] > l->blocks ? -1 : l->blocks - count[i];
         t->set[0] = t[1].set[0] = i;
-        t->occurred = t[1].occurred = t->done = t[1].done = 0;
+        t->occurred = t[1].occurred = t->done = t[1].done = t->encoded = 0;
         t->remain = t[1].remain = NULL;
+        t[1].events = l->blocks;
+        t[1].encoded = t[1].limit >= 0 && t[1].limit <= encode;
+        if (t[1].encoded) {
+            t[1].countvar = (int)aux;
+            aux += (wide)l->blocks * t[1].limit;
+        }
     }
     for (j = 0; j < n; j++) {
         t = &l->counts[2 * patterns + j];
@@ -1112,14 +1257,29 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, wide
             for (i = 0; i < 4; i++)
                 t->remain[4 * b + i] = (unsigned char)(m > t->k ? (i < t->k ? m : 255) : (i < m ? t->k : 255));
         }
-        for (i = 0; i < t->k; i++)
-            l->member[t->set[i]] |= 1 << j;
+        t->events = (int)used[j];
+        t->encoded = t->limit >= 0 && t->limit <= encode;
+        if (t->encoded) {
+            t->eventvar = (int)aux;
+            t->countvar = (int)aux + t->events;
+            aux += (wide)t->events * (1 + t->limit);
+        } else {
+            /* a count that is not written as clauses is propagated by its own code */
+            for (i = 0; i < t->k; i++)
+                l->member[t->set[i]] |= 1 << j;
+        }
         if (t->limit < 0)
             l->unsat = 1;
     }
     for (i = 0; i < patterns; i++)
         if (l->counts[2 * i + 1].limit < 0)
             l->unsat = 1;
+    for (j = 0; j < l->ncounts && !l->unsat; j++)
+        if (l->counts[j].encoded && counter(l, &l->counts[j])) {
+            /* never: the arena was sized for them */
+            free(memory);
+            return NULL;
+        }
     return l;
 }
 
@@ -1127,6 +1287,74 @@ void learnfree(struct learn *l)
 {
     if (l != NULL)
         free(l->memory);
+}
+
+int learnliteral(const struct learn *l, int lit, int *c, int *p, int *holds)
+{
+    int v = lit >> 1;
+
+    *holds = !(lit & 1);
+    *p = v % l->patterns;
+    if (v < l->xvars) {
+        *c = v / l->patterns;
+        return LEARNCELL;
+    }
+    if (v < l->yvars) {
+        *c = (v - l->xvars) / l->patterns;
+        return LEARNBLOCK;
+    }
+    *c = v;
+    return LEARNAUX;
+}
+
+/* Whether event i of encoded count t happens in the arrangement grid. */
+/* Whether event e (its place among the four of its block, for JOINT) happens in grid: none of its
+   literals holds. */
+static int occurs(const struct learn *l, const struct count *t, int e, const int *grid)
+{
+    int m, k, lits[4], P = l->patterns;
+
+    if (t->kind == LOW) {
+        m = learnblock(l, e, lits);
+        for (k = 0; k < m; k++)
+            if (grid[lits[k]] == t->set[0])
+                return 0;
+        return 1;
+    }
+    m = eventlits(l, t, e, lits);
+    for (k = 0; k < m; k++)
+        if (grid[(lits[k] >> 1) / P] == (lits[k] >> 1) % P)
+            return 0;
+    return 1;
+}
+
+/* Whether the i-th event in use of count t happens in grid. */
+static int happens(const struct learn *l, const struct count *t, int i, const int *grid)
+{
+    int e = i;
+
+    if (t->kind != LOW)
+        for (e = 0; t->remain[e] == 255 || i-- > 0; e++)
+            ;
+    return occurs(l, t, e, grid);
+}
+
+/* Gives the event and counter variables of count t the values that grid gives them, as phases. */
+static void countphase(struct learn *l, const struct count *t, const int *grid)
+{
+    int i, e, k, n, h;
+
+    for (i = 0, e = 0, n = 0; i < t->events; i++, e++) {
+        if (t->kind != LOW)
+            while (t->remain[e] == 255)
+                e++;
+        h = occurs(l, t, e, grid);
+        n += h;
+        if (t->kind == JOINT && h)
+            l->flags[t->eventvar + i] |= PHASE;
+        for (k = 0; k < t->limit && k < n; k++)
+            l->flags[t->countvar + i * t->limit + k] |= PHASE;
+    }
 }
 
 void learnphase(struct learn *l, const int *grid)
@@ -1140,20 +1368,37 @@ void learnphase(struct learn *l, const int *grid)
         l->flags[c * l->patterns + p] |= PHASE;
         l->flags[l->xvars + blockof(l, c) * l->patterns + p] |= PHASE;
     }
+    for (c = 0; c < l->ncounts; c++)
+        if (l->counts[c].encoded)
+            countphase(l, &l->counts[c], grid);
 }
 
-int learnliteral(const struct learn *l, int lit, int *c, int *p, int *holds)
+int learnholds(const struct learn *l, int lit, const int *grid)
 {
-    int v = lit >> 1;
+    int v = lit >> 1, holds = 0, j, i, m, n, cells[4], P = l->patterns;
+    const struct count *t;
 
-    *holds = !(lit & 1);
-    *p = v % l->patterns;
-    if (v < l->xvars) {
-        *c = v / l->patterns;
-        return LEARNCELL;
-    }
-    *c = (v - l->xvars) / l->patterns;
-    return LEARNBLOCK;
+    if (v < l->xvars)
+        holds = grid[v / P] == v % P;
+    else if (v < l->yvars) {
+        m = learnblock(l, (v - l->xvars) / P, cells);
+        for (i = 0; i < m; i++)
+            holds |= grid[cells[i]] == v % P;
+    } else
+        for (j = 0; j < l->ncounts; j++) {
+            t = &l->counts[j];
+            if (!t->encoded)
+                continue;
+            if (t->kind == JOINT && v >= t->eventvar && v < t->eventvar + t->events)
+                holds = happens(l, t, v - t->eventvar, grid);
+            else if (t->limit > 0 && v >= t->countvar && v < t->countvar + t->events * t->limit) {
+                /* at least so many of the count's first events */
+                for (n = 0, i = 0; i <= (v - t->countvar) / t->limit; i++)
+                    n += happens(l, t, i, grid);
+                holds = n > (v - t->countvar) % t->limit;
+            }
+        }
+    return lit & 1 ? !holds : holds;
 }
 
 void learnwatch(struct learn *l, void (*seen)(void *, const int *, int), void *context)

@@ -18,17 +18,23 @@ void learnfree(struct learn *l);
 void learnphase(struct learn *l, const int *grid);
 
 /* Searches on for about budget more steps (a step sets one literal and follows it up), resuming
-   where the last call stopped: ARRANGED with
+   just where the last call stopped: ARRANGED with
    the grid filled in (compact indices), IMPOSSIBLE when every arrangement has been ruled out, or
    -1 when the budget ran out. */
 int learnrun(struct learn *l, wide budget, int *grid);
 
 /* What the tests look at inside. A literal is 2 v for "v holds", 2 v + 1 for "v does not"; a
-   variable v is "cell c holds pattern p" (LEARNCELL) or "the c-th 2 x 2 block of the fixed split
-   holds pattern p" (LEARNBLOCK), as learnliteral tells. */
+   variable v is "cell c holds pattern p" (LEARNCELL), "the c-th 2 x 2 block of the fixed split
+   holds pattern p" (LEARNBLOCK), or one that the search adds to count with (LEARNAUX), as
+   learnliteral tells. */
 #define LEARNCELL 0
 #define LEARNBLOCK 1
+#define LEARNAUX 2
 int learnliteral(const struct learn *l, int lit, int *c, int *p, int *holds);
+
+/* Whether literal lit holds in the arrangement grid; the variables that the search adds to count
+   with (LEARNAUX) take the values that their meaning gives them there. */
+int learnholds(const struct learn *l, int lit, const int *grid);
 
 /* The cells of block b of the fixed split: the number, with the cells in cells[0 .. 3]. */
 int learnblock(const struct learn *l, int b, int *cells);

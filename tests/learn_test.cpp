@@ -100,12 +100,16 @@ struct Judge {
     long clauses, wrong;
 };
 
-// Whether literal lit holds in the arrangement grid.
+// Whether literal lit holds in the arrangement grid: cell and block literals worked out here, and
+// the variables that the search adds to count with as their meaning gives them.
 bool holds(const struct learn *l, int lit, const std::vector<int> &grid)
 {
     int c, p, yes;
     bool is;
-    if (learnliteral(l, lit, &c, &p, &yes) == LEARNCELL) {
+    int kind = learnliteral(l, lit, &c, &p, &yes);
+    if (kind == LEARNAUX)
+        return learnholds(l, lit, grid.data());
+    if (kind == LEARNCELL) {
         is = grid[c] == p;
     } else {
         int cells[4], n = learnblock(l, c, cells);
@@ -113,6 +117,7 @@ bool holds(const struct learn *l, int lit, const std::vector<int> &grid)
         for (int k = 0; k < n; k++)
             is = is || grid[cells[k]] == p;
     }
+    EXPECT_EQ(yes ? is : !is, (bool)learnholds(l, lit, grid.data()));
     return yes ? is : !is;
 }
 
@@ -300,6 +305,36 @@ TEST(Learn, NeverRulesOutAKnownArrangement)
     }
     printf("%ld clauses learned\n", clauses);
     EXPECT_GT(clauses, 100) << "too few clauses learned to tell";
+}
+
+TEST(Learn, TakesTheArrangementItIsGivenWithoutAConflict)
+{
+    // every variable's first value comes from the arrangement, the counters' too, so the search
+    // walks straight to it; a counter started against it would run into conflicts
+    std::mt19937 gen(1062010);
+    for (int n = 0; n < 60; n++) {
+        int height = 3 + gen() % 14, width = 3 + gen() % 14, p = 4 + gen() % 4;
+        std::vector<int> made = colouring(height, width, p, n % 2 == 0, gen), pieces, number(p, -1), count(p, 0);
+        for (int v : made)
+            count[v]++;
+        for (int v = 0; v < p; v++)
+            if (count[v] > 0) {
+                number[v] = (int)pieces.size();
+                pieces.push_back(count[v]);
+            }
+        for (int &v : made)
+            v = number[v];
+        struct learn *l = learnnew(pieces.data(), (int)pieces.size(), height * width, width, (wide)1 << 26);
+        ASSERT_NE(l, nullptr);
+        learnphase(l, made.data());
+        std::vector<int> grid(made.size(), -1);
+        wide figures[4];
+        EXPECT_EQ(learnrun(l, (wide)1 << 30, grid.data()), ARRANGED);
+        learnstats(l, figures);
+        EXPECT_EQ(figures[0], 0) << height << " x " << width << " " << testing::PrintToString(pieces);
+        EXPECT_EQ(grid, made);
+        learnfree(l);
+    }
 }
 
 }  // namespace
