@@ -14,13 +14,13 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, wide
 
 void learnfree(struct learn *l);
 
-/* Takes the grid's patterns (compact indices) as the values that the search tries first. */
+/* Takes the grid's patterns (compact indices) as the values that the search tries first, and what
+   they make of the variables it counts with. */
 void learnphase(struct learn *l, const int *grid);
 
-/* Searches on for about budget more steps (a step sets one literal and follows it up), resuming
-   just where the last call stopped: ARRANGED with
-   the grid filled in (compact indices), IMPOSSIBLE when every arrangement has been ruled out, or
-   -1 when the budget ran out. */
+/* Searches on for about budget more steps (a step sets one literal and follows it up), from the
+   root, with all that it has learned so far: ARRANGED with the grid filled in (compact indices),
+   IMPOSSIBLE when every arrangement has been ruled out, or -1 when the budget ran out. */
 int learnrun(struct learn *l, wide budget, int *grid);
 
 /* What the tests look at inside. A literal is 2 v for "v holds", 2 v + 1 for "v does not"; a
