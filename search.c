@@ -241,15 +241,38 @@ static void rank(struct search *s)
         s->twin[order[i]] = i > 0 && left[order[i - 1]] == left[order[i]] ? order[i - 1] : -1;
 }
 
-/* How many of a parity's lines, all of odd length n, pour shifts so that their even places take
-   a blocks and their odd places b: drawn from the numbers that do, or from all when none does. */
+/* The fewest (low) and most (high) of a parity's lines, all of odd length n, that pour may shift
+   so that their even places take a blocks and their odd places b; none do when low > high. */
+static void shiftable(int lines, int n, int a, int b, int *low, int *high)
+{
+    *low = b - lines * (n / 2) > 0 ? b - lines * (n / 2) : 0;
+    *high = lines * ((n + 1) / 2) - a < lines ? lines * ((n + 1) / 2) - a : lines;
+}
+
+/* How many of those lines pour shifts: drawn from the numbers that do, or from all when none does. */
 static int shifts(int lines, int n, int a, int b)
 {
-    int low = b - lines * (n / 2), high = lines * ((n + 1) / 2) - a;
+    int low, high;
 
-    low = low > 0 ? low : 0;
-    high = high < lines ? high : lines;
+    shiftable(lines, n, a, b, &low, &high);
     return low <= high ? low + rnd(high - low + 1) - 1 : rnd(lines + 1) - 1;
+}
+
+/* Whether a shifting pour takes the columns as its lines rather than the rows: those of odd length,
+   and when both are, those whose even ones the two largest patterns can share, or either at random
+   when that does not tell them apart. */
+static int columns(const struct search *s, int height)
+{
+    int width = s->width, a = s->left[s->order[0]], b = s->patterns > 1 ? s->left[s->order[1]] : 0;
+    int rowlow, rowhigh, columnlow, columnhigh;
+
+    if (height % 2 == 0 || width % 2 == 0)
+        return height % 2;
+    shiftable((height + 1) / 2, width, a, b, &rowlow, &rowhigh);
+    shiftable((width + 1) / 2, height, a, b, &columnlow, &columnhigh);
+    if ((rowlow <= rowhigh) != (columnlow <= columnhigh))
+        return columnlow <= columnhigh;
+    return rnd(2) == 1;
 }
 
 /* Pours the patterns into four classes of cells, by the parity of the line (row or column) and of
@@ -257,17 +280,18 @@ static int shifts(int lines, int n, int a, int b)
    touches a twin. That still holds when some lines swap the parity of their places: on lines of
    odd length, such a shift moves a cell from one class to the other, which lets two patterns share
    every other line in any ratio. Every other pour, at random, shifts: the lines are then rows or
-   columns of odd length, longer than one block (a single block has no place to move to); of the
-   even lines, as many shift as let the two largest patterns share them, of the odd lines any
-   number, the first ones in each case. The patterns go largest first, each into the fullest class
-   that still takes all its pieces, or when none does, into the emptiest ones in turn; each class
-   fills line by line, and the quilt is turned over at random. The order is rank's. */
+   columns of odd length (see columns), longer than one block (a single block has no place to move
+   to); of the even lines, as many shift as let the two largest patterns share them, of the odd
+   lines any number, the first ones in each case. The patterns go largest first, each into the
+   fullest class that still takes all its pieces, or when none does, into the emptiest ones in
+   turn; each class fills line by line, and the quilt is turned over at random. The order is
+   rank's. */
 static void pour(struct search *s)
 {
     int *quilt = s->quilt, size = s->size, width = s->width, patterns = s->patterns;
     const int *left = s->left, *order = s->order;
     int height = size / width, flips = rnd(4) - 1, shift = rnd(2) - 1, i, p, k, best, n, f, line, t, r, c;
-    int down = shift && height % 2 && (width % 2 == 0 || rnd(2) == 1), lines = down ? width : height;
+    int down = shift && columns(s, height), lines = down ? width : height;
     int length = down ? height : width, room[4], filled[4], shifted[2], plain[4], moved[4];
 
     shifted[0] = shifted[1] = 0;
