@@ -80,6 +80,11 @@
 #define KEEPSTEP 300
 #endif
 
+/* Activity: each conflict bumps the variables it involves by bump, which then grows by a
+   sixteenth, so that recent conflicts weigh more than old ones. The bump starts at BUMPLEAST and
+   never falls below it, as a sixteenth of a smaller one rounds to nothing. */
+#define BUMPLEAST 1024UL
+
 struct count {
     int kind, k, limit, occurred, done;  /* done: all forced since occurred reached limit */
     int encoded, events;        /* written as a counter too (see counter); its events */
@@ -282,7 +287,7 @@ static void bumpvar(struct learn *l, int v)
     if ((l->activity[v] += l->bump) > 0x40000000UL) {
         for (i = 0; i < l->vars; i++)
             l->activity[i] >>= 16;
-        l->bump = (l->bump >> 16) + 1;
+        l->bump = l->bump >> 16 > BUMPLEAST ? l->bump >> 16 : BUMPLEAST;
     }
     if (l->where[v] >= 0)
         heapup(l, l->where[v]);
@@ -1203,7 +1208,7 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, wide
     l->assigned = l->head = l->depth = l->used = l->learnts = l->unsat = 0;
     l->fresh = 1;
     l->keep = KEEP;
-    l->bump = 1;
+    l->bump = BUMPLEAST;
     l->conflicts = l->decisions = l->propagations = l->restarts = 0;
     l->untilrestart = LUBYUNIT;
     l->seen = NULL;
