@@ -64,21 +64,13 @@
 /* Joint counts are kept only when their slack is at most this: beyond it they seldom force. And
    counts that allow at most COUNTERMOST events are written as counters instead (see counter). */
 #define SLACKMOST 12
-#ifndef COUNTERMOST
 #define COUNTERMOST 8
-#endif
 
 /* Restarts after LUBYUNIT conflicts times the Luby sequence; clause deletion first after KEEP
    learned clauses, then KEEPSTEP more each time. */
-#ifndef LUBYUNIT
 #define LUBYUNIT 64
-#endif
-#ifndef KEEP
 #define KEEP 2000
-#endif
-#ifndef KEEPSTEP
 #define KEEPSTEP 300
-#endif
 
 /* Activity: each conflict bumps the variables it involves by bump, which then grows by a
    sixteenth, so that recent conflicts weigh more than old ones. The bump starts at BUMPLEAST and
