@@ -136,7 +136,7 @@ tools:
 
 # the search tests link the engine's objects; the second build shrinks the first stage's list and
 # turns off its rescans, so that their rare paths are exercised too
-$(B)/search_test: $(ENGINE_OBJECTS) tests/search_test.cpp tests/literal.h
+$(B)/search_test: $(ENGINE_OBJECTS) tests/search_test.cpp tests/literal.h tests/exhaustive.h
 	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(ENGINE_OBJECTS) -lgtest -lgtest_main -pthread
 
 # the learning search's tests link a build of it that checks every explanation it uses
@@ -144,12 +144,12 @@ $(B)/checked/learn.o: learn.c $(HEADERS)
 	mkdir -p $(B)/checked
 	$(CXX) $(CXXFLAGS) -DLEARNCHECK -c -o $@ learn.c
 
-$(B)/learn_test: $(B)/arrange.o $(B)/check.o $(B)/search.o $(B)/checked/learn.o tests/learn_test.cpp
+$(B)/learn_test: $(B)/arrange.o $(B)/check.o $(B)/search.o $(B)/checked/learn.o tests/learn_test.cpp tests/exhaustive.h
 	$(CXX) $(CXXFLAGS) -o $@ tests/learn_test.cpp $(B)/arrange.o $(B)/check.o $(B)/search.o \
 		$(B)/checked/learn.o -lgtest -lgtest_main -pthread
 
 # and once more with the sanitizers, which watch its one allocation and its arena
-$(B)/learn_test_san: $(ENGINE) $(HEADERS) tests/learn_test.cpp
+$(B)/learn_test_san: $(ENGINE) $(HEADERS) tests/learn_test.cpp tests/exhaustive.h
 	mkdir -p $(B)
 	$(CXX) $(SANFLAGS) -DLEARNCHECK -o $@ tests/learn_test.cpp -x c++ $(ENGINE) -x none \
 		-lgtest -lgtest_main -pthread
@@ -158,7 +158,7 @@ $(B)/small/arrange.o: arrange.c $(HEADERS)
 	mkdir -p $(B)/small
 	$(CXX) $(CXXFLAGS) -DKNOWN=1 -DRESCAN=0 -c -o $@ arrange.c
 
-$(B)/search_test_small: $(B)/small/arrange.o $(B)/check.o $(B)/search.o $(B)/learn.o tests/search_test.cpp tests/literal.h
+$(B)/search_test_small: $(B)/small/arrange.o $(B)/check.o $(B)/search.o $(B)/learn.o tests/search_test.cpp tests/literal.h tests/exhaustive.h
 	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(B)/small/arrange.o $(B)/check.o $(B)/search.o $(B)/learn.o \
 		-lgtest -lgtest_main -pthread
 

@@ -10,13 +10,9 @@
 #include "../quilt.h"
 #include "../engine.h"
 #include "../learn.h"
+#include "exhaustive.h"
 
 namespace {
-
-struct Quilt {
-    int height, width;
-    std::vector<int> pieces;  // none of them zero
-};
 
 // Whether the grid holds the pieces with no twins touching, checked pair by pair.
 bool valid(const std::vector<int> &grid, const Quilt &q)
@@ -67,31 +63,6 @@ std::vector<std::vector<int>> arrangements(const Quilt &q, size_t most)
     return out;
 }
 
-// Whether any layout of the pieces exists, by exhaustive search in row order, cut short where a
-// pattern has more pieces left than the rows left can take. Of patterns with equal counts that are
-// still unused, only the first is tried: they are interchangeable.
-bool exists(const Quilt &q, std::vector<int> &grid, std::vector<int> &left, int i)
-{
-    if (i == (int)grid.size())
-        return true;
-    int most = (q.height - i / q.width + 1) / 2 * ((q.width + 1) / 2);
-    if (*std::max_element(left.begin(), left.end()) > most)
-        return false;
-    for (size_t p = 0; p < left.size(); p++) {
-        bool twin = p > 0 && left[p] == q.pieces[p] && left[p - 1] == q.pieces[p - 1] && q.pieces[p - 1] == q.pieces[p];
-        if (left[p] == 0 || twin || !fits(grid.data(), q.width, i, (int)p))
-            continue;
-        grid[i] = (int)p;
-        left[p]--;
-        bool found = exists(q, grid, left, i + 1);
-        left[p]++;
-        grid[i] = -1;
-        if (found)
-            return true;
-    }
-    return false;
-}
-
 // What a learned clause is checked against: the arrangements that it must not rule out.
 struct Judge {
     struct learn *l;
@@ -133,18 +104,6 @@ void judge(void *context, const int *lits, int n)
             kept = holds(j->l, lits[k], (*j->known)[g]);
         if (!kept)
             j->wrong++;
-    }
-}
-
-// Every partition of n into parts of at most most, the largest first.
-void partitions(int n, int most, std::vector<int> &part, std::vector<std::vector<int>> &out)
-{
-    if (n == 0)
-        out.push_back(part);
-    for (int k = std::min(n, most); k >= 1; k--) {
-        part.push_back(k);
-        partitions(n - k, k, part, out);
-        part.pop_back();
     }
 }
 

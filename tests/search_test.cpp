@@ -7,14 +7,10 @@
 
 #include "../quilt.h"
 #include "../engine.h"
+#include "exhaustive.h"
 #include "literal.h"
 
 namespace {
-
-struct Quilt {
-    int height, width;
-    std::vector<int> pieces;
-};
 
 // The grid as the dialogue fills it: every block of pattern 0, then of pattern 1, and so on.
 std::vector<int> filled(const Quilt &q)
@@ -169,53 +165,6 @@ TEST(Complete, ProvesThatNoneExists)
     std::vector<int> grid;
     for (const Quilt &q : impossible)
         EXPECT_EQ(solve(q, grid, 1), IMPOSSIBLE) << q.height << " x " << q.width;
-}
-
-// Whether pattern v may go into cell i of a grid filled in row order up to i, by its own test.
-bool clear(const std::vector<int> &grid, int width, int i, int v)
-{
-    int r = i / width, c = i % width;
-    for (int dc = -1; dc <= 1; dc++)
-        if (r > 0 && c + dc >= 0 && c + dc < width && grid[i - width + dc] == v)
-            return false;
-    return c == 0 || grid[i - 1] != v;
-}
-
-// Whether any layout of the pieces exists, by exhaustive search in row order. Of patterns with
-// equal counts that are still unused, only the first is tried: they are interchangeable.
-bool exists(const Quilt &q, std::vector<int> &grid, std::vector<int> &left, int i)
-{
-    if (i == (int)grid.size())
-        return true;
-    // no pattern fits more blocks than every other row and column from row i / width down take
-    int most = (q.height - i / q.width + 1) / 2 * ((q.width + 1) / 2);
-    if (*std::max_element(left.begin(), left.end()) > most)
-        return false;
-    for (size_t p = 0; p < left.size(); p++) {
-        bool twin = p > 0 && left[p] == q.pieces[p] && left[p - 1] == q.pieces[p - 1] && q.pieces[p - 1] == q.pieces[p];
-        if (left[p] == 0 || twin || !clear(grid, q.width, i, (int)p))
-            continue;
-        grid[i] = (int)p;
-        left[p]--;
-        bool found = exists(q, grid, left, i + 1);
-        left[p]++;
-        grid[i] = -1;
-        if (found)
-            return true;
-    }
-    return false;
-}
-
-// Every partition of n into parts of at most most, the largest first.
-void partitions(int n, int most, std::vector<int> &part, std::vector<std::vector<int>> &out)
-{
-    if (n == 0)
-        out.push_back(part);
-    for (int k = std::min(n, most); k >= 1; k--) {
-        part.push_back(k);
-        partitions(n - k, k, part, out);
-        part.pop_back();
-    }
 }
 
 TEST(Verdict, AgreesWithExhaustiveSearchOnEverySmallDescription)
