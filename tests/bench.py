@@ -1,11 +1,13 @@
 """End-to-end figures: the whole planner against the planner with the literal search; how long
 each description of a set takes and which stage answers it; the generated set of descriptions on
-the bounds, and the README's three; and, given the DOS programs, the same at a 386's speed.
+the bounds, with a SAT solver's times on the same set where cadical is installed, and the README's
+three; and, given the DOS programs, the same at a 386's speed.
 
 Usage: bench.py PLANNER LITERAL [QUILT.COM TICKS.COM PLANONLY.COM]
 """
 import concurrent.futures
 import os
+import shutil
 import signal
 import statistics
 import subprocess
@@ -15,6 +17,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import dostime  # noqa: E402
 import nearbound  # noqa: E402
+import oracle  # noqa: E402
 import quiltrun  # noqa: E402
 from property import lattice, tiling  # noqa: E402
 
@@ -130,6 +133,13 @@ def shares(times, limit):
             f'slowest {"over %d s" % limit if slowest == float("inf") else "%.3f s" % slowest}')
 
 
+def solver_time(case):
+    """cadical's seconds to decide a description, from the encoding on; None when it did not."""
+    took, out = run(['cadical', '-q', '-t', str(NEAR_BOUND_LIMIT)], oracle.encode(*case).encode(),
+                    NEAR_BOUND_LIMIT + 10)
+    return took if b's SATISFIABLE' in out or b's UNSATISFIABLE' in out else None
+
+
 def near_bound(planner):
     """The generated set, each description once, a few at a time (each run is one core's)."""
     cases = nearbound.generate()
@@ -144,6 +154,11 @@ def near_bound(planner):
           f'impossible, {kinds.count("no answer")} not answered within {NEAR_BOUND_LIMIT} s')
     print(f'  {shares(times, NEAR_BOUND_LIMIT)}')
     print('  goal: every one within 1 s, median under 0.05 s')
+    if shutil.which('cadical'):
+        with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+            solved = list(pool.map(solver_time, cases))
+        print(f'  the SAT solver cadical on the same set (the oracle test\'s encoding, stopped after '
+              f'{NEAR_BOUND_LIMIT} s): {shares(solved, NEAR_BOUND_LIMIT)}, {solved.count(None)} not decided')
     slow = sorted(((t if t is not None else float('inf')), h, w, p) for t, (h, w, p) in zip(times, cases))[-10:]
     print('  slowest: ' + '; '.join(f'{h} x {w} {p}: {"-" if t == float("inf") else "%.2f s" % t}'
                                     for t, h, w, p in reversed(slow)))
