@@ -275,29 +275,45 @@ static int columns(const struct search *s, int height)
     return rnd(2) == 1;
 }
 
+/* Whether the two largest patterns each fit a class of their own among the four classes of cells
+   by the parity of row and column, as an unshifted pour lays them. */
+static int seated(const struct search *s, int height)
+{
+    int width = s->width, a = s->left[s->order[0]], b = s->patterns > 1 ? s->left[s->order[1]] : 0;
+    int evenrows = (height + 1) / 2, evencols = (width + 1) / 2;
+    int oddcols = evenrows * (width / 2), oddrows = (height / 2) * evencols;
+
+    /* the largest class is the even rows' even columns, the next the larger of the two mixed ones */
+    return a <= evenrows * evencols && b <= (oddcols > oddrows ? oddcols : oddrows);
+}
+
 /* Pours the patterns into four classes of cells, by the parity of the line (row or column) and of
    the place along it. No two cells of a class touch, so a pattern kept within one class never
    touches a twin. That still holds when some lines swap the parity of their places: on lines of
    odd length, such a shift moves a cell from one class to the other, which lets two patterns share
-   every other line in any ratio. Every other pour, at random, shifts: the lines are then rows or
+   every other line in any ratio. Every other pour, at random, shifts, and every pour does when the
+   two largest patterns do not fit classes of their own without: the lines are then rows or
    columns of odd length (see columns), longer than one block (a single block has no place to move
    to); of the even lines, as many shift as let the two largest patterns share them, of the odd
-   lines any number, the first ones in each case. The patterns go largest first, each into the
-   fullest class that still takes all its pieces, or when none does, into the emptiest ones in
-   turn; each class fills line by line, and the quilt is turned over at random. The order is
-   rank's. */
+   lines as many as let the next two share them (or any number when none does), the first ones in
+   each case. The patterns go largest first, each into the fullest class that still takes all its
+   pieces, or when none does, into the emptiest ones in turn. Each class fills line by line from
+   its own start, a quarter of the quilt after the last one's, so that the cells that classes leave
+   over, which the smallest patterns take, lie apart rather than side by side at the end; and the
+   quilt is turned over at random. The order is rank's. */
 static void pour(struct search *s)
 {
     int *quilt = s->quilt, size = s->size, width = s->width, patterns = s->patterns;
     const int *left = s->left, *order = s->order;
-    int height = size / width, flips = rnd(4) - 1, shift = rnd(2) - 1, i, p, k, best, n, f, line, t, r, c;
+    int height = size / width, flips = rnd(4) - 1, shift = (rnd(2) - 1) | !seated(s, height);
     int down = shift && columns(s, height), lines = down ? width : height;
     int length = down ? height : width, room[4], filled[4], shifted[2], plain[4], moved[4];
+    int i, p, k, best, n, f, line, t, r, c;
 
     shifted[0] = shifted[1] = 0;
     if (shift && length % 2 && length > 1) {
         shifted[0] = shifts((lines + 1) / 2, length, left[order[0]], patterns > 1 ? left[order[1]] : 0);
-        shifted[1] = shifts(lines / 2, length, 0, 0);
+        shifted[1] = shifts(lines / 2, length, patterns > 2 ? left[order[2]] : 0, patterns > 3 ? left[order[3]] : 0);
     }
     for (k = 0; k < 4; k++) {
         plain[k] = (length - k % 2 + 1) / 2;
@@ -316,8 +332,8 @@ static void pour(struct search *s)
                 for (best = 0, k = 1; k < 4; k++)
                     if (room[k] - filled[k] > room[best] - filled[best])
                         best = k;
-            /* the class's shifted lines come first, then its plain ones */
-            f = filled[best]++;
+            /* from the class's start on, its shifted lines first, then its plain ones */
+            f = (filled[best]++ + room[best] / 4 * best) % room[best];
             if (f < shifted[best / 2] * moved[best]) {
                 line = f / moved[best];
                 t = 2 * (f % moved[best]) + 1 - best % 2;
