@@ -32,7 +32,8 @@
      alone are slow to do.
    A count whose limit is small is written as clauses over counter variables instead (see
    counter), so that what the search learns can name how many events have happened so far.
-   Learned clauses live in one arena of ints, after those; the learned ones that helped least are
+   A learned clause loses the literals that the rest of it implies through their reasons. Learned
+   clauses live in one arena of ints, after those; the learned ones that helped least are
    dropped when it fills or at intervals. Decisions follow activity (bumped in every conflict)
    and take each variable's last value; restarts follow the Luby sequence. No floating point: the
    DOS build has none. */
@@ -105,6 +106,7 @@ struct learn {
     int *member;                /* per pattern: bit j for each joint count j that counts it */
     struct count *counts;
     int *why, *learnt;          /* an explanation; the clause being learned */
+    int *stack;                 /* the literals that minimising a learned clause has yet to look at */
     int unsat, fresh;
     wide conflicts, decisions, propagations, untilrestart, restarts;
     void (*seen)(void *, const int *, int);
@@ -754,13 +756,51 @@ static void inspect(const struct learn *l, const int *clause, int n, int limit, 
 }
 #endif
 
+/* Whether false literal q of the clause being learned follows from the clause's other literals
+   (those marked SEEN): each literal of its reason is one of them, is at level 0, or follows in
+   turn. Only literals of the clause's levels (levels: a bit for each, modulo 32) can follow, which
+   ends a failing search early; and the search does not go on through counts, whose explanations
+   are long and slow to write and seldom follow. The variables found to follow stay SEEN, listed in
+   l->learnt from *cleared on, so that later searches stop at them; a failing search takes back
+   its own. */
+static int implied(struct learn *l, int q, unsigned long levels, int *cleared)
+{
+    int *stack = l->stack, top = 1, first = *cleared, n, j, u;
+    const int *rest;
+
+    stack[0] = q;
+    while (top > 0) {
+        q = stack[--top];
+        n = explain(l, l->reason[q >> 1], q ^ 1, l->place[q >> 1], &rest);
+#ifdef LEARNCHECK
+        inspect(l, rest, n, l->place[q >> 1], 0);
+#endif
+        for (j = 0; j < n; j++) {
+            u = rest[j] >> 1;
+            if ((l->flags[u] & SEEN) || l->level[u] == 0)
+                continue;
+            if (l->reason[u] == NIL || l->reason[u] <= because(l, BYCOUNT, 0)
+                || !((levels >> (l->level[u] & 31)) & 1)) {
+                while (*cleared > first)
+                    l->flags[l->learnt[--*cleared]] &= ~SEEN;
+                return 0;
+            }
+            l->flags[u] |= SEEN;
+            stack[top++] = rest[j];
+            l->learnt[(*cleared)++] = u;
+        }
+    }
+    return 1;
+}
+
 /* Analyses a conflict into a clause that asserts one literal at an earlier level (the first
    unique implication point), in l->learnt; returns its size, with the level to go back to in
    *back and its glue in *glue. */
 static int analyse(struct learn *l, const int *clause, int n, int *back, int *glue)
 {
     int *learnt = l->learnt, size = 1, open = 0, at = l->assigned - 1, lit = NIL, v, i, j, q, d, keep;
-    const int *rest;
+    int cleared;
+    unsigned long levels;
 
 #ifdef LEARNCHECK
     inspect(l, clause, n, l->assigned, 1);
@@ -793,17 +833,14 @@ static int analyse(struct learn *l, const int *clause, int n, int *back, int *gl
 #endif
     }
     learnt[0] = lit ^ 1;
-    /* a literal goes when every literal of its reason is in the clause already */
-    for (i = 1; i < size; i++) {
-        v = learnt[i] >> 1;
-        if (l->reason[v] == NIL)
-            continue;
-        n = explain(l, l->reason[v], learnt[i] ^ 1, l->place[v], &rest);
-        for (j = 0; j < n && ((l->flags[rest[j] >> 1] & SEEN) || l->level[rest[j] >> 1] == 0); j++)
-            ;
-        if (j == n)
-            l->flags[v] |= DROP;
-    }
+    /* a literal goes when the rest of the clause implies it through reasons */
+    for (levels = 0, i = 1; i < size; i++)
+        levels |= 1UL << (l->level[learnt[i] >> 1] & 31);
+    for (cleared = size, i = 1; i < size; i++)
+        if (l->reason[learnt[i] >> 1] != NIL && implied(l, learnt[i], levels, &cleared))
+            l->flags[learnt[i] >> 1] |= DROP;
+    while (cleared > size)
+        l->flags[learnt[--cleared]] &= ~SEEN;
     for (keep = 1, i = 1; i < size; i++) {
         v = learnt[i] >> 1;
         if (!(l->flags[v] & DROP))
@@ -1138,7 +1175,7 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, wide
         reserve = STACKROOM;
         fixed = (wide)sizeof(struct learn) + (wide)(2 * patterns + n) * sizeof(struct count)
             + (vars + aux) * sizeof(unsigned long)
-            + (10 * (vars + aux) + 4 + size + 2 * (wide)patterns + patterns + blocks + 4 * (SLACKMOST + 2) + 8)
+            + (11 * (vars + aux) + 4 + size + 2 * (wide)patterns + patterns + blocks + 4 * (SLACKMOST + 2) + 8)
                   * sizeof(int)
             + 2 * (vars + aux) + blocks * patterns + events;
         arena = clauses + 32 * (vars + aux) + 65536L;
@@ -1187,6 +1224,7 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, wide
     l->heap = (int *)carve(&at, vars, (int)sizeof(int));
     l->where = (int *)carve(&at, vars, (int)sizeof(int));
     l->learnt = (int *)carve(&at, vars + 2, (int)sizeof(int));
+    l->stack = (int *)carve(&at, vars, (int)sizeof(int));
     l->watch = (int *)carve(&at, 2 * vars, (int)sizeof(int));
     l->cellfree = (int *)carve(&at, (wide)size, (int)sizeof(int));
     l->count = (int *)carve(&at, (wide)patterns, (int)sizeof(int));
