@@ -104,6 +104,7 @@ struct learn {
     int *cellfree;              /* per cell: patterns still open to it */
     unsigned char *blockfree;   /* per block and pattern: cells still open to the pattern */
     int *member;                /* per pattern: bit j for each joint count j that counts it */
+    int *before;                /* per pattern: the first of its precedence variables, or NIL */
     struct count *counts;
     int *why, *learnt;          /* an explanation; the clause being learned */
     int *stack;                 /* the literals that minimising a learned clause has yet to look at */
@@ -1098,12 +1099,61 @@ static wide counterints(wide events, int limit, int size)
     return events * ((wide)(CLITS + size + 1) + (CLITS + 2) * (wide)(2 + 2 * limit) + (CLITS + 3) * (wide)limit);
 }
 
-struct learn *learnnew(const int *count, int patterns, int size, int width, wide room)
+/* The next pattern after p with as many pieces as p, its peer: NIL when there is none. */
+static int peerof(const int *count, int patterns, int p)
+{
+    int q;
+
+    for (q = p + 1; q < patterns && count[q] != count[p]; q++)
+        ;
+    return q < patterns ? q : NIL;
+}
+
+/* Writes the precedence of peers as clauses: any arrangement can have its patterns of equal
+   counts renamed so that the first cell of each, in row order, comes before the first cell of its
+   peer, and the search looks only for those. v(p, c), at before[p] + c, holds when one of the
+   cells 0 .. c holds p; cell c + 1 holds p's peer only when v(p, c) holds, and cell 0 never.
+   0, or 1 when there was no room. */
+static int precede(struct learn *l)
+{
+    int p, q, c, a, lits[3], P = l->patterns;
+
+    for (p = 0; p < P; p++) {
+        if (l->before[p] == NIL)
+            continue;
+        q = peerof(l->count, P, p);
+        lits[0] = 2 * q + 1;
+        given(l, lits, 1);
+        for (c = 0; c + 1 < l->size; c++) {
+            a = 2 * (l->before[p] + c);
+            /* v(p, c) when cell c holds p, and when cell c + 1 holds q */
+            lits[1] = a;
+            lits[0] = 2 * (c * P + p) + 1;
+            if (given(l, lits, 2))
+                return 1;
+            lits[0] = 2 * ((c + 1) * P + q) + 1;
+            if (given(l, lits, 2))
+                return 1;
+            /* v(p, c) when v(p, c - 1); and only when one of them holds */
+            lits[0] = a - 1;
+            if (c > 0 && given(l, lits, 2))
+                return 1;
+            lits[0] = a + 1;
+            lits[1] = 2 * (c * P + p);
+            lits[2] = a - 2;
+            if (given(l, lits, c > 0 ? 3 : 2))
+                return 1;
+        }
+    }
+    return 0;
+}
+
+struct learn *learnnew(const int *count, int patterns, int size, int width, int symmetry, wide room)
 {
     struct learn probe, *l;
     struct count joint[12], *t;
     int height = size / width, order[3], k, down, across, i, j, b, m, cells[4], n, reserve, encode;
-    wide vars, blocks, fixed, arena, clauses, total, slack, pieces, events, codes, aux, used[12];
+    wide vars, blocks, fixed, arena, clauses, total, slack, pieces, events, codes, aux, used[12], chains;
     char *at;
     void *memory, *spare;
 
@@ -1125,6 +1175,8 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, wide
                 && (order[k] == NIL || count[i] > count[order[k]]))
                 order[k] = i;
     }
+    for (chains = 0, i = 0; (symmetry & LEARNPEERS) && i < patterns; i++)
+        chains += peerof(count, patterns, i) != NIL;
     events = 0;
     n = 0;
     for (k = 1; k <= 3 && k <= patterns; k++)
@@ -1158,7 +1210,9 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, wide
     /* the counts that are written as counters too, with their variables and clauses; with none
        when that leaves too little room */
     for (encode = COUNTERMOST; encode >= -1; encode = encode >= 0 ? -1 : -2) {
-        aux = clauses = 0;
+        /* the precedence of peers: a variable for every cell but the last, four clauses each */
+        aux = chains * (size - 1);
+        clauses = aux * (4 * CLITS + 9);
         for (i = 0; i < patterns; i++)
             if (blocks - count[i] >= 0 && blocks - count[i] <= encode) {
                 aux += blocks * (blocks - count[i]);
@@ -1175,7 +1229,7 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, wide
         reserve = STACKROOM;
         fixed = (wide)sizeof(struct learn) + (wide)(2 * patterns + n) * sizeof(struct count)
             + (vars + aux) * sizeof(unsigned long)
-            + (11 * (vars + aux) + 4 + size + 2 * (wide)patterns + patterns + blocks + 4 * (SLACKMOST + 2) + 8)
+            + (11 * (vars + aux) + 4 + size + 4 * (wide)patterns + blocks + 4 * (SLACKMOST + 2) + 8)
                   * sizeof(int)
             + 2 * (vars + aux) + blocks * patterns + events;
         arena = clauses + 32 * (vars + aux) + 65536L;
@@ -1229,6 +1283,7 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, wide
     l->cellfree = (int *)carve(&at, (wide)size, (int)sizeof(int));
     l->count = (int *)carve(&at, (wide)patterns, (int)sizeof(int));
     l->member = (int *)carve(&at, (wide)patterns, (int)sizeof(int));
+    l->before = (int *)carve(&at, (wide)patterns, (int)sizeof(int));
     l->why = (int *)carve(&at, (wide)patterns + blocks + 4 * (SLACKMOST + 2) + 8, (int)sizeof(int));
     l->arena = (int *)carve(&at, arena, (int)sizeof(int));
     l->room = (int)arena;
@@ -1267,6 +1322,11 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, wide
     for (i = 0; i < patterns; i++) {
         l->count[i] = count[i];
         l->member[i] = 0;
+        l->before[i] = NIL;
+        if ((symmetry & LEARNPEERS) && peerof(count, patterns, i) != NIL) {
+            l->before[i] = (int)aux;
+            aux += size - 1;
+        }
         t = &l->counts[2 * i];
         t->kind = UP;
         t->limit = count[i];
@@ -1315,6 +1375,10 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, wide
             free(memory);
             return NULL;
         }
+    if (!l->unsat && precede(l)) {
+        free(memory);
+        return NULL;
+    }
     return l;
 }
 
@@ -1392,9 +1456,43 @@ static void countphase(struct learn *l, const struct count *t, const int *grid)
     }
 }
 
-void learnphase(struct learn *l, const int *grid)
+/* The grid with its peers renamed to fit their precedence (see precede): of each set of patterns
+   of equal counts, the one met first in row order becomes the first, and so on. Written into the
+   room that learning takes for its clauses, which is free between runs. */
+static const int *fitted(struct learn *l, const int *grid)
 {
-    int c, p, v;
+    int *to = l->learnt, *out = l->learnt + l->patterns, p, m, c, next;
+
+    for (p = 0; p < l->patterns; p++)
+        to[p] = NIL;
+    for (p = 0; p < l->patterns; p++) {
+        if (to[p] != NIL)
+            continue;
+        if (l->before[p] == NIL) {
+            /* no peer, nor the peer of one before it, which would have named it already */
+            to[p] = p;
+            continue;
+        }
+        for (next = p, c = 0; c < l->size; c++)
+            if (l->count[grid[c]] == l->count[p] && to[grid[c]] == NIL) {
+                to[grid[c]] = next;
+                next = peerof(l->count, l->patterns, next);
+            }
+        for (m = p; m != NIL; m = peerof(l->count, l->patterns, m))
+            if (to[m] == NIL) {
+                to[m] = next;
+                next = peerof(l->count, l->patterns, next);
+            }
+    }
+    for (c = 0; c < l->size; c++)
+        out[c] = to[grid[c]];
+    return out;
+}
+
+void learnphase(struct learn *l, const int *from)
+{
+    int c, p, v, seen;
+    const int *grid = fitted(l, from);
 
     for (v = 0; v < l->vars; v++)
         l->flags[v] &= ~PHASE;
@@ -1406,6 +1504,10 @@ void learnphase(struct learn *l, const int *grid)
     for (c = 0; c < l->ncounts; c++)
         if (l->counts[c].encoded)
             countphase(l, &l->counts[c], grid);
+    for (p = 0; p < l->patterns; p++)
+        for (seen = 0, c = 0; l->before[p] != NIL && c + 1 < l->size; c++)
+            if ((seen |= grid[c] == p) != 0)
+                l->flags[l->before[p] + c] |= PHASE;
 }
 
 int learnholds(const struct learn *l, int lit, const int *grid)
@@ -1419,7 +1521,11 @@ int learnholds(const struct learn *l, int lit, const int *grid)
         m = learnblock(l, (v - l->xvars) / P, cells);
         for (i = 0; i < m; i++)
             holds |= grid[cells[i]] == v % P;
-    } else
+    } else {
+        for (j = 0; j < P; j++)
+            if (l->before[j] != NIL && v >= l->before[j] && v < l->before[j] + l->size - 1)
+                for (i = 0; i <= v - l->before[j]; i++)
+                    holds |= grid[i] == j;
         for (j = 0; j < l->ncounts; j++) {
             t = &l->counts[j];
             if (!t->encoded)
@@ -1433,6 +1539,7 @@ int learnholds(const struct learn *l, int lit, const int *grid)
                 holds = n > (v - t->countvar) % t->limit;
             }
         }
+    }
     return lit & 1 ? !holds : holds;
 }
 

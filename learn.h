@@ -9,13 +9,18 @@ struct learn;
 
 /* A learning search for count[p] blocks of each of patterns patterns (none of them zero) on a
    quilt of size cells, width to a row, inside memory of at most room bytes (the build's share):
-   NULL when that is too little, or when the search would not fit the build's int. */
-struct learn *learnnew(const int *count, int patterns, int size, int width, wide room);
+   NULL when that is too little, or when the search would not fit the build's int. Symmetry tells
+   which of the arrangements that are the same but for a symmetry of the quilt it looks at; whether
+   one exists stays the same, but the others are never found:
+   LEARNPEERS   patterns of equal counts (peers) renamed: only the arrangements in which each
+                appears first, in row order, before the next of its count. */
+#define LEARNPEERS 1
+struct learn *learnnew(const int *count, int patterns, int size, int width, int symmetry, wide room);
 
 void learnfree(struct learn *l);
 
 /* Takes the grid's patterns (compact indices) as the values that the search tries first, and what
-   they make of the variables it counts with. */
+   they make of the variables it counts with; with peers in order, renamed to fit it first. */
 void learnphase(struct learn *l, const int *grid);
 
 /* Searches on for about budget more steps (a step sets one literal and follows it up), from the

@@ -472,7 +472,9 @@ wide luby(wide run)
 }
 
 /* A learning search for the patterns with pieces, numbered in order[]'s order (the most pieces
-   first); NULL when the build has no room for one. blocked[] lends its space for their counts. */
+   first), that looks at one naming of patterns of equal counts only, or where the build has no
+   room for that, at all; NULL when it has none for either. blocked[] lends its space for their
+   counts. */
 static struct learn *learner(struct search *s)
 {
     struct learn *l;
@@ -480,7 +482,9 @@ static struct learn *learner(struct search *s)
 
     for (n = 0; n < s->patterns && s->total[s->order[n]] > 0; n++)
         s->blocked[n] = s->total[s->order[n]];
-    l = learnnew(s->blocked, n, s->size, s->width, LEARNROOM);
+    l = learnnew(s->blocked, n, s->size, s->width, LEARNPEERS, LEARNROOM);
+    if (l == NULL)
+        l = learnnew(s->blocked, n, s->size, s->width, 0, LEARNROOM);
     for (k = 0; k < n; k++)
         s->blocked[k] = 0;
     return l;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "../quilt.h"
@@ -108,10 +109,10 @@ void judge(void *context, const int *lits, int n)
 }
 
 // The learning search alone, to the end: ARRANGED or IMPOSSIBLE, with its grid.
-int decide(const Quilt &q, std::vector<int> &grid, Judge *j = nullptr)
+int decide(const Quilt &q, std::vector<int> &grid, Judge *j = nullptr, int symmetry = 0)
 {
     int size = q.height * q.width;
-    struct learn *l = learnnew(q.pieces.data(), (int)q.pieces.size(), size, q.width, LEARNROOM);
+    struct learn *l = learnnew(q.pieces.data(), (int)q.pieces.size(), size, q.width, symmetry, LEARNROOM);
     EXPECT_NE(l, nullptr);
     if (l == nullptr)
         return -1;
@@ -129,35 +130,75 @@ int decide(const Quilt &q, std::vector<int> &grid, Judge *j = nullptr)
 
 TEST(Learn, AgreesWithExhaustiveSearchOnEverySmallDescription)
 {
-    // every way to share out the blocks of the quilts of up to 24 blocks, with no check before
+    // every way to share out the blocks of the quilts of up to 24 blocks, with no check before;
+    // with peers in order too, the counts taken in a turned order, so that peers need not be
+    // neighbours in it
     int described = 0;
-    for (int height = 1; height <= 10; height++)
-        for (int width = 1; width <= 10 && height * width <= 24; width++) {
-            std::vector<std::vector<int>> all;
-            std::vector<int> part;
-            partitions(height * width, ((height + 1) / 2) * ((width + 1) / 2) + 1, part, all);
-            for (const std::vector<int> &pieces : all) {
-                Quilt q{height, width, pieces};
-                std::vector<int> grid(height * width, -1), left = pieces;
-                bool possible = exists(q, grid, left, 0);
-                int verdict = decide(q, grid);
-                ASSERT_EQ(verdict, possible ? ARRANGED : IMPOSSIBLE)
-                    << height << " x " << width << " " << testing::PrintToString(pieces);
-                if (possible) {
-                    ASSERT_TRUE(valid(grid, q)) << height << " x " << width << " " << testing::PrintToString(pieces);
+    for (int symmetry : {0, LEARNPEERS})
+        for (int height = 1; height <= 10; height++)
+            for (int width = 1; width <= 10 && height * width <= 24; width++) {
+                std::vector<std::vector<int>> all;
+                std::vector<int> part;
+                partitions(height * width, ((height + 1) / 2) * ((width + 1) / 2) + 1, part, all);
+                for (std::vector<int> pieces : all) {
+                    if (symmetry)
+                        std::rotate(pieces.begin(), pieces.begin() + 1, pieces.end());
+                    Quilt q{height, width, pieces};
+                    std::vector<int> grid(height * width, -1), left = pieces;
+                    bool possible = exists(q, grid, left, 0);
+                    int verdict = decide(q, grid, nullptr, symmetry);
+                    ASSERT_EQ(verdict, possible ? ARRANGED : IMPOSSIBLE)
+                        << height << " x " << width << " " << testing::PrintToString(pieces) << " symmetry " << symmetry;
+                    if (possible) {
+                        ASSERT_TRUE(valid(grid, q)) << height << " x " << width << " " << testing::PrintToString(pieces);
+                    }
+                    described++;
                 }
-                described++;
             }
-        }
-    EXPECT_GT(described, 1000);
+    EXPECT_GT(described, 2000);
 }
 
-TEST(Learn, FindsEveryArrangementOneByOne)
+// The arrangements of q that the search finds one by one, each ruled out in turn until none is
+// left, in the order found; every clause learned on the way is judged against those of judged
+// that it has not found yet.
+std::vector<std::vector<int>> onebyone(const Quilt &q, int symmetry, const std::vector<std::vector<int>> &judged, Judge &j)
 {
-    // each arrangement found is ruled out in turn, until none is left: the search must have found
-    // every one, and none of its learned clauses may have ruled out one not found yet
-    long clauses = 0;
-    int described = 0;
+    int size = q.height * q.width;
+    std::map<std::vector<int>, size_t> number;
+    for (size_t g = 0; g < judged.size(); g++)
+        number[judged[g]] = g;
+    std::vector<char> excluded(judged.size(), 0);
+    std::vector<std::vector<int>> found;
+    struct learn *l = learnnew(q.pieces.data(), (int)q.pieces.size(), size, q.width, symmetry, LEARNROOM);
+    EXPECT_NE(l, nullptr);
+    if (l == nullptr)
+        return found;
+    j = Judge{l, &judged, &excluded, 0, 0};
+    learnwatch(l, judge, &j);
+    std::vector<int> grid(size);
+    for (;;) {
+        int verdict;
+        while ((verdict = learnrun(l, 1L << 24, grid.data())) < 0)
+            ;
+        if (verdict == IMPOSSIBLE)
+            break;
+        found.push_back(grid);
+        if (number.count(grid))
+            excluded[number[grid]] = 1;
+        if (!learnexclude(l, grid.data())) {
+            ADD_FAILURE() << "no room to rule out an arrangement";
+            break;
+        }
+    }
+    learnfree(l);
+    j.known = nullptr;
+    j.excluded = nullptr;
+    return found;
+}
+
+// Every small description with up to 2000 arrangements, and all of them by exhaustive search.
+void small(std::vector<std::pair<Quilt, std::vector<std::vector<int>>>> &out)
+{
     for (int height = 1; height <= 6; height++)
         for (int width = 1; width <= 6 && height * width <= 16; width++) {
             std::vector<std::vector<int>> all;
@@ -166,45 +207,101 @@ TEST(Learn, FindsEveryArrangementOneByOne)
             for (const std::vector<int> &pieces : all) {
                 Quilt q{height, width, pieces};
                 std::vector<std::vector<int>> known = arrangements(q, 2000);
-                if (known.empty() || known.size() > 2000)
-                    continue;
-                int size = height * width;
-                std::map<std::vector<int>, size_t> number;
-                for (size_t g = 0; g < known.size(); g++)
-                    number[known[g]] = g;
-                std::vector<char> found(known.size(), 0);
-                size_t founds = 0;
-                Judge j{nullptr, &known, &found, 0, 0};
-                struct learn *l = learnnew(pieces.data(), (int)pieces.size(), size, width, LEARNROOM);
-                ASSERT_NE(l, nullptr);
-                j.l = l;
-                learnwatch(l, judge, &j);
-                std::vector<int> grid(size);
-                for (;;) {
-                    int verdict;
-                    while ((verdict = learnrun(l, 1L << 24, grid.data())) < 0)
-                        ;
-                    if (verdict == IMPOSSIBLE)
-                        break;
-                    ASSERT_TRUE(valid(grid, q)) << height << " x " << width << " " << testing::PrintToString(pieces);
-                    ASSERT_EQ(number.count(grid), 1u);
-                    ASSERT_FALSE(found[number[grid]]) << "the same arrangement twice";
-                    found[number[grid]] = 1;
-                    founds++;
-                    ASSERT_TRUE(learnexclude(l, grid.data()));
-                }
-                learnfree(l);
-                EXPECT_EQ(founds, known.size()) << height << " x " << width << " " << testing::PrintToString(pieces);
-                EXPECT_EQ(j.wrong, 0) << height << " x " << width << " " << testing::PrintToString(pieces);
-                clauses += j.clauses;
-                described++;
+                if (!known.empty() && known.size() <= 2000)
+                    out.push_back({q, known});
             }
         }
-    printf("%d descriptions, %ld clauses learned\n", described, clauses);
-    EXPECT_GT(described, 100);
+}
+
+TEST(Learn, FindsEveryArrangementOneByOne)
+{
+    // the search must find every arrangement, each once, and none of its learned clauses may
+    // rule out one not found yet
+    std::vector<std::pair<Quilt, std::vector<std::vector<int>>>> descriptions;
+    small(descriptions);
+    long clauses = 0;
+    for (const auto &[q, known] : descriptions) {
+        Judge j;
+        std::vector<std::vector<int>> found = onebyone(q, 0, known, j);
+        std::map<std::vector<int>, int> times;
+        for (const std::vector<int> &grid : found) {
+            ASSERT_TRUE(valid(grid, q)) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces);
+            ASSERT_EQ(++times[grid], 1) << "the same arrangement twice";
+        }
+        std::vector<std::vector<int>> sorted = known;
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, sorted) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces);
+        EXPECT_EQ(j.wrong, 0) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces);
+        clauses += j.clauses;
+    }
+    printf("%zu descriptions, %ld clauses learned\n", descriptions.size(), clauses);
+    EXPECT_GT(descriptions.size(), 100u);
     EXPECT_GT(clauses, 1000) << "too few clauses learned to tell";
 }
 
+// Every renaming of the patterns that keeps their counts: new[p] for each pattern p.
+std::vector<std::vector<int>> renamings(const std::vector<int> &pieces)
+{
+    std::vector<std::vector<int>> out{{}};
+    for (size_t p = 0; p < pieces.size(); p++)
+        out[0].push_back((int)p);
+    for (int n : std::set<int>(pieces.begin(), pieces.end())) {
+        std::vector<int> group;
+        for (size_t p = 0; p < pieces.size(); p++)
+            if (pieces[p] == n)
+                group.push_back((int)p);
+        std::vector<std::vector<int>> more;
+        for (const std::vector<int> &r : out) {
+            std::vector<int> to = group;
+            do {
+                std::vector<int> next = r;
+                for (size_t k = 0; k < group.size(); k++)
+                    next[group[k]] = to[k];
+                more.push_back(next);
+            } while (std::next_permutation(to.begin(), to.end()));
+        }
+        out = more;
+    }
+    return out;
+}
+
+TEST(Learn, WithPeersInOrderFindsOneOfEachRenaming)
+{
+    // patterns of equal counts renamed in every way make a family of arrangements, and with peers
+    // in order the search must find one arrangement of each family, and only one; searched again,
+    // none of its learned clauses may rule out one of those not found yet
+    std::vector<std::pair<Quilt, std::vector<std::vector<int>>>> descriptions;
+    small(descriptions);
+    long clauses = 0, families = 0;
+    for (const auto &[q, known] : descriptions) {
+        std::vector<std::vector<int>> names = renamings(q.pieces);
+        if (names.size() == 1)
+            continue;
+        Judge j;
+        std::vector<std::vector<int>> found = onebyone(q, LEARNPEERS, {}, j);
+        std::map<std::vector<int>, int> times;
+        for (const std::vector<int> &grid : found) {
+            ASSERT_TRUE(valid(grid, q)) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces);
+            for (const std::vector<int> &to : names) {
+                std::vector<int> renamed = grid;
+                for (int &v : renamed)
+                    v = to[v];
+                times[renamed]++;
+            }
+        }
+        for (const std::vector<int> &grid : known)
+            ASSERT_EQ(times[grid], 1) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces);
+        EXPECT_EQ(times.size(), known.size());
+        onebyone(q, LEARNPEERS, found, j);
+        EXPECT_EQ(j.wrong, 0) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces);
+        clauses += j.clauses;
+        families += (long)found.size();
+    }
+    printf("%ld families, %ld clauses learned\n", families, clauses);
+    EXPECT_GT(families, 100);
+    EXPECT_GT(clauses, 1000) << "too few clauses learned to tell";
+}
 
 // A random arrangement of up to p patterns whose pattern 0, when tight is set, takes every cell in
 // an even row and an even column: as many as it can hold, so that the rest sit near their bounds.
@@ -266,34 +363,66 @@ TEST(Learn, NeverRulesOutAKnownArrangement)
     EXPECT_GT(clauses, 100) << "too few clauses learned to tell";
 }
 
+// Whether grid is made with its patterns renamed, each to one of as many pieces.
+bool renaming(const std::vector<int> &made, const std::vector<int> &grid, const std::vector<int> &pieces)
+{
+    std::map<int, int> to, from;
+    for (size_t c = 0; c < made.size(); c++) {
+        if (pieces[made[c]] != pieces[grid[c]] || to.emplace(made[c], grid[c]).first->second != grid[c] ||
+            from.emplace(grid[c], made[c]).first->second != made[c])
+            return false;
+    }
+    return true;
+}
+
 TEST(Learn, TakesTheArrangementItIsGivenWithoutAConflict)
 {
     // every variable's first value comes from the arrangement, the counters' too, so the search
-    // walks straight to it; a counter started against it would run into conflicts
+    // walks straight to it; a counter started against it would run into conflicts. With peers in
+    // order it walks to the arrangement renamed to fit that order, so among the arrangements are
+    // ones of four patterns by the parity of row and column, in any naming, whose counts are equal
+    // on even sides
     std::mt19937 gen(1062010);
+    std::vector<std::pair<int, std::vector<int>>> made;  // width, arrangement
     for (int n = 0; n < 60; n++) {
         int height = 3 + gen() % 14, width = 3 + gen() % 14, p = 4 + gen() % 4;
-        std::vector<int> made = colouring(height, width, p, n % 2 == 0, gen), pieces, number(p, -1), count(p, 0);
-        for (int v : made)
-            count[v]++;
-        for (int v = 0; v < p; v++)
-            if (count[v] > 0) {
-                number[v] = (int)pieces.size();
-                pieces.push_back(count[v]);
-            }
-        for (int &v : made)
-            v = number[v];
-        struct learn *l = learnnew(pieces.data(), (int)pieces.size(), height * width, width, (wide)1 << 26);
-        ASSERT_NE(l, nullptr);
-        learnphase(l, made.data());
-        std::vector<int> grid(made.size(), -1);
-        wide figures[4];
-        EXPECT_EQ(learnrun(l, (wide)1 << 30, grid.data()), ARRANGED);
-        learnstats(l, figures);
-        EXPECT_EQ(figures[0], 0) << height << " x " << width << " " << testing::PrintToString(pieces);
-        EXPECT_EQ(grid, made);
-        learnfree(l);
+        made.push_back({width, colouring(height, width, p, n % 2 == 0, gen)});
     }
+    for (int n = 0; n < 20; n++) {
+        int height = 2 + gen() % 10, width = 2 + gen() % 10;
+        std::vector<int> name{0, 1, 2, 3}, grid;
+        std::shuffle(name.begin(), name.end(), gen);
+        for (int c = 0; c < height * width; c++)
+            grid.push_back(name[c / width % 2 * 2 + c % width % 2]);
+        made.push_back({width, grid});
+    }
+    for (int symmetry : {0, LEARNPEERS})
+        for (auto [width, grid] : made) {
+            int size = (int)grid.size(), height = size / width, p = *std::max_element(grid.begin(), grid.end()) + 1;
+            std::vector<int> pieces, number(p, -1), count(p, 0);
+            for (int v : grid)
+                count[v]++;
+            for (int v = 0; v < p; v++)
+                if (count[v] > 0) {
+                    number[v] = (int)pieces.size();
+                    pieces.push_back(count[v]);
+                }
+            for (int &v : grid)
+                v = number[v];
+            struct learn *l = learnnew(pieces.data(), (int)pieces.size(), size, width, symmetry, (wide)1 << 26);
+            ASSERT_NE(l, nullptr);
+            learnphase(l, grid.data());
+            std::vector<int> found(size, -1);
+            wide figures[4];
+            EXPECT_EQ(learnrun(l, (wide)1 << 30, found.data()), ARRANGED);
+            learnstats(l, figures);
+            EXPECT_EQ(figures[0], 0) << height << " x " << width << " " << testing::PrintToString(pieces) << " symmetry " << symmetry;
+            if (symmetry)
+                EXPECT_TRUE(renaming(grid, found, pieces));
+            else
+                EXPECT_EQ(found, grid);
+            learnfree(l);
+        }
 }
 
 }  // namespace
