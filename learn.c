@@ -31,7 +31,10 @@
      slack is 0 to 3, which leaves the search little to try; summing such counts is what clauses
      alone are slow to do.
    A count whose limit is small is written as clauses over counter variables instead (see
-   counter), so that what the search learns can name how many events have happened so far.
+   counter), so that what the search learns can name how many events have happened so far. Where
+   asked, clauses over variables of their own also rule out all but some of the arrangements that
+   differ only by a renaming of patterns of equal counts or by a mirror image (see precede and
+   lexleader): such arrangements stand or fall together, and the search need see only one.
    A learned clause loses the literals that the rest of it implies through their reasons. Learned
    clauses live in one arena of ints, after those; the learned ones that helped least are
    dropped when it fills or at intervals. Decisions follow activity (bumped in every conflict)
@@ -105,6 +108,8 @@ struct learn {
     unsigned char *blockfree;   /* per block and pattern: cells still open to the pattern */
     int *member;                /* per pattern: bit j for each joint count j that counts it */
     int *before;                /* per pattern: the first of its precedence variables, or NIL */
+    int lean, mirror[4];        /* the pattern that mirror images are told apart by, or NIL; per
+                                   image, the first of its variables (see lexleader) */
     struct count *counts;
     int *why, *learnt;          /* an explanation; the clause being learned */
     int *stack;                 /* the literals that minimising a learned clause has yet to look at */
@@ -130,6 +135,27 @@ int learnblock(const struct learn *l, int b, int *cells)
     for (r = r0; r < r0 + 2 && r < l->height; r++)
         for (c = c0; c < c0 + 2 && c < l->width; c++)
             cells[n++] = r * l->width + c;
+    return n;
+}
+
+/* The cell that cell c shows in mirror image g of the quilt: 0 itself, 1 left to right, 2 top
+   to bottom, 3 both. */
+static int image(const struct learn *l, int g, int c)
+{
+    int r = c / l->width, col = c % l->width;
+
+    r = g & 2 ? l->height - 1 - r : r;
+    col = g & 1 ? l->width - 1 - col : col;
+    return r * l->width + col;
+}
+
+/* The cells c that come before their image image(l, g, c) in row order. */
+static int pairs(const struct learn *l, int g)
+{
+    int c, n = 0;
+
+    for (c = 0; c < l->size; c++)
+        n += c < image(l, g, c);
     return n;
 }
 
@@ -1148,12 +1174,58 @@ static int precede(struct learn *l)
     return 0;
 }
 
+/* Writes as clauses that the cells of pattern lean, read in row order, come out no smaller than
+   those of each mirror image g of the quilt (see image): at the first cell where the quilt and
+   its image differ in holding lean, the quilt holds it. Any arrangement has such an image, and
+   renaming peers keeps it so, as lean has none. Only the cells before their image are compared,
+   as the others repeat those. e(g, i), at mirror[g] + i, holds when the first i + 1 of them agree
+   with their images, as far as the comparison needs: the i + 1-th counts only under e(g, i - 1).
+   0, or 1 when there was no room. */
+static int lexleader(struct learn *l)
+{
+    int g, c, i, m, a, b, lits[3], P = l->patterns, u = l->lean;
+
+    for (g = 1; u != NIL && g < 4; g++)
+        for (i = 0, c = 0; c < l->size; c++) {
+            if (c >= image(l, g, c))
+                continue;
+            a = 2 * (c * P + u);
+            b = 2 * (image(l, g, c) * P + u) + 1;
+            /* under e(g, i - 1): c holds lean when its image does, and e(g, i) when the two
+               agree, which is when c lacks lean or its image holds it */
+            lits[0] = a;
+            lits[1] = b;
+            lits[2] = 2 * (l->mirror[g] + i - 1) + 1;
+            m = i > 0 ? 3 : 2;
+            if (given(l, lits, m))
+                return 1;
+            lits[1] = 2 * (l->mirror[g] + i);
+            if (given(l, lits, m))
+                return 1;
+            lits[0] = b;
+            if (given(l, lits, m))
+                return 1;
+            i++;
+        }
+    return 0;
+}
+
+/* Whether no other pattern has as many pieces as p. */
+static int alone(const int *count, int patterns, int p)
+{
+    int q;
+
+    for (q = 0; q < patterns && (q == p || count[q] != count[p]); q++)
+        ;
+    return q == patterns;
+}
+
 struct learn *learnnew(const int *count, int patterns, int size, int width, int symmetry, wide room)
 {
     struct learn probe, *l;
     struct count joint[12], *t;
     int height = size / width, order[3], k, down, across, i, j, b, m, cells[4], n, reserve, encode;
-    wide vars, blocks, fixed, arena, clauses, total, slack, pieces, events, codes, aux, used[12], chains;
+    wide vars, blocks, fixed, arena, clauses, total, slack, pieces, events, codes, aux, used[12], chains, images;
     char *at;
     void *memory, *spare;
 
@@ -1177,6 +1249,13 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
     }
     for (chains = 0, i = 0; (symmetry & LEARNPEERS) && i < patterns; i++)
         chains += peerof(count, patterns, i) != NIL;
+    /* mirror images are told apart by the largest pattern, or the largest of no peers */
+    for (probe.lean = NIL, i = 0; (symmetry & LEARNMIRRORS) && i < patterns; i++)
+        if ((!(symmetry & LEARNPEERS) || alone(count, patterns, i))
+            && (probe.lean == NIL || count[i] > count[probe.lean]))
+            probe.lean = i;
+    for (images = 0, k = 1; probe.lean != NIL && k < 4; k++)
+        images += pairs(&probe, k);
     events = 0;
     n = 0;
     for (k = 1; k <= 3 && k <= patterns; k++)
@@ -1213,6 +1292,9 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
         /* the precedence of peers: a variable for every cell but the last, four clauses each */
         aux = chains * (size - 1);
         clauses = aux * (4 * CLITS + 9);
+        /* the mirror images: a variable for every cell compared, three clauses each */
+        aux += images;
+        clauses += images * 3 * (CLITS + 3);
         for (i = 0; i < patterns; i++)
             if (blocks - count[i] >= 0 && blocks - count[i] <= encode) {
                 aux += blocks * (blocks - count[i]);
@@ -1342,6 +1424,10 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
             aux += (wide)l->blocks * t[1].limit;
         }
     }
+    for (k = 1; l->lean != NIL && k < 4; k++) {
+        l->mirror[k] = (int)aux;
+        aux += pairs(l, k);
+    }
     for (j = 0; j < n; j++) {
         t = &l->counts[2 * patterns + j];
         *t = joint[j];
@@ -1375,7 +1461,7 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
             free(memory);
             return NULL;
         }
-    if (!l->unsat && precede(l)) {
+    if (!l->unsat && (precede(l) || lexleader(l))) {
         free(memory);
         return NULL;
     }
@@ -1456,13 +1542,35 @@ static void countphase(struct learn *l, const struct count *t, const int *grid)
     }
 }
 
-/* The grid with its peers renamed to fit their precedence (see precede): of each set of patterns
-   of equal counts, the one met first in row order becomes the first, and so on. Written into the
-   room that learning takes for its clauses, which is free between runs. */
+/* The mirror image of grid (see image) whose cells of lean read greatest in row order: 0 when
+   mirror images are not told apart. */
+static int greatest(const struct learn *l, const int *grid)
+{
+    int best = 0, g, c, a = 0, b = 0;
+
+    for (g = 1; l->lean != NIL && g < 4; g++) {
+        for (c = 0; c < l->size; c++) {
+            a = grid[image(l, g, c)] == l->lean;
+            b = grid[image(l, best, c)] == l->lean;
+            if (a != b)
+                break;
+        }
+        if (a > b)
+            best = g;
+    }
+    return best;
+}
+
+/* The grid turned into the mirror image that fits lexleader and with its peers renamed to fit
+   their precedence (see precede): of each set of patterns of equal counts, the one met first in
+   row order becomes the first, and so on. Written into the room that learning takes for its
+   clauses, which is free between runs. */
 static const int *fitted(struct learn *l, const int *grid)
 {
-    int *to = l->learnt, *out = l->learnt + l->patterns, p, m, c, next;
+    int *to = l->learnt, *out = l->learnt + l->patterns, p, m, c, next, g = greatest(l, grid);
 
+    for (c = 0; c < l->size; c++)
+        out[c] = grid[image(l, g, c)];
     for (p = 0; p < l->patterns; p++)
         to[p] = NIL;
     for (p = 0; p < l->patterns; p++) {
@@ -1474,8 +1582,8 @@ static const int *fitted(struct learn *l, const int *grid)
             continue;
         }
         for (next = p, c = 0; c < l->size; c++)
-            if (l->count[grid[c]] == l->count[p] && to[grid[c]] == NIL) {
-                to[grid[c]] = next;
+            if (l->count[out[c]] == l->count[p] && to[out[c]] == NIL) {
+                to[out[c]] = next;
                 next = peerof(l->count, l->patterns, next);
             }
         for (m = p; m != NIL; m = peerof(l->count, l->patterns, m))
@@ -1485,13 +1593,28 @@ static const int *fitted(struct learn *l, const int *grid)
             }
     }
     for (c = 0; c < l->size; c++)
-        out[c] = to[grid[c]];
+        out[c] = to[out[c]];
     return out;
+}
+
+/* How many of the cells that mirror image g compares (see lexleader), from the first, agree with
+   their images in grid. */
+static int agreeing(const struct learn *l, int g, const int *grid)
+{
+    int c, n = 0;
+
+    for (c = 0; c < l->size; c++)
+        if (c < image(l, g, c)) {
+            if ((grid[c] == l->lean) != (grid[image(l, g, c)] == l->lean))
+                break;
+            n++;
+        }
+    return n;
 }
 
 void learnphase(struct learn *l, const int *from)
 {
-    int c, p, v, seen;
+    int c, p, v, seen, g;
     const int *grid = fitted(l, from);
 
     for (v = 0; v < l->vars; v++)
@@ -1508,6 +1631,9 @@ void learnphase(struct learn *l, const int *from)
         for (seen = 0, c = 0; l->before[p] != NIL && c + 1 < l->size; c++)
             if ((seen |= grid[c] == p) != 0)
                 l->flags[l->before[p] + c] |= PHASE;
+    for (g = 1; l->lean != NIL && g < 4; g++)
+        for (c = agreeing(l, g, grid); c > 0; c--)
+            l->flags[l->mirror[g] + c - 1] |= PHASE;
 }
 
 int learnholds(const struct learn *l, int lit, const int *grid)
@@ -1526,6 +1652,9 @@ int learnholds(const struct learn *l, int lit, const int *grid)
             if (l->before[j] != NIL && v >= l->before[j] && v < l->before[j] + l->size - 1)
                 for (i = 0; i <= v - l->before[j]; i++)
                     holds |= grid[i] == j;
+        for (j = 1; l->lean != NIL && j < 4; j++)
+            if (v >= l->mirror[j] && v < l->mirror[j] + pairs(l, j))
+                holds = agreeing(l, j, grid) > v - l->mirror[j];
         for (j = 0; j < l->ncounts; j++) {
             t = &l->counts[j];
             if (!t->encoded)

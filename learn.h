@@ -9,18 +9,24 @@ struct learn;
 
 /* A learning search for count[p] blocks of each of patterns patterns (none of them zero) on a
    quilt of size cells, width to a row, inside memory of at most room bytes (the build's share):
-   NULL when that is too little, or when the search would not fit the build's int. Symmetry tells
-   which of the arrangements that are the same but for a symmetry of the quilt it looks at; whether
-   one exists stays the same, but the others are never found:
+   NULL when that is too little, or when the search would not fit the build's int. Symmetry has it
+   look at only some of each family of arrangements that differ by the renamings or the mirror
+   images below, one at least, so that whether one exists stays the same; the others are never
+   found:
    LEARNPEERS   patterns of equal counts (peers) renamed: only the arrangements in which each
-                appears first, in row order, before the next of its count. */
+                appears first, in row order, before the next of its count;
+   LEARNMIRRORS the quilt mirrored left to right, top to bottom or both: only the arrangements
+                whose cells of the largest pattern (the largest of no peers, with LEARNPEERS)
+                read, in row order, no smaller than those of their mirror images. */
 #define LEARNPEERS 1
+#define LEARNMIRRORS 2
 struct learn *learnnew(const int *count, int patterns, int size, int width, int symmetry, wide room);
 
 void learnfree(struct learn *l);
 
 /* Takes the grid's patterns (compact indices) as the values that the search tries first, and what
-   they make of the variables it counts with; with peers in order, renamed to fit it first. */
+   they make of the variables it counts with; mirrored and renamed first to fit the symmetry that
+   the search was asked to break. */
 void learnphase(struct learn *l, const int *grid);
 
 /* Searches on for about budget more steps (a step sets one literal and follows it up), from the

@@ -472,9 +472,9 @@ wide luby(wide run)
 }
 
 /* A learning search for the patterns with pieces, numbered in order[]'s order (the most pieces
-   first), that looks at one naming of patterns of equal counts only, or where the build has no
-   room for that, at all; NULL when it has none for either. blocked[] lends its space for their
-   counts. */
+   first), that breaks the symmetries of renamed peers and mirror images, or where the build has
+   no room for that, one without; NULL when it has none for either. blocked[] lends its space for
+   their counts. */
 static struct learn *learner(struct search *s)
 {
     struct learn *l;
@@ -482,7 +482,7 @@ static struct learn *learner(struct search *s)
 
     for (n = 0; n < s->patterns && s->total[s->order[n]] > 0; n++)
         s->blocked[n] = s->total[s->order[n]];
-    l = learnnew(s->blocked, n, s->size, s->width, LEARNPEERS, LEARNROOM);
+    l = learnnew(s->blocked, n, s->size, s->width, LEARNPEERS | LEARNMIRRORS, LEARNROOM);
     if (l == NULL)
         l = learnnew(s->blocked, n, s->size, s->width, 0, LEARNROOM);
     for (k = 0; k < n; k++)

@@ -131,10 +131,10 @@ int decide(const Quilt &q, std::vector<int> &grid, Judge *j = nullptr, int symme
 TEST(Learn, AgreesWithExhaustiveSearchOnEverySmallDescription)
 {
     // every way to share out the blocks of the quilts of up to 24 blocks, with no check before;
-    // with peers in order too, the counts taken in a turned order, so that peers need not be
+    // with symmetry broken too, the counts taken in a turned order, so that peers need not be
     // neighbours in it
     int described = 0;
-    for (int symmetry : {0, LEARNPEERS})
+    for (int symmetry : {0, LEARNPEERS, LEARNMIRRORS, LEARNPEERS | LEARNMIRRORS})
         for (int height = 1; height <= 10; height++)
             for (int width = 1; width <= 10 && height * width <= 24; width++) {
                 std::vector<std::vector<int>> all;
@@ -148,20 +148,22 @@ TEST(Learn, AgreesWithExhaustiveSearchOnEverySmallDescription)
                     bool possible = exists(q, grid, left, 0);
                     int verdict = decide(q, grid, nullptr, symmetry);
                     ASSERT_EQ(verdict, possible ? ARRANGED : IMPOSSIBLE)
-                        << height << " x " << width << " " << testing::PrintToString(pieces) << " symmetry " << symmetry;
+                        << height << " x " << width << " " << testing::PrintToString(pieces)
+                        << " symmetry " << symmetry;
                     if (possible) {
                         ASSERT_TRUE(valid(grid, q)) << height << " x " << width << " " << testing::PrintToString(pieces);
                     }
                     described++;
                 }
             }
-    EXPECT_GT(described, 2000);
+    EXPECT_GT(described, 4000);
 }
 
 // The arrangements of q that the search finds one by one, each ruled out in turn until none is
 // left, in the order found; every clause learned on the way is judged against those of judged
 // that it has not found yet.
-std::vector<std::vector<int>> onebyone(const Quilt &q, int symmetry, const std::vector<std::vector<int>> &judged, Judge &j)
+std::vector<std::vector<int>> onebyone(const Quilt &q, int symmetry, const std::vector<std::vector<int>> &judged,
+                                       Judge &j)
 {
     int size = q.height * q.width;
     std::map<std::vector<int>, size_t> number;
@@ -266,41 +268,70 @@ std::vector<std::vector<int>> renamings(const std::vector<int> &pieces)
     return out;
 }
 
-TEST(Learn, WithPeersInOrderFindsOneOfEachRenaming)
+// The arrangements that differ from grid by a renaming that keeps counts (with LEARNPEERS) and by
+// a mirror image (with LEARNMIRRORS), grid among them, each as often as it comes out.
+std::vector<std::vector<int>> family(const std::vector<int> &grid, const Quilt &q, int symmetry)
 {
-    // patterns of equal counts renamed in every way make a family of arrangements, and with peers
-    // in order the search must find one arrangement of each family, and only one; searched again,
-    // none of its learned clauses may rule out one of those not found yet
+    std::vector<std::vector<int>> names = renamings(q.pieces), out;
+    if (!(symmetry & LEARNPEERS))
+        names.resize(1);
+    for (int g = 0; g < ((symmetry & LEARNMIRRORS) ? 4 : 1); g++)
+        for (const std::vector<int> &to : names) {
+            std::vector<int> image(grid.size());
+            for (int c = 0; c < (int)grid.size(); c++) {
+                int r = c / q.width, col = c % q.width;
+                image[c] = to[grid[(g & 2 ? q.height - 1 - r : r) * q.width + (g & 1 ? q.width - 1 - col : col)]];
+            }
+            out.push_back(image);
+        }
+    return out;
+}
+
+TEST(Learn, WithSymmetryBrokenFindsOneOfEachFamily)
+{
+    // the arrangements that differ by a renaming of patterns of equal counts or by a mirror image
+    // make a family, and with that symmetry broken the search must find one arrangement of each
+    // family, and with peers in order alone only one; it must leave out a quarter at least of all
+    // arrangements; searched again, none of its learned clauses
+    // may rule out one of those not found yet
     std::vector<std::pair<Quilt, std::vector<std::vector<int>>>> descriptions;
     small(descriptions);
-    long clauses = 0, families = 0;
-    for (const auto &[q, known] : descriptions) {
-        std::vector<std::vector<int>> names = renamings(q.pieces);
-        if (names.size() == 1)
-            continue;
-        Judge j;
-        std::vector<std::vector<int>> found = onebyone(q, LEARNPEERS, {}, j);
-        std::map<std::vector<int>, int> times;
-        for (const std::vector<int> &grid : found) {
-            ASSERT_TRUE(valid(grid, q)) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces);
-            for (const std::vector<int> &to : names) {
-                std::vector<int> renamed = grid;
-                for (int &v : renamed)
-                    v = to[v];
-                times[renamed]++;
+    for (int symmetry : {LEARNPEERS, LEARNMIRRORS, LEARNPEERS | LEARNMIRRORS}) {
+        long clauses = 0, families = 0, arrangements = 0;
+        for (const auto &[q, known] : descriptions) {
+            std::vector<std::vector<int>> kin = family(known[0], q, symmetry);
+            if (std::all_of(kin.begin(), kin.end(), [&](const std::vector<int> &g) { return g == known[0]; }))
+                continue;
+            Judge j;
+            std::vector<std::vector<int>> found = onebyone(q, symmetry, {}, j);
+            std::map<std::vector<int>, int> times;
+            for (const std::vector<int> &grid : found) {
+                ASSERT_TRUE(valid(grid, q)) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces);
+                kin = family(grid, q, symmetry);
+                for (const std::vector<int> &other : std::set<std::vector<int>>(kin.begin(), kin.end()))
+                    times[other]++;
             }
+            for (const std::vector<int> &grid : known) {
+                ASSERT_GE(times[grid], 1) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces)
+                                          << " symmetry " << symmetry;
+                if (symmetry == LEARNPEERS) {
+                    ASSERT_EQ(times[grid], 1) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces);
+                }
+            }
+            EXPECT_EQ(times.size(), known.size());
+            onebyone(q, symmetry, found, j);
+            EXPECT_EQ(j.wrong, 0) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces)
+                                  << " symmetry " << symmetry;
+            clauses += j.clauses;
+            families += (long)found.size();
+            arrangements += (long)known.size();
         }
-        for (const std::vector<int> &grid : known)
-            ASSERT_EQ(times[grid], 1) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces);
-        EXPECT_EQ(times.size(), known.size());
-        onebyone(q, LEARNPEERS, found, j);
-        EXPECT_EQ(j.wrong, 0) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces);
-        clauses += j.clauses;
-        families += (long)found.size();
+        printf("symmetry %d: %ld of %ld arrangements found, %ld clauses learned\n", symmetry, families, arrangements,
+               clauses);
+        EXPECT_GT(families, 100);
+        EXPECT_LT(4 * families, 3 * arrangements) << "the symmetry is hardly broken";
+        EXPECT_GT(clauses, 1000) << "too few clauses learned to tell";
     }
-    printf("%ld families, %ld clauses learned\n", families, clauses);
-    EXPECT_GT(families, 100);
-    EXPECT_GT(clauses, 1000) << "too few clauses learned to tell";
 }
 
 // A random arrangement of up to p patterns whose pattern 0, when tight is set, takes every cell in
@@ -363,25 +394,13 @@ TEST(Learn, NeverRulesOutAKnownArrangement)
     EXPECT_GT(clauses, 100) << "too few clauses learned to tell";
 }
 
-// Whether grid is made with its patterns renamed, each to one of as many pieces.
-bool renaming(const std::vector<int> &made, const std::vector<int> &grid, const std::vector<int> &pieces)
-{
-    std::map<int, int> to, from;
-    for (size_t c = 0; c < made.size(); c++) {
-        if (pieces[made[c]] != pieces[grid[c]] || to.emplace(made[c], grid[c]).first->second != grid[c] ||
-            from.emplace(grid[c], made[c]).first->second != made[c])
-            return false;
-    }
-    return true;
-}
-
 TEST(Learn, TakesTheArrangementItIsGivenWithoutAConflict)
 {
     // every variable's first value comes from the arrangement, the counters' too, so the search
-    // walks straight to it; a counter started against it would run into conflicts. With peers in
-    // order it walks to the arrangement renamed to fit that order, so among the arrangements are
-    // ones of four patterns by the parity of row and column, in any naming, whose counts are equal
-    // on even sides
+    // walks straight to it; a counter started against it would run into conflicts. With symmetry
+    // broken it walks to the arrangement renamed and mirrored to fit, so among the arrangements
+    // are ones of four patterns by the parity of row and column, in any naming, whose counts are
+    // equal on even sides
     std::mt19937 gen(1062010);
     std::vector<std::pair<int, std::vector<int>>> made;  // width, arrangement
     for (int n = 0; n < 60; n++) {
@@ -396,7 +415,7 @@ TEST(Learn, TakesTheArrangementItIsGivenWithoutAConflict)
             grid.push_back(name[c / width % 2 * 2 + c % width % 2]);
         made.push_back({width, grid});
     }
-    for (int symmetry : {0, LEARNPEERS})
+    for (int symmetry : {0, LEARNPEERS, LEARNPEERS | LEARNMIRRORS})
         for (auto [width, grid] : made) {
             int size = (int)grid.size(), height = size / width, p = *std::max_element(grid.begin(), grid.end()) + 1;
             std::vector<int> pieces, number(p, -1), count(p, 0);
@@ -416,11 +435,10 @@ TEST(Learn, TakesTheArrangementItIsGivenWithoutAConflict)
             wide figures[4];
             EXPECT_EQ(learnrun(l, (wide)1 << 30, found.data()), ARRANGED);
             learnstats(l, figures);
-            EXPECT_EQ(figures[0], 0) << height << " x " << width << " " << testing::PrintToString(pieces) << " symmetry " << symmetry;
-            if (symmetry)
-                EXPECT_TRUE(renaming(grid, found, pieces));
-            else
-                EXPECT_EQ(found, grid);
+            EXPECT_EQ(figures[0], 0) << height << " x " << width << " " << testing::PrintToString(pieces)
+                                     << " symmetry " << symmetry;
+            std::vector<std::vector<int>> kin = family(grid, Quilt{height, width, pieces}, symmetry);
+            EXPECT_NE(std::find(kin.begin(), kin.end(), found), kin.end());
             learnfree(l);
         }
 }
