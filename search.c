@@ -8,6 +8,9 @@
 /* The learning search's steps in each run, per block, times the Luby sequence. */
 #define LEARNSTEP 64
 
+/* The run from which the learning search breaks symmetry: the first of 8 times the shortest. */
+#define SYMMETRYRUN 15
+
 /* The state of one complete search: the grid, searched width to a row (a wide quilt on its side),
    and for each pattern the pieces left to place, its pieces in all, its place in the order of
    the most pieces first, its twin (see rank) and a count of 2 x 2 groups it is shut out of, zero
@@ -472,18 +475,18 @@ wide luby(wide run)
 }
 
 /* A learning search for the patterns with pieces, numbered in order[]'s order (the most pieces
-   first), that breaks the symmetries of renamed peers and mirror images, or where the build has
-   no room for that, one without; NULL when it has none for either. blocked[] lends its space for
+   first), that breaks the symmetries that symmetry names (see learnnew), or where the build has no
+   room for that, one without; NULL when it has none for either. blocked[] lends its space for
    their counts. */
-static struct learn *learner(struct search *s)
+static struct learn *learner(struct search *s, int symmetry)
 {
     struct learn *l;
     int n, k;
 
     for (n = 0; n < s->patterns && s->total[s->order[n]] > 0; n++)
         s->blocked[n] = s->total[s->order[n]];
-    l = learnnew(s->blocked, n, s->size, s->width, LEARNPEERS | LEARNMIRRORS, LEARNROOM);
-    if (l == NULL)
+    l = learnnew(s->blocked, n, s->size, s->width, symmetry, LEARNROOM);
+    if (l == NULL && symmetry != 0)
         l = learnnew(s->blocked, n, s->size, s->width, 0, LEARNROOM);
     for (k = 0; k < n; k++)
         s->blocked[k] = 0;
@@ -576,9 +579,15 @@ int complete(int *quilt, int size, int width)
                 break;
             }
         }
-        /* the learning search starts from the last pour, mended, which nearly fits */
+        /* the learning search starts from the last pour, mended, which nearly fits. Arrangements
+           are found sooner where all of them are allowed, so the first runs leave symmetry alone;
+           from the first long one on, a search that breaks it takes over, for the proofs */
         if (run == 1)
-            l = learner(&s);
+            l = learner(&s, 0);
+        if (run == SYMMETRYRUN && l != NULL) {
+            learnfree(l);
+            l = learner(&s, LEARNPEERS | LEARNMIRRORS);
+        }
         if (l != NULL) {
             renumber(&s, 0);
             learnphase(l, quilt);

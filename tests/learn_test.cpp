@@ -1,6 +1,7 @@
 // Tests of the learning search on its own, through learn.h: its verdicts against exhaustive
-// search, every arrangement of small descriptions found one by one, and every clause it learns
-// checked against arrangements known to exist, which no learned clause may rule out.
+// search, every arrangement of small descriptions found one by one (with symmetry broken, one of
+// each family), and every clause it learns checked against arrangements known to exist, which no
+// learned clause may rule out.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <random>
