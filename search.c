@@ -316,7 +316,8 @@ static void pour(struct search *s)
     shifted[0] = shifted[1] = 0;
     if (shift && length % 2 && length > 1) {
         shifted[0] = shifts((lines + 1) / 2, length, left[order[0]], patterns > 1 ? left[order[1]] : 0);
-        shifted[1] = shifts(lines / 2, length, patterns > 2 ? left[order[2]] : 0, patterns > 3 ? left[order[3]] : 0);
+        shifted[1] = shifts(lines / 2, length, patterns > 2 ? left[order[2]] : 0,
+                            patterns > 3 ? left[order[3]] : 0);
     }
     for (k = 0; k < 4; k++) {
         plain[k] = (length - k % 2 + 1) / 2;

@@ -293,8 +293,8 @@ TEST(Learn, WithSymmetryBrokenFindsOneOfEachFamily)
     // the arrangements that differ by a renaming of patterns of equal counts or by a mirror image
     // make a family, and with that symmetry broken the search must find one arrangement of each
     // family, and with peers in order alone only one; it must leave out a quarter at least of all
-    // arrangements; searched again, none of its learned clauses
-    // may rule out one of those not found yet
+    // arrangements; searched again, none of its learned clauses may rule out one of those not
+    // found yet
     std::vector<std::pair<Quilt, std::vector<std::vector<int>>>> descriptions;
     small(descriptions);
     for (int symmetry : {LEARNPEERS, LEARNMIRRORS, LEARNPEERS | LEARNMIRRORS}) {
