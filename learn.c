@@ -66,9 +66,10 @@
 #define JOINT 2
 
 /* Joint counts are kept only when their slack is at most this: beyond it they seldom force. And
-   counts that allow at most COUNTERMOST events are written as counters instead (see counter). */
+   counts that allow at most COUNTERMOST events are written as counters instead (see counter),
+   where there is room; where there is not, those that allow at most half as many, and so on. */
 #define SLACKMOST 12
-#define COUNTERMOST 8
+#define COUNTERMOST 32
 
 /* Restarts after LUBYUNIT conflicts times the Luby sequence; clause deletion first after KEEP
    learned clauses, then KEEPSTEP more each time. */
@@ -1286,9 +1287,10 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
                 events += 4 * (wide)t->blockrows * t->blockcols;
                 n++;
             }
-    /* the counts that are written as counters too, with their variables and clauses; with none
-       when that leaves too little room */
-    for (encode = COUNTERMOST; encode >= -1; encode = encode >= 0 ? -1 : -2) {
+    /* the counts that are written as counters too, with their variables and clauses: those that
+       allow at most encode events, with encode halved while that leaves too little room, and at
+       last none (-1) */
+    for (encode = COUNTERMOST; encode >= -1; encode = encode > 0 ? encode / 2 : encode - 1) {
         /* the precedence of peers: a variable for every cell but the last, four clauses each */
         aux = chains * (size - 1);
         clauses = aux * (4 * CLITS + 9);

@@ -110,10 +110,10 @@ void judge(void *context, const int *lits, int n)
 }
 
 // The learning search alone, to the end: ARRANGED or IMPOSSIBLE, with its grid.
-int decide(const Quilt &q, std::vector<int> &grid, Judge *j = nullptr, int symmetry = 0)
+int decide(const Quilt &q, std::vector<int> &grid, Judge *j = nullptr, int symmetry = 0, wide room = LEARNROOM)
 {
     int size = q.height * q.width;
-    struct learn *l = learnnew(q.pieces.data(), (int)q.pieces.size(), size, q.width, symmetry, LEARNROOM);
+    struct learn *l = learnnew(q.pieces.data(), (int)q.pieces.size(), size, q.width, symmetry, room);
     EXPECT_NE(l, nullptr);
     if (l == nullptr)
         return -1;
@@ -197,6 +197,32 @@ std::vector<std::vector<int>> onebyone(const Quilt &q, int symmetry, const std::
     j.known = nullptr;
     j.excluded = nullptr;
     return found;
+}
+
+TEST(Learn, DecidesInEveryRoomItTakes)
+{
+    // in less room the search writes fewer counts as counters, and in too little it refuses; in
+    // every room that it takes its verdict must stand. Both descriptions have counts that allow
+    // from none to a few dozen events, so that the steps down drop their counters a few at a time
+    const std::pair<Quilt, int> cases[] = {
+        {{9, 13, {32, 30, 28, 20, 7}}, ARRANGED},
+        {{17, 5, {27, 22, 19, 12, 3, 2}}, IMPOSSIBLE},
+    };
+    for (const auto &[q, verdict] : cases) {
+        int rooms = 0;
+        for (wide room = LEARNROOM;; room -= room / 3, rooms++) {
+            struct learn *l = learnnew(q.pieces.data(), (int)q.pieces.size(), q.height * q.width, q.width, 0, room);
+            if (l == nullptr)
+                break;
+            learnfree(l);
+            std::vector<int> grid;
+            ASSERT_EQ(decide(q, grid, nullptr, 0, room), verdict) << q.height << " x " << q.width << " in " << room;
+            if (verdict == ARRANGED) {
+                ASSERT_TRUE(valid(grid, q)) << "in " << room;
+            }
+        }
+        EXPECT_GT(rooms, 5) << q.height << " x " << q.width;
+    }
 }
 
 // Every small description with up to 2000 arrangements, and all of them by exhaustive search.
