@@ -31,7 +31,9 @@
      slack is 0 to 3, which leaves the search little to try; summing such counts is what clauses
      alone are slow to do.
    A count whose limit is small is written as clauses over counter variables instead (see
-   counter), so that what the search learns can name how many events have happened so far. Where
+   counter), so that what the search learns can name how many events have happened so far; the
+   first kind only where asked, as for most patterns it is the most costly and helps only proofs
+   that take long. Where
    asked, clauses over variables of their own also rule out all but some of the arrangements that
    differ only by a renaming of patterns of equal counts or by a mirror image (see precede and
    lexleader): such arrangements stand or fall together, and the search need see only one.
@@ -626,7 +628,7 @@ static int propagate(struct learn *l, const int **clause, int *size)
                 }
                 if (n == 1 && imply(l, 2 * (k * P + p), because(l, BYBLOCK, b * P + p), clause, size))
                     return 1;
-                if (counted(l, 2 * p, NIL, clause, size))
+                if (!l->counts[2 * p].encoded && counted(l, 2 * p, NIL, clause, size))
                     return 1;
             } else {
                 /* block b lacks p: so do its cells; p needs count[p] of the other blocks */
@@ -1031,7 +1033,9 @@ static char *carve(char **at, wide n, int each)
    of its own, which a clause sets when the event's literals all hold. */
 static int eventlit(const struct learn *l, const struct count *t, int i)
 {
-    return t->kind == LOW ? 2 * (l->xvars + i * l->patterns + t->set[0]) + 1 : 2 * (t->eventvar + i);
+    if (t->kind != JOINT)
+        return 2 * (l->xvars + i * l->patterns + t->set[0]) + (t->kind == LOW);
+    return 2 * (t->eventvar + i);
 }
 
 /* Adds a clause of the description itself, before the search starts: kept for good. A unit is set
@@ -1221,7 +1225,7 @@ static int alone(const int *count, int patterns, int p)
     return q == patterns;
 }
 
-struct learn *learnnew(const int *count, int patterns, int size, int width, int symmetry, wide room)
+struct learn *learnnew(const int *count, int patterns, int size, int width, int options, wide room)
 {
     struct learn probe, *l;
     struct count joint[12], *t;
@@ -1248,11 +1252,11 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
                 && (order[k] == NIL || count[i] > count[order[k]]))
                 order[k] = i;
     }
-    for (chains = 0, i = 0; (symmetry & LEARNPEERS) && i < patterns; i++)
+    for (chains = 0, i = 0; (options & LEARNPEERS) && i < patterns; i++)
         chains += peerof(count, patterns, i) != NIL;
     /* mirror images are told apart by the largest pattern, or the largest of no peers */
-    for (probe.lean = NIL, i = 0; (symmetry & LEARNMIRRORS) && i < patterns; i++)
-        if ((!(symmetry & LEARNPEERS) || alone(count, patterns, i))
+    for (probe.lean = NIL, i = 0; (options & LEARNMIRRORS) && i < patterns; i++)
+        if ((!(options & LEARNPEERS) || alone(count, patterns, i))
             && (probe.lean == NIL || count[i] > count[probe.lean]))
             probe.lean = i;
     for (images = 0, k = 1; probe.lean != NIL && k < 4; k++)
@@ -1297,11 +1301,16 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
         /* the mirror images: a variable for every cell compared, three clauses each */
         aux += images;
         clauses += images * 3 * (CLITS + 3);
-        for (i = 0; i < patterns; i++)
+        for (i = 0; i < patterns; i++) {
             if (blocks - count[i] >= 0 && blocks - count[i] <= encode) {
                 aux += blocks * (blocks - count[i]);
                 clauses += counterints(blocks, (int)(blocks - count[i]), 0);
             }
+            if ((options & LEARNHOLDS) && count[i] < blocks - count[i] && count[i] <= encode) {
+                aux += blocks * count[i];
+                clauses += counterints(blocks, count[i], 0);
+            }
+        }
         for (j = 0; j < n; j++)
             if (joint[j].limit >= 0 && joint[j].limit <= encode) {
                 aux += used[j] * (1 + (wide)joint[j].limit);
@@ -1407,7 +1416,7 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
         l->count[i] = count[i];
         l->member[i] = 0;
         l->before[i] = NIL;
-        if ((symmetry & LEARNPEERS) && peerof(count, patterns, i) != NIL) {
+        if ((options & LEARNPEERS) && peerof(count, patterns, i) != NIL) {
             l->before[i] = (int)aux;
             aux += size - 1;
         }
@@ -1419,11 +1428,16 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
         t->set[0] = t[1].set[0] = i;
         t->occurred = t[1].occurred = t->done = t[1].done = t->encoded = 0;
         t->remain = t[1].remain = NULL;
-        t[1].events = l->blocks;
+        t->events = t[1].events = l->blocks;
         t[1].encoded = t[1].limit >= 0 && t[1].limit <= encode;
         if (t[1].encoded) {
             t[1].countvar = (int)aux;
             aux += (wide)l->blocks * t[1].limit;
+        }
+        t->encoded = (options & LEARNHOLDS) && t->limit < t[1].limit && t->limit <= encode;
+        if (t->encoded) {
+            t->countvar = (int)aux;
+            aux += (wide)l->blocks * t->limit;
         }
     }
     for (k = 1; l->lean != NIL && k < 4; k++) {
@@ -1501,12 +1515,12 @@ static int occurs(const struct learn *l, const struct count *t, int e, const int
 {
     int m, k, lits[4], P = l->patterns;
 
-    if (t->kind == LOW) {
+    if (t->kind != JOINT) {
         m = learnblock(l, e, lits);
         for (k = 0; k < m; k++)
             if (grid[lits[k]] == t->set[0])
-                return 0;
-        return 1;
+                return t->kind == UP;
+        return t->kind == LOW;
     }
     m = eventlits(l, t, e, lits);
     for (k = 0; k < m; k++)
@@ -1520,7 +1534,7 @@ static int happens(const struct learn *l, const struct count *t, int i, const in
 {
     int e = i;
 
-    if (t->kind != LOW)
+    if (t->kind == JOINT)
         for (e = 0; t->remain[e] == 255 || i-- > 0; e++)
             ;
     return occurs(l, t, e, grid);
@@ -1532,7 +1546,7 @@ static void countphase(struct learn *l, const struct count *t, const int *grid)
     int i, e, k, n, h;
 
     for (i = 0, e = 0, n = 0; i < t->events; i++, e++) {
-        if (t->kind != LOW)
+        if (t->kind == JOINT)
             while (t->remain[e] == 255)
                 e++;
         h = occurs(l, t, e, grid);

@@ -9,18 +9,22 @@ struct learn;
 
 /* A learning search for count[p] blocks of each of patterns patterns (none of them zero) on a
    quilt of size cells, width to a row, inside memory of at most room bytes (the build's share):
-   NULL when that is too little, or when the search would not fit the build's int. Symmetry has it
-   look at only some of each family of arrangements that differ by the renamings or the mirror
-   images below, one at least, so that whether one exists stays the same; the others are never
-   found:
+   NULL when that is too little, or when the search would not fit the build's int. Options, any of
+   the flags below. The first two have it look at only some of each family of arrangements that
+   differ by the renamings or the mirror images they name, one at least, so that whether one
+   exists stays the same; the others are never found:
    LEARNPEERS   patterns of equal counts (peers) renamed: only the arrangements in which each
                 appears first, in row order, before the next of its count;
    LEARNMIRRORS the quilt mirrored left to right, top to bottom or both: only the arrangements
                 whose cells of the largest pattern (the largest of no peers, with LEARNPEERS)
-                read, in row order, no smaller than those of their mirror images. */
+                read, in row order, no smaller than those of their mirror images;
+   LEARNHOLDS   the search also counts, with variables of its own, how many blocks hold each
+                pattern where that is kept to a few: fewer dead ends, each dearer, which pays
+                where a proof that no arrangement exists takes long. */
 #define LEARNPEERS 1
 #define LEARNMIRRORS 2
-struct learn *learnnew(const int *count, int patterns, int size, int width, int symmetry, wide room);
+#define LEARNHOLDS 4
+struct learn *learnnew(const int *count, int patterns, int size, int width, int options, wide room);
 
 void learnfree(struct learn *l);
 

@@ -476,18 +476,17 @@ wide luby(wide run)
 }
 
 /* A learning search for the patterns with pieces, numbered in order[]'s order (the most pieces
-   first), that breaks the symmetries that symmetry names (see learnnew), or where the build has no
-   room for that, one without; NULL when it has none for either. blocked[] lends its space for
-   their counts. */
-static struct learn *learner(struct search *s, int symmetry)
+   first), with the options of learnnew, or where the build has no room for those, one without;
+   NULL when it has none for either. blocked[] lends its space for their counts. */
+static struct learn *learner(struct search *s, int options)
 {
     struct learn *l;
     int n, k;
 
     for (n = 0; n < s->patterns && s->total[s->order[n]] > 0; n++)
         s->blocked[n] = s->total[s->order[n]];
-    l = learnnew(s->blocked, n, s->size, s->width, symmetry, LEARNROOM);
-    if (l == NULL && symmetry != 0)
+    l = learnnew(s->blocked, n, s->size, s->width, options, LEARNROOM);
+    if (l == NULL && options != 0)
         l = learnnew(s->blocked, n, s->size, s->width, 0, LEARNROOM);
     for (k = 0; k < n; k++)
         s->blocked[k] = 0;
@@ -582,12 +581,13 @@ int complete(int *quilt, int size, int width)
         }
         /* the learning search starts from the last pour, mended, which nearly fits. Arrangements
            are found sooner where all of them are allowed, so the first runs leave symmetry alone;
-           from the first long one on, a search that breaks it takes over, for the proofs */
+           from the first long one on, a search that breaks it and counts more takes over, for the
+           proofs */
         if (run == 1)
             l = learner(&s, 0);
         if (run == SYMMETRYRUN && l != NULL) {
             learnfree(l);
-            l = learner(&s, LEARNPEERS | LEARNMIRRORS);
+            l = learner(&s, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS);
         }
         if (l != NULL) {
             renumber(&s, 0);

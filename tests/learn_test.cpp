@@ -133,9 +133,9 @@ TEST(Learn, AgreesWithExhaustiveSearchOnEverySmallDescription)
 {
     // every way to share out the blocks of the quilts of up to 24 blocks, with no check before;
     // with symmetry broken too, the counts taken in a turned order, so that peers need not be
-    // neighbours in it
+    // neighbours in it; and with the blocks that hold each pattern counted
     int described = 0;
-    for (int symmetry : {0, LEARNPEERS, LEARNMIRRORS, LEARNPEERS | LEARNMIRRORS})
+    for (int symmetry : {0, LEARNHOLDS, LEARNPEERS, LEARNMIRRORS, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS})
         for (int height = 1; height <= 10; height++)
             for (int width = 1; width <= 10 && height * width <= 24; width++) {
                 std::vector<std::vector<int>> all;
@@ -211,12 +211,13 @@ TEST(Learn, DecidesInEveryRoomItTakes)
     for (const auto &[q, verdict] : cases) {
         int rooms = 0;
         for (wide room = LEARNROOM;; room -= room / 3, rooms++) {
-            struct learn *l = learnnew(q.pieces.data(), (int)q.pieces.size(), q.height * q.width, q.width, 0, room);
+            struct learn *l = learnnew(q.pieces.data(), (int)q.pieces.size(), q.height * q.width, q.width,
+                                       LEARNHOLDS, room);
             if (l == nullptr)
                 break;
             learnfree(l);
             std::vector<int> grid;
-            ASSERT_EQ(decide(q, grid, nullptr, 0, room), verdict) << q.height << " x " << q.width << " in " << room;
+            ASSERT_EQ(decide(q, grid, nullptr, LEARNHOLDS, room), verdict) << q.height << " x " << q.width << " in " << room;
             if (verdict == ARRANGED) {
                 ASSERT_TRUE(valid(grid, q)) << "in " << room;
             }
@@ -245,25 +246,28 @@ void small(std::vector<std::pair<Quilt, std::vector<std::vector<int>>>> &out)
 TEST(Learn, FindsEveryArrangementOneByOne)
 {
     // the search must find every arrangement, each once, and none of its learned clauses may
-    // rule out one not found yet
+    // rule out one not found yet; with the blocks that hold each pattern counted or not
     std::vector<std::pair<Quilt, std::vector<std::vector<int>>>> descriptions;
     small(descriptions);
     long clauses = 0;
-    for (const auto &[q, known] : descriptions) {
-        Judge j;
-        std::vector<std::vector<int>> found = onebyone(q, 0, known, j);
-        std::map<std::vector<int>, int> times;
-        for (const std::vector<int> &grid : found) {
-            ASSERT_TRUE(valid(grid, q)) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces);
-            ASSERT_EQ(++times[grid], 1) << "the same arrangement twice";
+    for (int options : {0, LEARNHOLDS})
+        for (const auto &[q, known] : descriptions) {
+            Judge j;
+            std::vector<std::vector<int>> found = onebyone(q, options, known, j);
+            std::map<std::vector<int>, int> times;
+            for (const std::vector<int> &grid : found) {
+                ASSERT_TRUE(valid(grid, q)) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces);
+                ASSERT_EQ(++times[grid], 1) << "the same arrangement twice";
+            }
+            std::vector<std::vector<int>> sorted = known;
+            std::sort(sorted.begin(), sorted.end());
+            std::sort(found.begin(), found.end());
+            EXPECT_EQ(found, sorted) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces)
+                                     << " options " << options;
+            EXPECT_EQ(j.wrong, 0) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces)
+                                  << " options " << options;
+            clauses += j.clauses;
         }
-        std::vector<std::vector<int>> sorted = known;
-        std::sort(sorted.begin(), sorted.end());
-        std::sort(found.begin(), found.end());
-        EXPECT_EQ(found, sorted) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces);
-        EXPECT_EQ(j.wrong, 0) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces);
-        clauses += j.clauses;
-    }
     printf("%zu descriptions, %ld clauses learned\n", descriptions.size(), clauses);
     EXPECT_GT(descriptions.size(), 100u);
     EXPECT_GT(clauses, 1000) << "too few clauses learned to tell";
@@ -391,7 +395,8 @@ std::vector<int> colouring(int height, int width, int p, bool tight, std::mt1993
 TEST(Learn, NeverRulesOutAKnownArrangement)
 {
     // descriptions made from an arrangement, some with one pattern at its bound: the search must
-    // find one, and no clause that it learns on the way may rule out the arrangement it came from
+    // find one, and no clause that it learns on the way may rule out the arrangement it came from;
+    // half of the searches count the blocks that hold each pattern
     std::mt19937 gen(20100620);
     long clauses = 0;
     for (int n = 0; n < 150; n++) {
@@ -412,7 +417,7 @@ TEST(Learn, NeverRulesOutAKnownArrangement)
         std::vector<std::vector<int>> known{made};
         Judge j{nullptr, &known, nullptr, 0, 0};
         std::vector<int> grid;
-        ASSERT_EQ(decide(q, grid, &j), ARRANGED) << height << " x " << width << " " << testing::PrintToString(q.pieces);
+        ASSERT_EQ(decide(q, grid, &j, n / 2 % 2 ? LEARNHOLDS : 0), ARRANGED) << height << " x " << width << " " << testing::PrintToString(q.pieces);
         ASSERT_TRUE(valid(grid, q));
         EXPECT_EQ(j.wrong, 0) << height << " x " << width << " " << testing::PrintToString(q.pieces);
         clauses += j.clauses;
@@ -442,7 +447,7 @@ TEST(Learn, TakesTheArrangementItIsGivenWithoutAConflict)
             grid.push_back(name[c / width % 2 * 2 + c % width % 2]);
         made.push_back({width, grid});
     }
-    for (int symmetry : {0, LEARNPEERS, LEARNPEERS | LEARNMIRRORS})
+    for (int symmetry : {0, LEARNPEERS, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS})
         for (auto [width, grid] : made) {
             int size = (int)grid.size(), height = size / width, p = *std::max_element(grid.begin(), grid.end()) + 1;
             std::vector<int> pieces, number(p, -1), count(p, 0);
