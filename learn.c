@@ -1028,8 +1028,8 @@ static char *carve(char **at, wide n, int each)
     return part;
 }
 
-/* The events of count t that a counter counts, in order: its blocks lacking its pattern (LOW), or
-   its joint events in use. Event i's literal, true when it happens: for a joint count, a variable
+/* The events of count t that a counter counts, in order: its blocks holding its pattern (UP) or
+   lacking it (LOW), or its joint events in use. Event i's literal, true when it happens: for a joint count, a variable
    of its own, which a clause sets when the event's literals all hold. */
 static int eventlit(const struct learn *l, const struct count *t, int i)
 {
@@ -1508,9 +1508,8 @@ int learnliteral(const struct learn *l, int lit, int *c, int *p, int *holds)
     return LEARNAUX;
 }
 
-/* Whether event i of encoded count t happens in the arrangement grid. */
-/* Whether event e (its place among the four of its block, for JOINT) happens in grid: none of its
-   literals holds. */
+/* Whether event e of count t happens in grid: block e holds the pattern (UP) or lacks it (LOW);
+   for JOINT, e is an event's place among the four of its block, and none of its literals holds. */
 static int occurs(const struct learn *l, const struct count *t, int e, const int *grid)
 {
     int m, k, lits[4], P = l->patterns;
