@@ -31,12 +31,12 @@
      slack is 0 to 3, which leaves the search little to try; summing such counts is what clauses
      alone are slow to do.
    A count whose limit is small is written as clauses over counter variables instead (see
-   counter), so that what the search learns can name how many events have happened so far; the
-   first kind only where asked, as for most patterns it is the most costly and helps only proofs
-   that take long. Where
-   asked, clauses over variables of their own also rule out all but some of the arrangements that
-   differ only by a renaming of patterns of equal counts or by a mirror image (see precede and
-   lexleader): such arrangements stand or fall together, and the search need see only one.
+   counter), so that what the search learns can name how many events have happened so far. The
+   first kind is written so only where asked (LEARNHOLDS): it costs most and helps only proofs that
+   take long. Where asked, clauses over variables of their own also rule out all but some of the
+   arrangements that differ only by a renaming of patterns of equal counts or by a mirror image
+   (see precede and lexleader): such arrangements stand or fall together, and the search need see
+   only one.
    A learned clause loses the literals that the rest of it implies through their reasons. Learned
    clauses live in one arena of ints, after those; the learned ones that helped least are
    dropped when it fills or at intervals. Decisions follow activity (bumped in every conflict)
@@ -1029,8 +1029,8 @@ static char *carve(char **at, wide n, int each)
 }
 
 /* The events of count t that a counter counts, in order: its blocks holding its pattern (UP) or
-   lacking it (LOW), or its joint events in use. Event i's literal, true when it happens: for a joint count, a variable
-   of its own, which a clause sets when the event's literals all hold. */
+   lacking it (LOW), or its joint events in use. Event i's literal, true when it happens: for a
+   joint count, a variable of its own, which a clause sets when the event's literals all hold. */
 static int eventlit(const struct learn *l, const struct count *t, int i)
 {
     if (t->kind != JOINT)
@@ -1128,6 +1128,17 @@ static int counter(struct learn *l, struct count *t)
 static wide counterints(wide events, int limit, int size)
 {
     return events * ((wide)(CLITS + size + 1) + (CLITS + 2) * (wide)(2 + 2 * limit) + (CLITS + 3) * (wide)limit);
+}
+
+/* Whether a pattern's count of kind UP or LOW, of its pieces on a quilt of blocks blocks, is
+   written as a counter, when those that allow at most encode events are. */
+static int countered(int kind, int pieces, wide blocks, int options, int encode)
+{
+    wide lacking = blocks - pieces;
+
+    if (kind == LOW)
+        return lacking >= 0 && lacking <= encode;
+    return (options & LEARNHOLDS) && pieces < lacking && pieces <= encode;
 }
 
 /* The next pattern after p with as many pieces as p, its peer: NIL when there is none. */
@@ -1302,11 +1313,11 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
         aux += images;
         clauses += images * 3 * (CLITS + 3);
         for (i = 0; i < patterns; i++) {
-            if (blocks - count[i] >= 0 && blocks - count[i] <= encode) {
+            if (countered(LOW, count[i], blocks, options, encode)) {
                 aux += blocks * (blocks - count[i]);
                 clauses += counterints(blocks, (int)(blocks - count[i]), 0);
             }
-            if ((options & LEARNHOLDS) && count[i] < blocks - count[i] && count[i] <= encode) {
+            if (countered(UP, count[i], blocks, options, encode)) {
                 aux += blocks * count[i];
                 clauses += counterints(blocks, count[i], 0);
             }
@@ -1429,12 +1440,12 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
         t->occurred = t[1].occurred = t->done = t[1].done = t->encoded = 0;
         t->remain = t[1].remain = NULL;
         t->events = t[1].events = l->blocks;
-        t[1].encoded = t[1].limit >= 0 && t[1].limit <= encode;
+        t[1].encoded = countered(LOW, count[i], blocks, options, encode);
         if (t[1].encoded) {
             t[1].countvar = (int)aux;
             aux += (wide)l->blocks * t[1].limit;
         }
-        t->encoded = (options & LEARNHOLDS) && t->limit < t[1].limit && t->limit <= encode;
+        t->encoded = countered(UP, count[i], blocks, options, encode);
         if (t->encoded) {
             t->countvar = (int)aux;
             aux += (wide)l->blocks * t->limit;
