@@ -110,10 +110,10 @@ void judge(void *context, const int *lits, int n)
 }
 
 // The learning search alone, to the end: ARRANGED or IMPOSSIBLE, with its grid.
-int decide(const Quilt &q, std::vector<int> &grid, Judge *j = nullptr, int symmetry = 0, wide room = LEARNROOM)
+int decide(const Quilt &q, std::vector<int> &grid, Judge *j = nullptr, int options = 0, wide room = LEARNROOM)
 {
     int size = q.height * q.width;
-    struct learn *l = learnnew(q.pieces.data(), (int)q.pieces.size(), size, q.width, symmetry, room);
+    struct learn *l = learnnew(q.pieces.data(), (int)q.pieces.size(), size, q.width, options, room);
     EXPECT_NE(l, nullptr);
     if (l == nullptr)
         return -1;
@@ -135,22 +135,22 @@ TEST(Learn, AgreesWithExhaustiveSearchOnEverySmallDescription)
     // with symmetry broken too, the counts taken in a turned order, so that peers need not be
     // neighbours in it; and with the blocks that hold each pattern counted
     int described = 0;
-    for (int symmetry : {0, LEARNHOLDS, LEARNPEERS, LEARNMIRRORS, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS})
+    for (int options : {0, LEARNHOLDS, LEARNPEERS, LEARNMIRRORS, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS})
         for (int height = 1; height <= 10; height++)
             for (int width = 1; width <= 10 && height * width <= 24; width++) {
                 std::vector<std::vector<int>> all;
                 std::vector<int> part;
                 partitions(height * width, ((height + 1) / 2) * ((width + 1) / 2) + 1, part, all);
                 for (std::vector<int> pieces : all) {
-                    if (symmetry)
+                    if (options)
                         std::rotate(pieces.begin(), pieces.begin() + 1, pieces.end());
                     Quilt q{height, width, pieces};
                     std::vector<int> grid(height * width, -1), left = pieces;
                     bool possible = exists(q, grid, left, 0);
-                    int verdict = decide(q, grid, nullptr, symmetry);
+                    int verdict = decide(q, grid, nullptr, options);
                     ASSERT_EQ(verdict, possible ? ARRANGED : IMPOSSIBLE)
                         << height << " x " << width << " " << testing::PrintToString(pieces)
-                        << " symmetry " << symmetry;
+                        << " options " << options;
                     if (possible) {
                         ASSERT_TRUE(valid(grid, q)) << height << " x " << width << " " << testing::PrintToString(pieces);
                     }
