@@ -88,6 +88,7 @@ struct count {
     int kind, k, limit, occurred, done;  /* done: all forced since occurred reached limit */
     int encoded, events;        /* written as a counter too (see counter); its events */
     int eventvar, countvar;     /* the first of its event and counter variables */
+    int levels;                 /* counter variables an event (see countlevel) */
     int set[3];                 /* JOINT: its patterns; UP and LOW: the pattern in set[0] */
     int down, across;           /* JOINT: the split, rows and columns shifted by one or not */
     int blockrows, blockcols;   /* JOINT: blocks of the split down and across */
@@ -1062,16 +1063,45 @@ static int given(struct learn *l, const int *lits, int n)
     return 0;
 }
 
-/* Writes count t as clauses over counter variables: s(i, j), at countvar + i * limit + j - 1,
-   holds when at least j of events 0 .. i happen (Sinz's sequential counter, its one direction),
-   and event i cannot happen when s(i - 1, limit) holds. A conflict learned through these can say
-   "so many of these blocks already lack the pattern", which a clause over the events alone
-   would have to say for every choice of them: it is what lets a SAT solver reason about counts.
-   For a joint count, each event's clause comes first: one of its cells holds the pattern, or the
-   event's variable holds. 0, or 1 when there was no room. */
+/* How many levels of a counter of these many events and this limit an event needs (see
+   countlevel): at most the limit, and at most the events less the limit. */
+static int levels(wide events, wide limit)
+{
+    wide n = limit < events - limit ? limit : events - limit;
+
+    return n > 0 ? (int)n : 0;
+}
+
+/* The lowest level that counter t keeps for its event i: a level that the events after i could
+   not lift past the limit never forbids one. */
+static int lowest(const struct count *t, int i)
+{
+    int j = i + 2 - (t->events - t->limit);
+
+    return j > 1 ? j : 1;
+}
+
+/* The variable s(i, j) of counter t, "at least j of events 0 .. i happen", or NIL where the
+   counter keeps none: above i + 1 no count can reach, above the limit none may, and below
+   lowest none matters. That leaves t->levels variables an event at most. */
+static int countlevel(const struct count *t, int i, int j)
+{
+    if (i < 0 || j > i + 1 || j > t->limit || j < lowest(t, i))
+        return NIL;
+    return t->countvar + i * t->levels + j - lowest(t, i);
+}
+
+/* Writes count t as clauses over counter variables (Sinz's sequential counter, its one
+   direction, on the levels that countlevel keeps): event i sets s(i, 1) and lifts s(i - 1, j - 1)
+   to s(i, j), s(i - 1, j) carries on to s(i, j), and event i cannot happen when s(i - 1, limit)
+   holds. A conflict learned through these can say "so many of these blocks already lack the
+   pattern", which a clause over the events alone would have to say for every choice of them: it
+   is what lets a SAT solver reason about counts. For a joint count, each event's clause comes
+   first: one of its cells holds the pattern, or the event's variable holds. 0, or 1 when there
+   was no room. */
 static int counter(struct learn *l, struct count *t)
 {
-    int i, j, e, m, lits[6], K = t->limit, s0, s1, ev;
+    int i, j, e, m, lits[6], K = t->limit, v, ev;
 
     for (i = e = 0; t->kind == JOINT && e < 4 * t->blockrows * t->blockcols; e++)
         if (t->remain[e] != 255) {
@@ -1087,38 +1117,26 @@ static int counter(struct learn *l, struct count *t)
             given(l, lits, 1);
             continue;
         }
-        s1 = t->countvar + i * K;
-        s0 = s1 - K;
-        lits[0] = ev ^ 1;
-        lits[1] = 2 * s1;
-        if (given(l, lits, 2))
-            return 1;
-        for (j = 1; j <= K; j++) {
-            if (i == 0) {
-                if (j > 1) {
-                    lits[0] = 2 * (s1 + j - 1) + 1;
-                    given(l, lits, 1);
-                }
-                continue;
-            }
-            lits[0] = 2 * (s0 + j - 1) + 1;
-            lits[1] = 2 * (s1 + j - 1);
-            if (given(l, lits, 2))
-                return 1;
-            if (j > 1) {
-                lits[0] = ev ^ 1;
-                lits[1] = 2 * (s0 + j - 2) + 1;
-                lits[2] = 2 * (s1 + j - 1);
-                if (given(l, lits, 3))
-                    return 1;
-            }
-        }
-        if (i > 0) {
+        for (j = lowest(t, i); j <= i + 1 && j <= K; j++) {
             lits[0] = ev ^ 1;
-            lits[1] = 2 * (s0 + K - 1) + 1;
-            if (given(l, lits, 2))
+            lits[1] = 2 * countlevel(t, i, j);
+            if (j > 1) {
+                lits[2] = lits[1];
+                lits[1] = 2 * countlevel(t, i - 1, j - 1) + 1;
+            }
+            if (given(l, lits, j > 1 ? 3 : 2))
+                return 1;
+            v = countlevel(t, i - 1, j);
+            lits[0] = 2 * v + 1;
+            lits[1] = 2 * countlevel(t, i, j);
+            if (v != NIL && given(l, lits, 2))
                 return 1;
         }
+        v = countlevel(t, i - 1, K);
+        lits[0] = ev ^ 1;
+        lits[1] = 2 * v + 1;
+        if (v != NIL && given(l, lits, 2))
+            return 1;
     }
     return 0;
 }
@@ -1127,7 +1145,9 @@ static int counter(struct learn *l, struct count *t)
    joint events of size literals each at most. */
 static wide counterints(wide events, int limit, int size)
 {
-    return events * ((wide)(CLITS + size + 1) + (CLITS + 2) * (wide)(2 + 2 * limit) + (CLITS + 3) * (wide)limit);
+    wide n = levels(events, limit);
+
+    return events * ((wide)(CLITS + size + 1) + (CLITS + 2) * (2 + n) + (CLITS + 3) * n);
 }
 
 /* Whether a pattern's count of kind UP or LOW, of its pieces on a quilt of blocks blocks, is
@@ -1138,7 +1158,7 @@ static int countered(int kind, int pieces, wide blocks, int options, int encode)
 
     if (kind == LOW)
         return lacking >= 0 && lacking <= encode;
-    return (options & LEARNHOLDS) && pieces < lacking && pieces <= encode;
+    return (options & LEARNHOLDS) && lacking >= 0 && levels(blocks, pieces) <= encode;
 }
 
 /* The next pattern after p with as many pieces as p, its peer: NIL when there is none. */
@@ -1314,17 +1334,17 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
         clauses += images * 3 * (CLITS + 3);
         for (i = 0; i < patterns; i++) {
             if (countered(LOW, count[i], blocks, options, encode)) {
-                aux += blocks * (blocks - count[i]);
+                aux += blocks * levels(blocks, blocks - count[i]);
                 clauses += counterints(blocks, (int)(blocks - count[i]), 0);
             }
             if (countered(UP, count[i], blocks, options, encode)) {
-                aux += blocks * count[i];
+                aux += blocks * levels(blocks, count[i]);
                 clauses += counterints(blocks, count[i], 0);
             }
         }
         for (j = 0; j < n; j++)
             if (joint[j].limit >= 0 && joint[j].limit <= encode) {
-                aux += used[j] * (1 + (wide)joint[j].limit);
+                aux += used[j] * (1 + (wide)levels(used[j], joint[j].limit));
                 clauses += counterints(used[j], joint[j].limit, 4);
             }
         codes = 2 * (vars + aux) + size + blocks * patterns + 2 * (wide)patterns + 16;
@@ -1441,14 +1461,16 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
         t->remain = t[1].remain = NULL;
         t->events = t[1].events = l->blocks;
         t[1].encoded = countered(LOW, count[i], blocks, options, encode);
+        t[1].levels = levels(blocks, t[1].limit);
         if (t[1].encoded) {
             t[1].countvar = (int)aux;
-            aux += (wide)l->blocks * t[1].limit;
+            aux += (wide)l->blocks * t[1].levels;
         }
         t->encoded = countered(UP, count[i], blocks, options, encode);
+        t->levels = levels(blocks, t->limit);
         if (t->encoded) {
             t->countvar = (int)aux;
-            aux += (wide)l->blocks * t->limit;
+            aux += (wide)l->blocks * t->levels;
         }
     }
     for (k = 1; l->lean != NIL && k < 4; k++) {
@@ -1467,10 +1489,11 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
         }
         t->events = (int)used[j];
         t->encoded = t->limit >= 0 && t->limit <= encode;
+        t->levels = levels(t->events, t->limit);
         if (t->encoded) {
             t->eventvar = (int)aux;
             t->countvar = (int)aux + t->events;
-            aux += (wide)t->events * (1 + t->limit);
+            aux += (wide)t->events * (1 + t->levels);
         } else {
             /* a count that is not written as clauses is propagated by its own code */
             for (i = 0; i < t->k; i++)
@@ -1553,7 +1576,7 @@ static int happens(const struct learn *l, const struct count *t, int i, const in
 /* Gives the event and counter variables of count t the values that grid gives them, as phases. */
 static void countphase(struct learn *l, const struct count *t, const int *grid)
 {
-    int i, e, k, n, h;
+    int i, e, k, n, h, v;
 
     for (i = 0, e = 0, n = 0; i < t->events; i++, e++) {
         if (t->kind == JOINT)
@@ -1563,8 +1586,9 @@ static void countphase(struct learn *l, const struct count *t, const int *grid)
         n += h;
         if (t->kind == JOINT && h)
             l->flags[t->eventvar + i] |= PHASE;
-        for (k = 0; k < t->limit && k < n; k++)
-            l->flags[t->countvar + i * t->limit + k] |= PHASE;
+        for (k = 1; k <= n; k++)
+            if ((v = countlevel(t, i, k)) != NIL)
+                l->flags[v] |= PHASE;
     }
 }
 
@@ -1687,11 +1711,11 @@ int learnholds(const struct learn *l, int lit, const int *grid)
                 continue;
             if (t->kind == JOINT && v >= t->eventvar && v < t->eventvar + t->events)
                 holds = happens(l, t, v - t->eventvar, grid);
-            else if (t->limit > 0 && v >= t->countvar && v < t->countvar + t->events * t->limit) {
+            else if (t->levels > 0 && v >= t->countvar && v < t->countvar + t->events * t->levels) {
                 /* at least so many of the count's first events */
-                for (n = 0, i = 0; i <= (v - t->countvar) / t->limit; i++)
+                for (n = 0, i = 0; i <= (v - t->countvar) / t->levels; i++)
                     n += happens(l, t, i, grid);
-                holds = n > (v - t->countvar) % t->limit;
+                holds = n >= lowest(t, i - 1) + (v - t->countvar) % t->levels;
             }
         }
     }
