@@ -68,8 +68,9 @@
 #define JOINT 2
 
 /* Joint counts are kept only when their slack is at most this: beyond it they seldom force. And
-   counts that allow at most COUNTERMOST events are written as counters instead (see counter),
-   where there is room; where there is not, those that allow at most half as many, and so on. */
+   counts whose counters need at most COUNTERMOST levels an event (see levels) are written as
+   counters instead (see counter), where there is room; where there is not, those of at most half
+   as many, and so on. */
 #define SLACKMOST 12
 #define COUNTERMOST 32
 
@@ -1151,14 +1152,17 @@ static wide counterints(wide events, int limit, int size)
 }
 
 /* Whether a pattern's count of kind UP or LOW, of its pieces on a quilt of blocks blocks, is
-   written as a counter, when those that allow at most encode events are. */
-static int countered(int kind, int pieces, wide blocks, int options, int encode)
+   written as a counter, when those of at most encode levels are: the blocks that lack it where
+   it may lack few, and where asked (LEARNHOLDS) the blocks that hold it, where it holds few or
+   (many) where it may lack few. Those last cost the most and help only the longest proofs, so
+   they are the first to go where room is short. */
+static int countered(int kind, int pieces, wide blocks, int options, int encode, int many)
 {
     wide lacking = blocks - pieces;
 
     if (kind == LOW)
         return lacking >= 0 && lacking <= encode;
-    return (options & LEARNHOLDS) && lacking >= 0 && levels(blocks, pieces) <= encode;
+    return (options & LEARNHOLDS) && lacking >= 0 && (pieces < lacking || many) && levels(blocks, pieces) <= encode;
 }
 
 /* The next pattern after p with as many pieces as p, its peer: NIL when there is none. */
@@ -1260,7 +1264,7 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
 {
     struct learn probe, *l;
     struct count joint[12], *t;
-    int height = size / width, order[3], k, down, across, i, j, b, m, cells[4], n, reserve, encode;
+    int height = size / width, order[3], k, down, across, i, j, b, m, cells[4], n, reserve, encode, many;
     wide vars, blocks, fixed, arena, clauses, total, slack, pieces, events, codes, aux, used[12], chains, images;
     char *at;
     void *memory, *spare;
@@ -1322,10 +1326,11 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
                 events += 4 * (wide)t->blockrows * t->blockcols;
                 n++;
             }
-    /* the counts that are written as counters too, with their variables and clauses: those that
-       allow at most encode events, with encode halved while that leaves too little room, and at
-       last none (-1) */
-    for (encode = COUNTERMOST; encode >= -1; encode = encode > 0 ? encode / 2 : encode - 1) {
+    /* the counts that are written as counters too, with their variables and clauses: those whose
+       counters need at most encode levels an event (see countered). First with the blocks that
+       hold the patterns of many pieces (many), then without them, then with encode halved while
+       that leaves too little room, and at last none (-1) */
+    for (encode = COUNTERMOST, many = 1; encode >= -1; encode = many ? encode : encode > 0 ? encode / 2 : encode - 1, many = 0) {
         /* the precedence of peers: a variable for every cell but the last, four clauses each */
         aux = chains * (size - 1);
         clauses = aux * (4 * CLITS + 9);
@@ -1333,11 +1338,11 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
         aux += images;
         clauses += images * 3 * (CLITS + 3);
         for (i = 0; i < patterns; i++) {
-            if (countered(LOW, count[i], blocks, options, encode)) {
+            if (countered(LOW, count[i], blocks, options, encode, many)) {
                 aux += blocks * levels(blocks, blocks - count[i]);
                 clauses += counterints(blocks, (int)(blocks - count[i]), 0);
             }
-            if (countered(UP, count[i], blocks, options, encode)) {
+            if (countered(UP, count[i], blocks, options, encode, many)) {
                 aux += blocks * levels(blocks, count[i]);
                 clauses += counterints(blocks, count[i], 0);
             }
@@ -1460,13 +1465,13 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
         t->occurred = t[1].occurred = t->done = t[1].done = t->encoded = 0;
         t->remain = t[1].remain = NULL;
         t->events = t[1].events = l->blocks;
-        t[1].encoded = countered(LOW, count[i], blocks, options, encode);
+        t[1].encoded = countered(LOW, count[i], blocks, options, encode, many);
         t[1].levels = levels(blocks, t[1].limit);
         if (t[1].encoded) {
             t[1].countvar = (int)aux;
             aux += (wide)l->blocks * t[1].levels;
         }
-        t->encoded = countered(UP, count[i], blocks, options, encode);
+        t->encoded = countered(UP, count[i], blocks, options, encode, many);
         t->levels = levels(blocks, t->limit);
         if (t->encoded) {
             t->countvar = (int)aux;
@@ -1586,7 +1591,7 @@ static void countphase(struct learn *l, const struct count *t, const int *grid)
         n += h;
         if (t->kind == JOINT && h)
             l->flags[t->eventvar + i] |= PHASE;
-        for (k = 1; k <= n; k++)
+        for (k = lowest(t, i); k <= n && k <= t->limit; k++)
             if ((v = countlevel(t, i, k)) != NIL)
                 l->flags[v] |= PHASE;
     }
@@ -1713,9 +1718,10 @@ int learnholds(const struct learn *l, int lit, const int *grid)
                 holds = happens(l, t, v - t->eventvar, grid);
             else if (t->levels > 0 && v >= t->countvar && v < t->countvar + t->events * t->levels) {
                 /* at least so many of the count's first events */
-                for (n = 0, i = 0; i <= (v - t->countvar) / t->levels; i++)
+                m = (v - t->countvar) / t->levels;
+                for (n = 0, i = 0; i <= m; i++)
                     n += happens(l, t, i, grid);
-                holds = n >= lowest(t, i - 1) + (v - t->countvar) % t->levels;
+                holds = n >= lowest(t, m) + (v - t->countvar) % t->levels;
             }
         }
     }

@@ -19,7 +19,7 @@ struct learn;
                 whose cells of the largest pattern (the largest of no peers, with LEARNPEERS)
                 read, in row order, no smaller than those of their mirror images;
    LEARNHOLDS   the search also counts, with variables of its own, how many blocks hold each
-                pattern where that is kept to a few: fewer dead ends, each dearer, which pays
+                pattern where few do or few lack it: fewer dead ends, each dearer, which pays
                 where a proof that no arrangement exists takes long. */
 #define LEARNPEERS 1
 #define LEARNMIRRORS 2
