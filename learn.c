@@ -1146,7 +1146,7 @@ static int counter(struct learn *l, struct count *t)
    joint events of size literals each at most. */
 static wide counterints(wide events, int limit, int size)
 {
-    wide n = levels(events, limit);
+    wide n = levels(events, (wide)limit);
 
     return events * ((wide)(CLITS + size + 1) + (CLITS + 2) * (2 + n) + (CLITS + 3) * n);
 }
@@ -1162,7 +1162,7 @@ static int countered(int kind, int pieces, wide blocks, int options, int encode,
 
     if (kind == LOW)
         return lacking >= 0 && lacking <= encode;
-    return (options & LEARNHOLDS) && lacking >= 0 && (pieces < lacking || many) && levels(blocks, pieces) <= encode;
+    return (options & LEARNHOLDS) && lacking >= 0 && (pieces < lacking || many) && levels(blocks, (wide)pieces) <= encode;
 }
 
 /* The next pattern after p with as many pieces as p, its peer: NIL when there is none. */
@@ -1343,13 +1343,13 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
                 clauses += counterints(blocks, (int)(blocks - count[i]), 0);
             }
             if (countered(UP, count[i], blocks, options, encode, many)) {
-                aux += blocks * levels(blocks, count[i]);
+                aux += blocks * levels(blocks, (wide)count[i]);
                 clauses += counterints(blocks, count[i], 0);
             }
         }
         for (j = 0; j < n; j++)
             if (joint[j].limit >= 0 && joint[j].limit <= encode) {
-                aux += used[j] * (1 + (wide)levels(used[j], joint[j].limit));
+                aux += used[j] * (1 + (wide)levels(used[j], (wide)joint[j].limit));
                 clauses += counterints(used[j], joint[j].limit, 4);
             }
         codes = 2 * (vars + aux) + size + blocks * patterns + 2 * (wide)patterns + 16;
@@ -1466,13 +1466,13 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
         t->remain = t[1].remain = NULL;
         t->events = t[1].events = l->blocks;
         t[1].encoded = countered(LOW, count[i], blocks, options, encode, many);
-        t[1].levels = levels(blocks, t[1].limit);
+        t[1].levels = levels(blocks, (wide)t[1].limit);
         if (t[1].encoded) {
             t[1].countvar = (int)aux;
             aux += (wide)l->blocks * t[1].levels;
         }
         t->encoded = countered(UP, count[i], blocks, options, encode, many);
-        t->levels = levels(blocks, t->limit);
+        t->levels = levels(blocks, (wide)t->limit);
         if (t->encoded) {
             t->countvar = (int)aux;
             aux += (wide)l->blocks * t->levels;
@@ -1494,7 +1494,7 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
         }
         t->events = (int)used[j];
         t->encoded = t->limit >= 0 && t->limit <= encode;
-        t->levels = levels(t->events, t->limit);
+        t->levels = levels((wide)t->events, (wide)t->limit);
         if (t->encoded) {
             t->eventvar = (int)aux;
             t->countvar = (int)aux + t->events;
