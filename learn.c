@@ -30,13 +30,13 @@
      add up to exactly the room less their pieces. On the descriptions that sit on the bounds that
      slack is 0 to 3, which leaves the search little to try; summing such counts is what clauses
      alone are slow to do.
-   A count whose limit is small is written as clauses over counter variables instead (see
-   counter), so that what the search learns can name how many events have happened so far. The
-   first kind is written so only where asked (LEARNHOLDS): it costs most and helps only proofs that
-   take long. Where asked, clauses over variables of their own also rule out all but some of the
-   arrangements that differ only by a renaming of patterns of equal counts or by a mirror image
-   (see precede and lexleader): such arrangements stand or fall together, and the search need see
-   only one.
+   A count whose limit, or whose events less its limit, are few is written as clauses over
+   counter variables instead (see counter), so that what the search learns can name how many
+   events have happened so far. The first kind is written so only where asked (LEARNHOLDS): it
+   costs most and helps only proofs that take long. Where asked, clauses over variables of their
+   own also rule out all but some of the arrangements that differ only by a renaming of patterns
+   of equal counts or by a mirror image (see precede and lexleader): such arrangements stand or
+   fall together, and the search need see only one.
    A learned clause loses the literals that the rest of it implies through their reasons. Learned
    clauses live in one arena of ints, after those; the learned ones that helped least are
    dropped when it fills or at intervals. Decisions follow activity (bumped in every conflict)
@@ -1162,7 +1162,8 @@ static int countered(int kind, int pieces, wide blocks, int options, int encode,
 
     if (kind == LOW)
         return lacking >= 0 && lacking <= encode;
-    return (options & LEARNHOLDS) && lacking >= 0 && (pieces < lacking || many) && levels(blocks, (wide)pieces) <= encode;
+    return (options & LEARNHOLDS) && lacking >= 0 && (pieces < lacking || many)
+        && levels(blocks, (wide)pieces) <= encode;
 }
 
 /* The next pattern after p with as many pieces as p, its peer: NIL when there is none. */
@@ -1330,7 +1331,8 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
        counters need at most encode levels an event (see countered). First with the blocks that
        hold the patterns of many pieces (many), then without them, then with encode halved while
        that leaves too little room, and at last none (-1) */
-    for (encode = COUNTERMOST, many = 1; encode >= -1; encode = many ? encode : encode > 0 ? encode / 2 : encode - 1, many = 0) {
+    for (encode = COUNTERMOST, many = 1; encode >= -1;
+         encode = many ? encode : encode > 0 ? encode / 2 : encode - 1, many = 0) {
         /* the precedence of peers: a variable for every cell but the last, four clauses each */
         aux = chains * (size - 1);
         clauses = aux * (4 * CLITS + 9);
