@@ -1102,7 +1102,7 @@ static int countlevel(const struct count *t, int i, int j)
    was no room. */
 static int counter(struct learn *l, struct count *t)
 {
-    int i, j, e, m, lits[6], K = t->limit, v, ev;
+    int i, j, e, m, lits[6], K = t->limit, v, ev, at;
 
     for (i = e = 0; t->kind == JOINT && e < 4 * t->blockrows * t->blockcols; e++)
         if (t->remain[e] != 255) {
@@ -1119,17 +1119,17 @@ static int counter(struct learn *l, struct count *t)
             continue;
         }
         for (j = lowest(t, i); j <= i + 1 && j <= K; j++) {
+            at = 2 * countlevel(t, i, j);
+            /* event i lifts j - 1 of the events before it to j */
             lits[0] = ev ^ 1;
-            lits[1] = 2 * countlevel(t, i, j);
-            if (j > 1) {
-                lits[2] = lits[1];
-                lits[1] = 2 * countlevel(t, i - 1, j - 1) + 1;
-            }
+            lits[1] = j > 1 ? 2 * countlevel(t, i - 1, j - 1) + 1 : at;
+            lits[2] = at;
             if (given(l, lits, j > 1 ? 3 : 2))
                 return 1;
+            /* j of the events before it are j of these too */
             v = countlevel(t, i - 1, j);
             lits[0] = 2 * v + 1;
-            lits[1] = 2 * countlevel(t, i, j);
+            lits[1] = at;
             if (v != NIL && given(l, lits, 2))
                 return 1;
         }
