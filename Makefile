@@ -27,52 +27,62 @@ TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
 	xmllint:libxml2-utils rsvg-convert:librsvg2-bin mandoc:mandoc zip:zip cadical:cadical \
 	em++:emscripten node:nodejs npm:npm /usr/bin/chromium:chromium
 
-# the engine, the dialogue around it, and the DOS build's own clock and input
-ENGINE = arrange.c check.c search.c learn.c
-HEADERS = quilt.h quiltconf.h engine.h learn.h
-ENGINE_OBJECTS = $(ENGINE:%.c=$(B)/%.o)
+# the engine (engine/), the console dialogue around it with the DOS build's own clock and input
+# (console/), and the picture (picture/)
+ENGINE = engine/arrange.c engine/check.c engine/search.c engine/learn.c
+HEADERS = engine/quilt.h engine/quiltconf.h engine/engine.h engine/learn.h
+ENGINE_OBJECTS = $(ENGINE:engine/%.c=$(B)/%.o)
 OBJECTS = $(B)/quilt.o $(ENGINE_OBJECTS)
+CONSOLE = console/quilt.c
+DOSCALLS = console/doscalls.c
+MANPAGES = console/quilt.1 picture/quiltsvg.1
 
 all: quilt quiltsvg
 
 # g++ compiles the .c files as C++
-$(B)/%.o: %.c $(HEADERS)
+$(B)/%.o: engine/%.c $(HEADERS)
 	mkdir -p $(B)
 	$(CXX) $(CXXFLAGS) -c -o $@ $<
+
+$(B)/quilt.o: $(CONSOLE) $(HEADERS)
+	mkdir -p $(B)
+	$(CXX) $(CXXFLAGS) -c -o $@ $(CONSOLE)
 
 quilt: $(OBJECTS)
 	$(CXX) $(CXXFLAGS) -o $@ $(OBJECTS)
 
-SVGSRC = quiltsvg.cpp quiltdraw.cpp quiltcolour.cpp
-quiltsvg: $(SVGSRC) quiltdraw.h quiltcolour.h
+DRAWSRC = picture/quiltdraw.cpp picture/quiltcolour.cpp
+DRAWHEADERS = picture/quiltdraw.h picture/quiltcolour.h
+SVGSRC = picture/quiltsvg.cpp $(DRAWSRC)
+quiltsvg: $(SVGSRC) $(DRAWHEADERS)
 	$(CXX) $(CXXFLAGS) -o $@ $(SVGSRC)
 
 dos: QUILT.COM
 
-QUILT.COM: quilt.c $(ENGINE) doscalls.c $(HEADERS)
+QUILT.COM: $(CONSOLE) $(ENGINE) $(DOSCALLS) $(HEADERS)
 	@sh tests/need.sh $(DOSTOOLS)
-	$(BCC) -ansi -Md -o $@ quilt.c $(ENGINE) doscalls.c
+	$(BCC) -ansi -Md -o $@ $(CONSOLE) $(ENGINE) $(DOSCALLS)
 
 # the page: the engine and its binding compiled to WebAssembly, wrapped with the page's scripts into
 # quilt.js, whose one function the page calls and also hands to its worker as source
 WEB = $(B)/web
-WASM_OBJECTS = $(ENGINE:%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/binding.o
+WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/binding.o
 LIBRARY = web/describe.js web/planner.js web/worker.js
 PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/quilt.js
 
 web: $(PAGE)
 
-$(B)/wasm/%.o: %.c $(HEADERS)
+$(B)/wasm/%.o: engine/%.c $(HEADERS)
 	@sh tests/need.sh em++:emscripten
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -x c++ -c -o $@ $<
 
-$(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o: $(B)/wasm/%.o: %.cpp quiltdraw.h quiltcolour.h
+$(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o: $(B)/wasm/%.o: picture/%.cpp $(DRAWHEADERS)
 	@sh tests/need.sh em++:emscripten
 	mkdir -p $(B)/wasm
-	$(EMXX) $(EMFLAGS) -c -o $@ $*.cpp
+	$(EMXX) $(EMFLAGS) -c -o $@ picture/$*.cpp
 
-$(B)/wasm/binding.o: web/binding.cpp web/binding.h quilt.h quiltconf.h quiltdraw.h quiltcolour.h
+$(B)/wasm/binding.o: web/binding.cpp web/binding.h engine/quilt.h engine/quiltconf.h $(DRAWHEADERS)
 	@sh tests/need.sh em++:emscripten
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -c -o $@ web/binding.cpp
@@ -106,10 +116,9 @@ webcheck: web quilt quiltsvg node_modules/playwright-core/package.json
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js
 
 # the engine's time natively through the page's binding, beside the page's own in the benchmark
-$(B)/planbench: tests/web/planbench.cpp web/binding.cpp web/binding.h quiltdraw.cpp quiltcolour.cpp \
-		quiltdraw.h quiltcolour.h $(ENGINE_OBJECTS)
-	$(CXX) $(CXXFLAGS) -o $@ tests/web/planbench.cpp web/binding.cpp quiltdraw.cpp quiltcolour.cpp \
+$(B)/planbench: tests/web/planbench.cpp web/binding.cpp web/binding.h $(DRAWSRC) $(DRAWHEADERS) \
 		$(ENGINE_OBJECTS)
+	$(CXX) $(CXXFLAGS) -o $@ tests/web/planbench.cpp web/binding.cpp $(DRAWSRC) $(ENGINE_OBJECTS)
 
 webbench: web $(B)/planbench node_modules/playwright-core/package.json
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium
@@ -122,9 +131,9 @@ screenshot: web node_modules/playwright-core/package.json
 run: quilt
 	./quilt
 
-$(B)/quilt-san: quilt.c $(ENGINE) $(HEADERS)
+$(B)/quilt-san: $(CONSOLE) $(ENGINE) $(HEADERS)
 	mkdir -p $(B)
-	$(CXX) $(SANFLAGS) -o $@ quilt.c $(ENGINE)
+	$(CXX) $(SANFLAGS) -o $@ $(CONSOLE) $(ENGINE)
 
 $(B)/quilt-valgrind: quilt
 	mkdir -p $(B)
@@ -140,9 +149,9 @@ $(B)/search_test: $(ENGINE_OBJECTS) tests/search_test.cpp tests/literal.h tests/
 	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(ENGINE_OBJECTS) -lgtest -lgtest_main -pthread
 
 # the learning search's tests link a build of it that checks every explanation it uses
-$(B)/checked/learn.o: learn.c $(HEADERS)
+$(B)/checked/learn.o: engine/learn.c $(HEADERS)
 	mkdir -p $(B)/checked
-	$(CXX) $(CXXFLAGS) -DLEARNCHECK -c -o $@ learn.c
+	$(CXX) $(CXXFLAGS) -DLEARNCHECK -c -o $@ engine/learn.c
 
 $(B)/learn_test: $(B)/arrange.o $(B)/check.o $(B)/search.o $(B)/checked/learn.o tests/learn_test.cpp tests/exhaustive.h
 	$(CXX) $(CXXFLAGS) -o $@ tests/learn_test.cpp $(B)/arrange.o $(B)/check.o $(B)/search.o \
@@ -154,17 +163,17 @@ $(B)/learn_test_san: $(ENGINE) $(HEADERS) tests/learn_test.cpp tests/exhaustive.
 	$(CXX) $(SANFLAGS) -DLEARNCHECK -o $@ tests/learn_test.cpp -x c++ $(ENGINE) -x none \
 		-lgtest -lgtest_main -pthread
 
-$(B)/small/arrange.o: arrange.c $(HEADERS)
+$(B)/small/arrange.o: engine/arrange.c $(HEADERS)
 	mkdir -p $(B)/small
-	$(CXX) $(CXXFLAGS) -DKNOWN=1 -DRESCAN=0 -c -o $@ arrange.c
+	$(CXX) $(CXXFLAGS) -DKNOWN=1 -DRESCAN=0 -c -o $@ engine/arrange.c
 
 $(B)/search_test_small: $(B)/small/arrange.o $(B)/check.o $(B)/search.o $(B)/learn.o tests/search_test.cpp tests/literal.h tests/exhaustive.h
 	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(B)/small/arrange.o $(B)/check.o $(B)/search.o $(B)/learn.o \
 		-lgtest -lgtest_main -pthread
 
-$(B)/draw_test: tests/draw_test.cpp quiltdraw.cpp quiltcolour.cpp quiltdraw.h quiltcolour.h
+$(B)/draw_test: tests/draw_test.cpp $(DRAWSRC) $(DRAWHEADERS)
 	mkdir -p $(B)
-	$(CXX) $(CXXFLAGS) -o $@ tests/draw_test.cpp quiltdraw.cpp quiltcolour.cpp -lgtest -lgtest_main -pthread
+	$(CXX) $(CXXFLAGS) -o $@ tests/draw_test.cpp $(DRAWSRC) -lgtest -lgtest_main -pthread
 
 $(B)/literal: tests/literal.cpp tests/literal.h
 	mkdir -p $(B)
@@ -177,14 +186,14 @@ $(B)/bench: $(ENGINE_OBJECTS) tests/bench.cpp tests/literal.h
 # where an argument that a prototype widens would be passed unwidened (doscalls.c needs DOS's own
 # header and is checked by bcc alone)
 lint:
-	for f in quilt.c $(ENGINE); do \
+	for f in $(CONSOLE) $(ENGINE); do \
 		$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $$f && \
 		$(CC) -std=c89 -pedantic -Wall -Wextra -Wdeclaration-after-statement -Wtraditional-conversion \
 			-Werror -fsyntax-only -x c $$f || exit 1; \
 	done
 	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $(SVGSRC)
 	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only web/binding.cpp
-	mandoc -Tlint -Wwarning quilt.1 quiltsvg.1
+	mandoc -Tlint -Wwarning $(MANPAGES)
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small \
 	$(B)/learn_test $(B)/learn_test_san $(B)/draw_test $(B)/literal $(B)/TICKS.COM
@@ -196,6 +205,7 @@ check: tools lint $(TESTS)
 	ASAN_OPTIONS=detect_leaks=1 $(B)/learn_test_san
 	$(B)/draw_test
 	python3 tests/cases.py ./quilt
+	python3 tests/golden.py ./quilt
 	ASAN_OPTIONS=detect_leaks=1 python3 tests/cases.py $(B)/quilt-san --no-limits
 	python3 tests/cases.py $(B)/quilt-valgrind --no-limits
 	python3 tests/property.py ./quilt 300 --literal $(B)/literal
@@ -211,10 +221,10 @@ check: tools lint $(TESTS)
 
 # AFL++ through standard input, with the sanitizers; FUZZ_SECONDS sets how long
 FUZZ_SECONDS = 600
-$(B)/quilt-afl: quilt.c $(ENGINE) $(HEADERS)
+$(B)/quilt-afl: $(CONSOLE) $(ENGINE) $(HEADERS)
 	@sh tests/need.sh afl-clang-fast++:afl++
 	mkdir -p $(B)
-	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -x c++ -o $@ quilt.c $(ENGINE)
+	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -x c++ -o $@ $(CONSOLE) $(ENGINE)
 
 fuzz: tools quilt $(B)/quilt-afl
 	FUZZ_SECONDS=$(FUZZ_SECONDS) sh tests/fuzz.sh $(B)/quilt-afl ./quilt
@@ -231,10 +241,10 @@ $(B)/TICKS.COM: tests/ticks.c
 	mkdir -p $(B)
 	$(BCC) -ansi -Md -o $@ tests/ticks.c
 
-$(B)/PLANONLY.COM: quilt.c tests/planonly.c doscalls.c $(HEADERS)
+$(B)/PLANONLY.COM: $(CONSOLE) tests/planonly.c $(DOSCALLS) $(HEADERS)
 	@sh tests/need.sh $(DOSTOOLS)
 	mkdir -p $(B)
-	$(BCC) -ansi -Md -o $@ quilt.c tests/planonly.c doscalls.c
+	$(BCC) -ansi -Md -o $@ $(CONSOLE) tests/planonly.c $(DOSCALLS)
 
 bench: tools quilt QUILT.COM $(B)/bench $(B)/literal $(B)/TICKS.COM $(B)/PLANONLY.COM
 	$(B)/bench --benchmark_min_time=0.1
@@ -245,7 +255,7 @@ install: quilt quiltsvg
 	mkdir -p $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(MANPREFIX)/man1
 	cp -f quilt quiltsvg $(DESTDIR)$(PREFIX)/bin/
 	chmod 755 $(DESTDIR)$(PREFIX)/bin/quilt $(DESTDIR)$(PREFIX)/bin/quiltsvg
-	cp -f quilt.1 quiltsvg.1 $(DESTDIR)$(MANPREFIX)/man1/
+	cp -f $(MANPAGES) $(DESTDIR)$(MANPREFIX)/man1/
 	chmod 644 $(DESTDIR)$(MANPREFIX)/man1/quilt.1 $(DESTDIR)$(MANPREFIX)/man1/quiltsvg.1
 
 uninstall:
@@ -267,7 +277,7 @@ distcheck: dist
 dosdist: QUILT.COM
 	@sh tests/need.sh zip:zip
 	mkdir -p $(B)/dosdist
-	sed 's/$$/\r/' dos/README.TXT > $(B)/dosdist/README.TXT
+	sed 's/$$/\r/' docs/dos-readme.txt > $(B)/dosdist/README.TXT
 	cp QUILT.COM $(B)/dosdist/
 	rm -f QUILT.ZIP
 	cd $(B)/dosdist && zip -q -X ../../QUILT.ZIP QUILT.COM README.TXT

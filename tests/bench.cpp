@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../quilt.h"
-#include "../engine.h"
+#include "../engine/quilt.h"
+#include "../engine/engine.h"
 #include "literal.h"
 
 namespace {

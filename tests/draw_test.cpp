@@ -2,7 +2,7 @@
 // have produced is refused with a message, not drawn out of bounds.
 #include <gtest/gtest.h>
 
-#include "../quiltdraw.h"
+#include "../picture/quiltdraw.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <set>
 #include <vector>
 
-#include "../quilt.h"
-#include "../engine.h"
-#include "../learn.h"
+#include "../engine/quilt.h"
+#include "../engine/engine.h"
+#include "../engine/learn.h"
 #include "exhaustive.h"
 
 namespace {

@@ -17,7 +17,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 def handover(height, width):
     """The swaps after which the planner's first stage hands over to the complete search, as
     arrange.c sets them: so many per block, and a floor for small quilts."""
-    with open(os.path.join(HERE, '..', 'arrange.c')) as f:
+    with open(os.path.join(HERE, '..', 'engine', 'arrange.c')) as f:
         source = f.read()
     each, floor = (int(re.search(r'#define %s (\d+)' % name, source).group(1)) for name in ('SWAPSPERCELL', 'SWAPFLOOR'))
     return max(each * height * width, floor)

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "../quilt.h"
-#include "../engine.h"
+#include "../engine/quilt.h"
+#include "../engine/engine.h"
 #include "exhaustive.h"
 #include "literal.h"
 

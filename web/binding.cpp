@@ -4,8 +4,8 @@
 #include <limits.h>
 #include <stdlib.h>
 #include <string>
-#include "../quilt.h"
-#include "../quiltdraw.h"
+#include "../engine/quilt.h"
+#include "../picture/quiltdraw.h"
 #include "binding.h"
 
 namespace {

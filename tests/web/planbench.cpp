@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../quilt.h"
+#include "../../engine/quilt.h"
 #include "../../web/binding.h"
 
 int main()

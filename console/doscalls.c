@@ -2,7 +2,7 @@
    Only the DOS build links this file; see quiltconf.h. */
 #include <stdio.h>
 #include <dos.h>
-#include "quiltconf.h"
+#include "../engine/quiltconf.h"
 
 /* The DOS clock as seconds since 1970: bcc's time() runs one day ahead of it. */
 unsigned dosclock(void)

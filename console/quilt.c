@@ -2,7 +2,7 @@
    has the engine arrange the blocks and prints the plan. */
 #include <stdio.h>
 #include <stdlib.h>
-#include "quilt.h"
+#include "../engine/quilt.h"
 
 /* Results of reading an answer. */
 #define ANSWER 0
