@@ -29,8 +29,9 @@ TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
 
 # the engine (engine/), the console dialogue around it with the DOS build's own clock and input
 # (console/), and the picture (picture/)
-ENGINE = engine/arrange.c engine/check.c engine/search.c engine/learn.c
-HEADERS = engine/quilt.h engine/quiltconf.h engine/engine.h engine/learn.h
+ENGINE = engine/grid.c engine/check.c engine/shuffle.c engine/learn.c engine/search.c engine/arrange.c
+HEADERS = engine/quilt.h engine/quiltconf.h engine/grid.h engine/check.h engine/shuffle.h engine/learn.h \
+	engine/search.h
 ENGINE_OBJECTS = $(ENGINE:engine/%.c=$(B)/%.o)
 OBJECTS = $(B)/quilt.o $(ENGINE_OBJECTS)
 CONSOLE = console/quilt.c
@@ -153,9 +154,9 @@ $(B)/checked/learn.o: engine/learn.c $(HEADERS)
 	mkdir -p $(B)/checked
 	$(CXX) $(CXXFLAGS) -DLEARNCHECK -c -o $@ engine/learn.c
 
-$(B)/learn_test: $(B)/arrange.o $(B)/check.o $(B)/search.o $(B)/checked/learn.o tests/learn_test.cpp tests/exhaustive.h
-	$(CXX) $(CXXFLAGS) -o $@ tests/learn_test.cpp $(B)/arrange.o $(B)/check.o $(B)/search.o \
-		$(B)/checked/learn.o -lgtest -lgtest_main -pthread
+LEARN_TEST_OBJECTS = $(filter-out $(B)/learn.o,$(ENGINE_OBJECTS)) $(B)/checked/learn.o
+$(B)/learn_test: $(LEARN_TEST_OBJECTS) tests/learn_test.cpp tests/exhaustive.h
+	$(CXX) $(CXXFLAGS) -o $@ tests/learn_test.cpp $(LEARN_TEST_OBJECTS) -lgtest -lgtest_main -pthread
 
 # and once more with the sanitizers, which watch its one allocation and its arena
 $(B)/learn_test_san: $(ENGINE) $(HEADERS) tests/learn_test.cpp tests/exhaustive.h
@@ -163,13 +164,13 @@ $(B)/learn_test_san: $(ENGINE) $(HEADERS) tests/learn_test.cpp tests/exhaustive.
 	$(CXX) $(SANFLAGS) -DLEARNCHECK -o $@ tests/learn_test.cpp -x c++ $(ENGINE) -x none \
 		-lgtest -lgtest_main -pthread
 
-$(B)/small/arrange.o: engine/arrange.c $(HEADERS)
+$(B)/small/shuffle.o: engine/shuffle.c $(HEADERS)
 	mkdir -p $(B)/small
-	$(CXX) $(CXXFLAGS) -DKNOWN=1 -DRESCAN=0 -c -o $@ engine/arrange.c
+	$(CXX) $(CXXFLAGS) -DKNOWN=1 -DRESCAN=0 -c -o $@ engine/shuffle.c
 
-$(B)/search_test_small: $(B)/small/arrange.o $(B)/check.o $(B)/search.o $(B)/learn.o tests/search_test.cpp tests/literal.h tests/exhaustive.h
-	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(B)/small/arrange.o $(B)/check.o $(B)/search.o $(B)/learn.o \
-		-lgtest -lgtest_main -pthread
+SMALL_OBJECTS = $(filter-out $(B)/shuffle.o,$(ENGINE_OBJECTS)) $(B)/small/shuffle.o
+$(B)/search_test_small: $(SMALL_OBJECTS) tests/search_test.cpp tests/literal.h tests/exhaustive.h
+	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(SMALL_OBJECTS) -lgtest -lgtest_main -pthread
 
 $(B)/draw_test: tests/draw_test.cpp $(DRAWSRC) $(DRAWHEADERS)
 	mkdir -p $(B)

@@ -1,5 +1,5 @@
-/* doscalls.c: the clock and standard input of the DOS build, read through DOS itself.
-   Only the DOS build links this file; see quiltconf.h. */
+/* doscalls.c: part of the console front end: the clock and standard input of the DOS build, read
+   through DOS itself. Only the DOS build links this file; see engine/quiltconf.h. */
 #include <stdio.h>
 #include <dos.h>
 #include "../engine/quiltconf.h"

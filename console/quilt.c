@@ -1,5 +1,5 @@
-/* quilt.c: the planner's console dialogue: asks for the quilt and its patterns, checks them,
-   has the engine arrange the blocks and prints the plan. */
+/* quilt.c: the planner's console front end, for Linux and DOS alike: asks for the quilt and its
+   patterns, checks them, has the engine arrange the blocks and prints the plan. */
 #include <stdio.h>
 #include <stdlib.h>
 #include "../engine/quilt.h"

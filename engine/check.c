@@ -1,7 +1,9 @@
-/* check.c: the bounds that every arrangement obeys, the checks that reject a description
-   before any search, and the exact rule for four patterns, with its layout. */
+/* check.c: the engine's checks, on the grid's primitives: the bounds that every arrangement obeys,
+   the checks that reject a description before any search, and the exact rule for four patterns,
+   with its layout. */
 #include "quilt.h"
-#include "engine.h"
+#include "grid.h"
+#include "check.h"
 
 /* How many blocks of any k patterns together a rows x cols rectangle holds without two of a
    pattern touching: it splits into 2 x 2 squares (smaller at the edges) whose cells all touch,

@@ -1,7 +1,8 @@
-/* learn.c: the learning search. Conflict-driven search over "cell c holds pattern p", with the
-   rules of the quilt propagated natively and a clause learned from every dead end. */
+/* learn.c: the engine's learning search, on the grid's primitives alone. Conflict-driven search
+   over "cell c holds pattern p", with the rules of the quilt propagated natively and a clause
+   learned from every dead end. */
 #include "quilt.h"
-#include "engine.h"
+#include "grid.h"
 #include "learn.h"
 
 /* A build with LEARNCHECK defined checks every explanation as the analysis uses it: each of its

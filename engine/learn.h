@@ -1,4 +1,4 @@
-/* learn.h: the learning search, a conflict-driven search over "cell c holds pattern p" that
+/* learn.h: the engine's learning search (learn.c), a conflict-driven search over "cell c holds pattern p" that
    learns a clause from each dead end; for the complete search and for the tests that look inside. */
 #ifndef LEARN_H
 #define LEARN_H

@@ -1,4 +1,4 @@
-/* quilt.h: the planner's engine, as its front ends see it.
+/* quilt.h: the planner's engine (engine/), as its front ends see it.
    A quilt grid is size cells, width to a row, each holding a pattern index from 0. */
 #ifndef QUILT_H
 #define QUILT_H

@@ -1,4 +1,4 @@
-/* quiltconf.h: the one place that knows which build this is.
+/* quiltconf.h: the engine's platform block, the one place that knows which build this is.
    Every other file uses the names below and never tests the platform itself. */
 #ifndef QUILTCONF_H
 #define QUILTCONF_H

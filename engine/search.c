@@ -1,9 +1,12 @@
-/* search.c: the complete search, which arranges any description that can be arranged and proves
-   the rest impossible: pours of the blocks into classes of cells, mended, alternating with
-   backtracking over the cells, in restarts of growing budgets. */
+/* search.c: the engine's complete search, above the checks, the learning search and the grid's
+   primitives. It arranges any description that can be arranged and proves the rest impossible:
+   pours of the blocks into classes of cells, mended, alternating with backtracking over the cells
+   and with the learning search, in restarts of growing budgets. */
 #include "quilt.h"
-#include "engine.h"
+#include "grid.h"
+#include "check.h"
 #include "learn.h"
+#include "search.h"
 
 /* The learning search's steps in each run, per block, times the Luby sequence. */
 #define LEARNSTEP 64
@@ -457,22 +460,6 @@ static void transpose(int *quilt, int rows, int cols)
     }
     for (j = 0; j < size; j++)
         quilt[j] = -quilt[j] - 1;
-}
-
-/* The run-th term of 1, 1, 2, 1, 1, 2, 4, 1, 1, 2, 1, 1, 2, 4, 8, ...: mostly short runs, whose
-   luck varies, and now and then a long one; every length comes back again and again, and the
-   longest grows without end. */
-wide luby(wide run)
-{
-    wide k;
-
-    for (;;) {
-        for (k = 1; ((wide)1 << k) - 1 < run; k++)
-            ;
-        if (((wide)1 << k) - 1 == run)
-            return (wide)1 << (k - 1);
-        run -= ((wide)1 << (k - 1)) - 1;
-    }
 }
 
 /* A learning search for the patterns with pieces, numbered in order[]'s order (the most pieces

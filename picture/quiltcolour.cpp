@@ -1,5 +1,5 @@
-// quiltcolour: reading colours, measuring how far apart they look, and choosing colours that stay
-// apart. Distances are CIEDE2000 on CIELAB under D65, from sRGB.
+// quiltcolour: part of the picture: reading colours, measuring how far apart they look, and
+// choosing colours that stay apart. Distances are CIEDE2000 on CIELAB under D65, from sRGB.
 #include "quiltcolour.h"
 
 #include <algorithm>

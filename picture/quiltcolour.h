@@ -1,4 +1,4 @@
-// quiltcolour: the colours of the quilt picture: CSS colour names and hex forms, the CIEDE2000
+// quiltcolour: part of the picture, its colours: CSS colour names and hex forms, the CIEDE2000
 // distance between colours, a palette whose colours stay apart, and further colours spread out.
 #ifndef QUILTCOLOUR_H
 #define QUILTCOLOUR_H

@@ -1,5 +1,5 @@
-// quiltdraw: reads a plan, fabrics and a block size from text, chooses a fill per pattern so that
-// touching blocks differ, and writes the picture as SVG.
+// quiltdraw: the picture's drawing: reads a plan, fabrics and a block size from text, chooses a
+// fill per pattern so that touching blocks differ, and writes the picture as SVG.
 #include "quiltdraw.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-// quiltdraw: the picture of a quilt plan as SVG text, from the plan, the quilter's fabrics and a
-// block size. It reads and writes no files or streams: every outcome comes back as a value.
+// quiltdraw: the picture's drawing, a quilt plan as SVG text, from the plan, the quilter's fabrics
+// and a block size. It reads and writes no files or streams: every outcome comes back as a value.
 #ifndef QUILTDRAW_H
 #define QUILTDRAW_H
 

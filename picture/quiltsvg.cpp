@@ -1,6 +1,6 @@
-// quiltsvg: draws a quilt plan, as printed by quilt, as an SVG picture with a legend.
-// Reads the options and files around the drawing, which quiltdraw does, and writes the SVG to
-// standard output.
+// quiltsvg: the picture's command line: draws a quilt plan, as printed by quilt, as an SVG picture
+// with a legend. Reads the options and files around the drawing, which quiltdraw does, and writes
+// the SVG to standard output.
 #include <cstdio>
 #include <iostream>
 #include <optional>

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../engine/quilt.h"
-#include "../engine/engine.h"
+#include "../engine/shuffle.h"
 #include "literal.h"
 
 namespace {

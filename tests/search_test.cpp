@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "../engine/quilt.h"
-#include "../engine/engine.h"
+#include "../engine/grid.h"
+#include "../engine/shuffle.h"
+#include "../engine/search.h"
 #include "exhaustive.h"
 #include "literal.h"
 

@@ -1,25 +1,9 @@
-/* engine.h: what the engine's own files share, and what its tests and benchmark look at inside.
-   Front ends use quilt.h alone. */
-#ifndef ENGINE_H
-#define ENGINE_H
+/* check.h: the bounds that every arrangement obeys and the rule for four patterns (check.c), for
+   the complete search and the tests; front ends use feasible and unarranged, in quilt.h. */
+#ifndef CHECK_H
+#define CHECK_H
 
-/* arrange.c: the draw, the scan and the first stage */
-
-/* A random whole number from 1 to max, from one rand() call. */
-int rnd(int max);
-
-/* Whether cell i, in column c, has a neighbour of its own pattern. */
-int clashes(const int *quilt, int size, int width, int i, int c);
-
-/* The first clashing cell at or after cell from, or size when there is none. */
-int clash(const int *quilt, int size, int width, int from);
-
-/* The first stage: repeatedly swaps the first clashing cell with a random cell, exactly as a
-   search that rescans the grid from cell 0 after every swap would. Returns the number of swaps,
-   or -1 when bound swaps left a clash. */
-wide shuffle(int *quilt, int size, int width, wide bound);
-
-/* check.c: bounds and the four-pattern rule */
+#include "quiltconf.h"
 
 /* What overflows found: the pieces of the patterns that overflow, the room they have, and the
    three patterns with the most pieces, the most first. */
@@ -48,17 +32,5 @@ int ways(const wide *count, int height, int width);
 
 /* Lays four patterns out in a random one of the layouts that suit their counts. */
 void alternate(int *quilt, int size, int width, const int *which, const wide *count);
-
-/* search.c: the complete search */
-
-/* Whether pattern v may go into cell i, whose neighbours before it in row order are placed. */
-int fits(const int *quilt, int width, int i, int v);
-
-/* The run-th term of the Luby sequence 1, 1, 2, 1, 1, 2, 4, ...: the budgets of restarts. */
-wide luby(wide run);
-
-/* Arranges the grid for certain or proves that no arrangement exists: ARRANGED, IMPOSSIBLE or
-   NOMEMORY, as arrange. */
-int complete(int *quilt, int size, int width);
 
 #endif
