@@ -31,4 +31,30 @@ int arrange(int *quilt, int size, int width);
 /* The reason for an IMPOSSIBLE from arrange, written into why (WHYSIZE bytes). */
 void unarranged(int size, int width, char *why);
 
+/* The quilter's rules beyond "no block touches a twin", for the front ends that offer them (the
+   console offers none, and the DOS build leaves them out):
+   distance  twins lie more than distance blocks apart as a king moves, at least distance blocks
+             between them in every direction: 1, today's rule, keeps them from touching;
+   family    per pattern, its family from 1, or 0 for none: blocks of one family keep from one
+             another the distance that twins keep; NULL for no families;
+   pinned    per cell, 1 where the grid's block was placed by hand and never moves, or where the
+             cell holds no block (HOLE); NULL for none.
+   The grid holds HOLE in each cell without a block; the pieces add up to the other cells. */
+#define HOLE (-1)
+struct rules {
+    int distance;
+    const int *family;
+    const signed char *pinned;
+};
+
+/* The largest distance that the engine takes. */
+#define DISTANCEMOST 16
+
+/* As feasible, arrange and unarranged, under rules, for a grid of patterns patterns whose pinned
+   blocks and holes are in place and whose other cells hold the rest of the pieces: NULL rules,
+   or rules that ask nothing beyond today's, give exactly what those give. */
+int feasibleunder(const int *quilt, int patterns, int size, int width, const struct rules *r, char *why);
+int arrangeunder(int *quilt, int patterns, int size, int width, const struct rules *r);
+void unarrangedunder(int size, int width, const struct rules *r, char *why);
+
 #endif
