@@ -6,9 +6,10 @@
 #ifndef LAYOUT_H
 #define LAYOUT_H
 
-/* What a cell of the grid holds besides a pattern (or class) index from 0: nothing at all, for a
-   panel or a gap in the quilt. And in a layout's cell[], a cell whose block the search chooses. */
-#define HOLE (-1)
+#include "quilt.h"
+
+/* In a layout's cell[], beside HOLE and the indices of blocks placed for good: a cell whose block
+   the search chooses. */
 #define FREE (-2)
 
 struct layout {
