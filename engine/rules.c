@@ -32,6 +32,10 @@ static int classify(int *grid, const struct classes *k)
 
     if (work == NULL)
         return NOMEMORY;
+    if (!pourunder(grid, l, k->count, k->n)) {
+        free(work);
+        return NOMEMORY;
+    }
     swaps = scatter(grid, l, bound < SWAPFLOOR ? SWAPFLOOR : bound);
     if (swaps == -2)
         found = NOMEMORY;

@@ -147,3 +147,32 @@ void stirunder(int *grid, const struct layout *l, wide tries)
     }
     free(near);
 }
+
+int pourunder(int *grid, const struct layout *l, const int *count, int classes)
+{
+    int s = side(l), *left = allocate((wide)classes), down = rnd(s) - 1, across = rnd(s) - 1, a, b, r, c, j, best;
+
+    if (left == NULL)
+        return 0;
+    for (j = 0; j < classes; j++)
+        left[j] = count[j];
+    for (c = 0; c < l->size; c++)
+        if (given(l, c) >= 0)
+            left[given(l, c)]--;
+    for (best = 0, a = 0; a < s; a++)
+        for (b = 0; b < s; b++)
+            for (r = (a + down) % s; r < l->height; r += s)
+                for (c = r * l->width + (b + across) % s; c < (r + 1) * l->width; c += s) {
+                    if (given(l, c) != FREE)
+                        continue;
+                    /* the class with the most blocks left, until it has none */
+                    if (left[best] == 0)
+                        for (j = 0; j < classes; j++)
+                            if (left[j] > left[best])
+                                best = j;
+                    grid[c] = best;
+                    left[best]--;
+                }
+    free(left);
+    return 1;
+}
