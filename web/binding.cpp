@@ -1,7 +1,9 @@
 // binding.cpp: the page's way into the engine and the picture writer. Turns the page's numbers
-// into the same calls that the console dialogue makes, in the same order, and hands back the
-// status, the grid and the reason; and has quiltsvg's drawing code draw the plan.
+// into the same calls that the console dialogue makes, in the same order, with the quilter's rules
+// beyond the dialogue's, and hands back the status, the grid and the reason; and has quiltsvg's
+// drawing code draw the plan.
 #include <limits.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string>
 #include "../engine/quilt.h"
@@ -12,6 +14,85 @@ namespace {
 
 quiltdraw::Drawing drawn;  // the last picture, until the page has read it
 std::string colour;
+
+// Puts the holes and the blocks placed by hand into quilt and pins them, counting the blocks off
+// their patterns' pieces in left: the cells that hold a block.
+int placefixed(int *quilt, signed char *pinned, int *left, const int *fixed, int size)
+{
+    int c, blocks = size;
+
+    for (c = 0; c < size; c++)
+        if (fixed[c] != 0) {
+            pinned[c] = 1;
+            quilt[c] = fixed[c] < 0 ? HOLE : fixed[c] - 1;
+            if (fixed[c] < 0)
+                blocks--;
+            else
+                left[fixed[c] - 1]--;
+        }
+    return blocks;
+}
+
+// Pours the pieces left of each pattern into the unpinned cells, in pattern order and row order.
+// It stops at the grid's end, which comes early when some pattern has more blocks placed by hand
+// than pieces.
+void pour(int *quilt, const signed char *pinned, const int *left, int patterns, int size)
+{
+    int c = 0, p, k;
+
+    for (p = 0; p < patterns; p++)
+        for (k = 0; k < left[p]; k++, c++) {
+            while (c < size && pinned != NULL && pinned[c])
+                c++;
+            if (c == size)
+                return;
+            quilt[c] = p;
+        }
+}
+
+// The first pattern with more blocks placed by hand than pieces, or -1.
+int overfixed(const int *left, int patterns)
+{
+    int p;
+
+    for (p = 0; p < patterns; p++)
+        if (left[p] < 0)
+            return p;
+    return -1;
+}
+
+// The checks and the search on grids allocated for them: left has room for a count per pattern,
+// and pinned for a mark per cell when cells are fixed.
+int settle(int *quilt, signed char *pinned, int *left, const int *pieces, int patterns, int size, int width,
+           unsigned seed, int distance, const int *family, const int *fixed, char *why)
+{
+    struct rules r = {distance, family, pinned};
+    wide total = 0;
+    int p, blocks = size, status;
+
+    for (p = 0; p < patterns; p++) {
+        total += pieces[p];
+        left[p] = pieces[p];
+    }
+    if (fixed != NULL)
+        blocks = placefixed(quilt, pinned, left, fixed, size);
+    if (total != blocks)
+        return WRONGTOTAL;
+    pour(quilt, pinned, left, patterns, size);
+    if (!feasibleunder(quilt, patterns, size, width, &r, why))
+        return IMPOSSIBLE;
+    p = overfixed(left, patterns);
+    if (p >= 0) {
+        snprintf(why, WHYSIZE, "pattern %d has %d piece%s, but %d of its blocks are placed by hand", p + 1,
+                 pieces[p], pieces[p] == 1 ? "" : "s", pieces[p] - left[p]);
+        return IMPOSSIBLE;
+    }
+    srand(seed);
+    status = arrangeunder(quilt, patterns, size, width, &r);
+    if (status == IMPOSSIBLE)
+        unarrangedunder(size, width, &r, why);
+    return status;
+}
 
 }  // namespace
 
@@ -32,35 +113,40 @@ int whysize(void)
     return WHYSIZE;
 }
 
+int largestdistance(void)
+{
+    return DISTANCEMOST;
+}
+
 int plan(int height, int width, const int *pieces, int patterns, unsigned seed, int **grid, char *why)
 {
-    int *quilt, size, p, k, at = 0, status;
-    wide total = 0;
+    return planunder(height, width, pieces, patterns, seed, 1, NULL, NULL, grid, why);
+}
+
+int planunder(int height, int width, const int *pieces, int patterns, unsigned seed, int distance,
+              const int *family, const int *fixed, int **grid, char *why)
+{
+    int *quilt, *left, size, status;
+    signed char *pinned = NULL;
 
     *grid = NULL;
     if ((wide)height * width > MAXCELLS)
         return TOOLARGE;
     size = height * width;
     quilt = allocate(size);
-    if (quilt == NULL)
-        return NOMEMORY;
-    for (p = 0; p < patterns; p++)
-        total += pieces[p];
-    if (total != size || !feasible(pieces, patterns, size, width, why)) {
-        free(quilt);
-        return total != size ? WRONGTOTAL : IMPOSSIBLE;
-    }
-    for (p = 0; p < patterns; p++)
-        for (k = 0; k < pieces[p]; k++)
-            quilt[at++] = p;
-    srand(seed);
-    status = arrange(quilt, size, width);
+    left = allocate(patterns);
+    if (fixed != NULL)
+        pinned = (signed char *)calloc((size_t)(size > 0 ? size : 1), 1);
+    if (quilt == NULL || left == NULL || (fixed != NULL && pinned == NULL))
+        status = NOMEMORY;
+    else
+        status = settle(quilt, pinned, left, pieces, patterns, size, width, seed, distance, family, fixed, why);
+    free(pinned);
+    free(left);
     if (status == ARRANGED) {
         *grid = quilt;
         return ARRANGED;
     }
-    if (status == IMPOSSIBLE)
-        unarranged(size, width, why);
     free(quilt);
     return status;
 }
