@@ -29,9 +29,15 @@ TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
 
 # the engine (engine/), the console dialogue around it with the DOS build's own clock and input
 # (console/), and the picture (picture/)
-ENGINE = engine/grid.c engine/check.c engine/shuffle.c engine/learn.c engine/search.c engine/arrange.c
-HEADERS = engine/quilt.h engine/quiltconf.h engine/grid.h engine/check.h engine/shuffle.h engine/learn.h \
-	engine/search.h
+# the engine: its core, which every build has, and the quilter's rules, which the DOS build leaves
+# out, as its console offers none
+CORE = engine/grid.c engine/reason.c engine/layout.c engine/check.c engine/shuffle.c engine/learn.c \
+	engine/search.c engine/arrange.c
+RULES = engine/classes.c engine/rulecheck.c engine/scatter.c engine/seek.c engine/rules.c
+ENGINE = $(CORE) $(RULES)
+HEADERS = engine/quilt.h engine/quiltconf.h engine/grid.h engine/reason.h engine/layout.h engine/check.h \
+	engine/shuffle.h engine/learn.h engine/search.h engine/classes.h engine/rulecheck.h engine/scatter.h \
+	engine/seek.h
 ENGINE_OBJECTS = $(ENGINE:engine/%.c=$(B)/%.o)
 OBJECTS = $(B)/quilt.o $(ENGINE_OBJECTS)
 CONSOLE = console/quilt.c
@@ -60,9 +66,9 @@ quiltsvg: $(SVGSRC) $(DRAWHEADERS)
 
 dos: QUILT.COM
 
-QUILT.COM: $(CONSOLE) $(ENGINE) $(DOSCALLS) $(HEADERS)
+QUILT.COM: $(CONSOLE) $(CORE) $(DOSCALLS) $(HEADERS)
 	@sh tests/need.sh $(DOSTOOLS)
-	$(BCC) -ansi -Md -o $@ $(CONSOLE) $(ENGINE) $(DOSCALLS)
+	$(BCC) -ansi -Md -o $@ $(CONSOLE) $(CORE) $(DOSCALLS)
 
 # the page: the engine and its binding compiled to WebAssembly, wrapped with the page's scripts into
 # quilt.js, whose one function the page calls and also hands to its worker as source
@@ -176,6 +182,10 @@ $(B)/draw_test: tests/draw_test.cpp $(DRAWSRC) $(DRAWHEADERS)
 	mkdir -p $(B)
 	$(CXX) $(CXXFLAGS) -o $@ tests/draw_test.cpp $(DRAWSRC) -lgtest -lgtest_main -pthread
 
+# the engine under the quilter's rules through its C interface, for the rules' tests and the fuzzer
+$(B)/rulesplan: $(ENGINE_OBJECTS) tests/rulesplan.cpp
+	$(CXX) $(CXXFLAGS) -o $@ tests/rulesplan.cpp $(ENGINE_OBJECTS)
+
 $(B)/literal: tests/literal.cpp tests/literal.h
 	mkdir -p $(B)
 	$(CXX) $(CXXFLAGS) -o $@ tests/literal.cpp
@@ -197,7 +207,7 @@ lint:
 	mandoc -Tlint -Wwarning $(MANPAGES)
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small \
-	$(B)/learn_test $(B)/learn_test_san $(B)/draw_test $(B)/literal $(B)/TICKS.COM
+	$(B)/learn_test $(B)/learn_test_san $(B)/draw_test $(B)/literal $(B)/TICKS.COM $(B)/rulesplan
 
 check: tools lint $(TESTS)
 	$(B)/search_test

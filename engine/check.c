@@ -4,6 +4,7 @@
 #include "quilt.h"
 #include "grid.h"
 #include "check.h"
+#include "reason.h"
 
 /* How many blocks of any k patterns together a rows x cols rectangle holds without two of a
    pattern touching: it splits into 2 x 2 squares (smaller at the edges) whose cells all touch,
@@ -162,38 +163,6 @@ void alternate(int *quilt, int size, int width, const int *which, const wide *co
     }
 }
 
-
-/* Appends text to the reason in why, from place at on, as far as it has room; the new end. */
-static int put(char *why, int at, const char *text)
-{
-    while (*text != '\0' && at < WHYSIZE - 1)
-        why[at++] = *text++;
-    why[at] = '\0';
-    return at;
-}
-
-/* Appends the decimal digits of n, at least 0. */
-static int putnumber(char *why, int at, wide n)
-{
-    char digits[24];
-    int k = (int)sizeof digits - 1;
-
-    digits[k] = '\0';
-    do
-        digits[--k] = (char)('0' + n % 10);
-    while ((n /= 10) > 0);
-    return put(why, at, digits + k);
-}
-
-/* Appends "a quilt of H x W blocks". */
-static int putquilt(char *why, int at, int size, int width)
-{
-    at = put(why, at, "a quilt of ");
-    at = putnumber(why, at, (wide)(size / width));
-    at = put(why, at, " x ");
-    at = putnumber(why, at, (wide)width);
-    return put(why, at, " blocks");
-}
 
 int feasible(const int *blocks, int patterns, int size, int width, char *why)
 {

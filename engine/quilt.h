@@ -50,11 +50,15 @@ struct rules {
 /* The largest distance that the engine takes. */
 #define DISTANCEMOST 16
 
-/* As feasible, arrange and unarranged, under rules, for a grid of patterns patterns whose pinned
-   blocks and holes are in place and whose other cells hold the rest of the pieces: NULL rules,
-   or rules that ask nothing beyond today's, give exactly what those give. */
-int feasibleunder(const int *quilt, int patterns, int size, int width, const struct rules *r, char *why);
+/* As feasible, arrange and unarranged, under rules with distance from 1 to DISTANCEMOST, for
+   blocks[p] pieces of each of patterns patterns (the pinned blocks among them) adding up to the
+   cells that hold a block. feasibleunder reads only the pinned cells of quilt: their patterns, or
+   HOLE. arrangeunder takes the grid with every pinned cell in place and the rest of the pieces in
+   the other cells. NULL rules, or rules that ask nothing beyond today's, give exactly what
+   feasible, arrange and unarranged give. */
+int feasibleunder(const int *quilt, const int *blocks, int patterns, int size, int width, const struct rules *r,
+                  char *why);
 int arrangeunder(int *quilt, int patterns, int size, int width, const struct rules *r);
-void unarrangedunder(int size, int width, const struct rules *r, char *why);
+void unarrangedunder(const int *blocks, int patterns, int size, int width, const struct rules *r, char *why);
 
 #endif

@@ -23,7 +23,9 @@
    integer form of the same arithmetic: floor(r / 32768 * m) for r <= 32767, whose product stays
    below 2^30. The grid shares one 64 KiB segment with the stack, hence its smaller ceiling.
    bcc's time() runs one day ahead and its stdin drops every CR, so the clock and the input are
-   read from DOS itself, in doscalls.c. */
+   read from DOS itself, in doscalls.c. Its console offers no rules, and its data segment has no
+   room to spare, so the DOS build leaves the quilter's rules out: the Makefile builds it from the
+   engine's core alone. */
 #if INT_MAX > 32767
 #include <stdio.h>
 #include <time.h>

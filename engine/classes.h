@@ -1,0 +1,40 @@
+/* classes.h: the quilter's rules reduced to what the stages take (classes.c). Patterns of one
+   family keep the distance of twins from one another, so each family is one class, and so is each
+   pattern of none; the stages arrange classes on a layout, and the patterns of a class share out
+   its cells at the end. */
+#ifndef CLASSES_H
+#define CLASSES_H
+
+#include "quilt.h"
+#include "layout.h"
+
+struct classes {
+    int n;                      /* the classes with pieces */
+    int patterns;
+    int *of;                    /* per pattern: its class, or -1 where it has no pieces */
+    int *count;                 /* per class: its blocks, the pinned ones among them */
+    int *cell;                  /* per cell: FREE, HOLE or the class of its pinned block */
+    struct layout layout;
+};
+
+/* Whether two patterns with pieces are of one family. */
+int kinship(const int *blocks, int patterns, const struct rules *r);
+
+/* Whether some cell of the quilt is pinned. */
+int anypinned(int size, const struct rules *r);
+
+/* Whether the rules ask nothing beyond "no block touches a twin": no rules, distance 1, no two
+   patterns with pieces in one family, and no cell pinned. */
+int ruleless(const int *blocks, int patterns, int size, const struct rules *r);
+
+/* The classes of the pieces in blocks under rules, with the pinned cells of quilt: 1, or 0 when
+   there is no memory. Every pinned block's pattern must have pieces. Release with classesfree. */
+int classesof(struct classes *k, const int *quilt, const int *blocks, int patterns, int size, int width,
+              const struct rules *r);
+
+void classesfree(struct classes *k);
+
+/* Whether cell c is pinned: its block, or its being without one, is given. */
+int pinnedcell(const struct rules *r, int c);
+
+#endif

@@ -1,0 +1,149 @@
+/* scatter.c: the first stage under the quilter's rules. Each block that lies too close to one of
+   its class trades places with the best of a few free cells drawn at random, the one that leaves
+   the fewest such pairs, until none is left or the swaps run out. */
+#include "grid.h"
+#include "scatter.h"
+
+/* The free cells drawn for each clashing block. */
+#define DRAWS 8
+
+/* The state of the first stage: per cell the blocks of its class near it (clash), the free
+   cells, and the clashing free cells as a set, with each one's place in it (-1 outside). */
+struct scatter {
+    int *grid;
+    const struct layout *l;
+    int *clash, *free, *set, *place, *near;
+    int frees, clashing;
+};
+
+int alike(const int *grid, const struct layout *l, int c, int v, int skip, int *near)
+{
+    int n = around(l, c, near), i, same = 0;
+
+    for (i = 0; i < n; i++)
+        same += near[i] != skip && grid[near[i]] == v;
+    return same;
+}
+
+/* Puts free cell c into the set of clashing cells or takes it out, as its clash says. */
+static void mark(struct scatter *s, int c)
+{
+    int last;
+
+    if (given(s->l, c) != FREE)
+        return;
+    if (s->clash[c] > 0 && s->place[c] < 0) {
+        s->place[c] = s->clashing;
+        s->set[s->clashing++] = c;
+    } else if (s->clash[c] == 0 && s->place[c] >= 0) {
+        last = s->set[--s->clashing];
+        s->set[s->place[c]] = last;
+        s->place[last] = s->place[c];
+        s->place[c] = -1;
+    }
+}
+
+/* Adds (step 1) or takes away (step -1) the pairs that cell c's block makes with its class. */
+static void count(struct scatter *s, int c, int step)
+{
+    int n = around(s->l, c, s->near), i, e;
+
+    for (i = 0; i < n; i++) {
+        e = s->near[i];
+        if (s->grid[e] == s->grid[c]) {
+            s->clash[e] += step;
+            s->clash[c] += step;
+            mark(s, e);
+        }
+    }
+    mark(s, c);
+}
+
+/* Swaps the blocks of cells i and r and brings the clashes up to date. */
+static void trade(struct scatter *s, int i, int r)
+{
+    int kept;
+
+    count(s, i, -1);
+    kept = s->grid[i];
+    s->grid[i] = FREE;
+    count(s, r, -1);
+    s->grid[i] = s->grid[r];
+    s->grid[r] = kept;
+    count(s, i, 1);
+    count(s, r, 1);
+}
+
+/* How many more pairs of a class a swap of cells i and r would leave: negative for fewer. */
+static int gain(struct scatter *s, int i, int r)
+{
+    int a = s->grid[i], b = s->grid[r];
+
+    if (a == b)
+        return 0;
+    return alike(s->grid, s->l, i, b, r, s->near) + alike(s->grid, s->l, r, a, i, s->near) - s->clash[i] - s->clash[r];
+}
+
+wide scatter(int *grid, const struct layout *l, wide bound)
+{
+    struct scatter s;
+    int c, i, r, best, k, g, least;
+    wide swaps;
+
+    s.grid = grid;
+    s.l = l;
+    s.clash = allocate((wide)4 * l->size + reach(l));
+    if (s.clash == NULL)
+        return -2;
+    s.free = s.clash + l->size;
+    s.set = s.free + l->size;
+    s.place = s.set + l->size;
+    s.near = s.place + l->size;
+    s.frees = s.clashing = 0;
+    for (c = 0; c < l->size; c++) {
+        s.place[c] = -1;
+        if (given(l, c) == FREE)
+            s.free[s.frees++] = c;
+    }
+    for (c = 0; c < l->size; c++)
+        if (grid[c] != HOLE) {
+            s.clash[c] = alike(grid, l, c, grid[c], -1, s.near);
+            mark(&s, c);
+        }
+    for (swaps = 0; s.clashing > 0 && swaps < bound; swaps++) {
+        i = s.set[rnd(s.clashing) - 1];
+        for (best = -1, least = 0, k = 0; k < DRAWS; k++) {
+            r = s.free[rnd(s.frees) - 1];
+            g = gain(&s, i, r);
+            if (best < 0 || g < least) {
+                best = r;
+                least = g;
+            }
+        }
+        trade(&s, i, best);
+    }
+    free(s.clash);
+    return s.clashing > 0 ? -1 : swaps;
+}
+
+void stirunder(int *grid, const struct layout *l, wide tries)
+{
+    int *near = allocate((wide)reach(l) + l->size), *cells, frees = 0, c, i, r, kept;
+
+    if (near == NULL)
+        return;
+    cells = near + reach(l);
+    for (c = 0; c < l->size; c++)
+        if (given(l, c) == FREE)
+            cells[frees++] = c;
+    for (; frees > 1 && tries > 0; tries--) {
+        i = cells[rnd(frees) - 1];
+        r = cells[rnd(frees) - 1];
+        if (grid[i] == grid[r] || alike(grid, l, i, grid[r], r, near) > 0 || alike(grid, l, r, grid[i], i, near) > 0)
+            continue;
+        kept = grid[i];
+        grid[i] = grid[r];
+        grid[r] = kept;
+    }
+    free(near);
+}

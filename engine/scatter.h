@@ -1,0 +1,19 @@
+/* scatter.h: the first stage under the quilter's rules, and the stir that follows any stage
+   (scatter.c), on a grid of classes laid out by a layout. */
+#ifndef SCATTER_H
+#define SCATTER_H
+
+#include "layout.h"
+
+/* Swaps blocks of free cells, each clashing block with the best of a few drawn at random, until no
+   block lies too close to one of its class: the swaps made, -1 when bound swaps left a clash, or
+   -2 when there was no memory. */
+wide scatter(int *grid, const struct layout *l, wide bound);
+
+/* tries random swaps of free cells' blocks, each made only where it keeps the grid clear. */
+void stirunder(int *grid, const struct layout *l, wide tries);
+
+/* How many of cell c's neighbours, cell skip aside, hold class v. */
+int alike(const int *grid, const struct layout *l, int c, int v, int skip, int *near);
+
+#endif

@@ -1,0 +1,120 @@
+// rulesplan.cpp: the engine under the quilter's rules through its C interface, for the tests and
+// the fuzzer: a description on standard input, the verdict on standard output.
+//
+// Input, whole numbers separated by blanks: HEIGHT WIDTH PATTERNS PIECES... DISTANCE SEED
+// FAMILIES, then for each family its size and its pattern numbers from 1, then 0 or 1, and after
+// a 1 HEIGHT x WIDTH cells: 0 free, a pattern number from 1 pinned there, -1 no block.
+// Output: "arranged" and the grid's rows (pattern numbers, 0 for no block); "impossible" and the
+// reason; "total"; "bad" and what is wrong; or "nomemory". Exit status 0, or 1 when the input is
+// not of that shape.
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "../engine/quilt.h"
+
+namespace {
+
+bool read(long &n, long low, long high)
+{
+    return std::scanf("%ld", &n) == 1 && n >= low && n <= high;
+}
+
+int bad(const char *what)
+{
+    std::printf("bad\n%s\n", what);
+    return 0;
+}
+
+}  // namespace
+
+int main()
+{
+    long height, width, patterns, n, distance, seed, families, given;
+    if (!read(height, 0, 1000) || !read(width, 0, 1000) || !read(patterns, 0, 100000))
+        return 1;
+    int size = (int)(height * width);
+    std::vector<int> pieces((size_t)patterns), family((size_t)patterns), quilt((size_t)size + 1);
+    std::vector<signed char> pinned((size_t)size + 1);
+    long total = 0;
+    for (long p = 0; p < patterns; p++) {
+        if (!read(n, 0, 1000000))
+            return 1;
+        pieces[(size_t)p] = (int)n;
+        total += n;
+    }
+    if (!read(distance, -1000000, 1000000) || !read(seed, 0, 4294967295L) || !read(families, 0, 100000))
+        return 1;
+    const char *wrong = nullptr;
+    for (long f = 1; f <= families; f++) {
+        long members;
+        if (!read(members, 0, 100000))
+            return 1;
+        if (members == 0)
+            wrong = "a family names no pattern";
+        for (long m = 0; m < members; m++) {
+            if (!read(n, -1000000, 1000000))
+                return 1;
+            if (n < 1 || n > patterns)
+                wrong = "a family names a number that is no pattern";
+            else if (family[(size_t)n - 1] != 0)
+                wrong = "a pattern is named twice in the families";
+            else
+                family[(size_t)n - 1] = (int)f;
+        }
+    }
+    if (!read(given, 0, 1))
+        return 1;
+    std::vector<int> left(pieces);
+    long cells = size;
+    for (int c = 0; given && c < size; c++) {
+        if (!read(n, -1000000, 1000000))
+            return 1;
+        if (n < -1 || n > patterns) {
+            wrong = "a cell holds a number that is no pattern";
+            continue;
+        }
+        pinned[(size_t)c] = n != 0;
+        quilt[(size_t)c] = n == -1 ? HOLE : (int)n - 1;
+        cells -= n == -1;
+        if (n > 0)
+            left[(size_t)n - 1]--;
+    }
+    if (distance < 1 || distance > DISTANCEMOST)
+        wrong = "the distance is out of range";
+    if (wrong)
+        return bad(wrong);
+    if (total != cells) {
+        std::printf("total\n");
+        return 0;
+    }
+    struct rules r = {(int)distance, family.data(), given ? pinned.data() : nullptr};
+    char why[WHYSIZE];
+    if (!feasibleunder(quilt.data(), pieces.data(), (int)patterns, size, (int)width, &r, why)) {
+        std::printf("impossible\n%s\n", why);
+        return 0;
+    }
+    // the free cells take the pieces that the pinned blocks leave, in pattern order
+    int p = 0;
+    for (int c = 0; c < size; c++) {
+        if (pinned[(size_t)c])
+            continue;
+        while (left[(size_t)p] == 0)
+            p++;
+        quilt[(size_t)c] = p;
+        left[(size_t)p]--;
+    }
+    std::srand((unsigned)seed);
+    int status = arrangeunder(quilt.data(), (int)patterns, size, (int)width, &r);
+    if (status == IMPOSSIBLE) {
+        unarrangedunder(pieces.data(), (int)patterns, size, (int)width, &r, why);
+        std::printf("impossible\n%s\n", why);
+    } else if (status == NOMEMORY) {
+        std::printf("nomemory\n");
+    } else {
+        std::printf("arranged\n");
+        for (int c = 0; c < size; c++)
+            std::printf("%d%s", quilt[(size_t)c] + 1, (c + 1) % width == 0 ? "\n" : " ");
+    }
+    return 0;
+}
