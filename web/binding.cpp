@@ -3,7 +3,6 @@
 // beyond the dialogue's, and hands back the status, the grid and the reason; and has quiltsvg's
 // drawing code draw the plan.
 #include <limits.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string>
 #include "../engine/quilt.h"
@@ -33,9 +32,8 @@ int placefixed(int *quilt, signed char *pinned, int *left, const int *fixed, int
     return blocks;
 }
 
-// Pours the pieces left of each pattern into the unpinned cells, in pattern order and row order.
-// It stops at the grid's end, which comes early when some pattern has more blocks placed by hand
-// than pieces.
+// Pours the pieces left of each pattern into the unpinned cells, in pattern order and row order,
+// never past the grid's end.
 void pour(int *quilt, const signed char *pinned, const int *left, int patterns, int size)
 {
     int c = 0, p, k;
@@ -50,15 +48,14 @@ void pour(int *quilt, const signed char *pinned, const int *left, int patterns, 
         }
 }
 
-// The first pattern with more blocks placed by hand than pieces, or -1.
+// Whether some pattern has more blocks placed by hand than pieces.
 int overfixed(const int *left, int patterns)
 {
     int p;
 
-    for (p = 0; p < patterns; p++)
-        if (left[p] < 0)
-            return p;
-    return -1;
+    for (p = 0; p < patterns && left[p] >= 0; p++)
+        ;
+    return p < patterns;
 }
 
 // The checks and the search on grids allocated for them: left has room for a count per pattern,
@@ -78,19 +75,17 @@ int settle(int *quilt, signed char *pinned, int *left, const int *pieces, int pa
         blocks = placefixed(quilt, pinned, left, fixed, size);
     if (total != blocks)
         return WRONGTOTAL;
+    if (!feasibleunder(quilt, pieces, patterns, size, width, &r, why))
+        return IMPOSSIBLE;
+    // feasibleunder rejects more blocks placed by hand than pieces, unless it lacked the memory
+    // for its checks
+    if (overfixed(left, patterns))
+        return NOMEMORY;
     pour(quilt, pinned, left, patterns, size);
-    if (!feasibleunder(quilt, patterns, size, width, &r, why))
-        return IMPOSSIBLE;
-    p = overfixed(left, patterns);
-    if (p >= 0) {
-        snprintf(why, WHYSIZE, "pattern %d has %d piece%s, but %d of its blocks are placed by hand", p + 1,
-                 pieces[p], pieces[p] == 1 ? "" : "s", pieces[p] - left[p]);
-        return IMPOSSIBLE;
-    }
     srand(seed);
     status = arrangeunder(quilt, patterns, size, width, &r);
     if (status == IMPOSSIBLE)
-        unarrangedunder(size, width, &r, why);
+        unarrangedunder(pieces, patterns, size, width, &r, why);
     return status;
 }
 
