@@ -325,7 +325,7 @@ def check_warnings(quiltsvg, work):
 BAD = [  # (what, options, plan on standard input, a phrase of the message)
     ('an empty plan', [], b'', 'no rows'),
     ('a session without a plan', [], b'TESSAVELD\nEnter dimensions\nHeight: ', 'no quilt pattern'),
-    ('ragged rows', [], b'HERE IS YOUR QUILT PATTERN\n----\n01 02 \n03 \n', 'row 2 has 1 blocks'),
+    ('ragged rows', [], b'HERE IS YOUR QUILT PATTERN\n----\n01 02 \n03 \n', 'row 2 has 1 cell, but row 1 has 2'),
     ('letters in the grid', [], b'HERE IS YOUR QUILT PATTERN\n----\n01 0x \n', 'not a pattern number'),
     ('a negative number', [], b'01 -2 \n', 'no quilt pattern'),
     ('pattern number 0', [], b'HERE IS YOUR QUILT PATTERN\n----\n01 00 \n', 'not a pattern number'),
