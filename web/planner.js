@@ -57,10 +57,10 @@ var QuiltPlanner = (function () {
         var block = e._malloc(4 * (n + family.length + fixed.length) + 4 + whysize);
         if (block === 0)
             return {status: 'nomemory', seed: seed, reason: 'not enough memory for a quilt of ' + size + ' blocks.'};
-        var families = put(e, pieces, block), cells = put(e, family, families), slot = put(e, fixed, cells);
+        var familyAt = put(e, pieces, block), fixedAt = put(e, family, familyAt), slot = put(e, fixed, fixedAt);
         var why = slot + 4;
-        var status = STATUS[e._planunder(h, w, block, n, seed, checked.distance, checked.family ? families : 0,
-            checked.fixed ? cells : 0, slot, why)];
+        var status = STATUS[e._planunder(h, w, block, n, seed, checked.distance, checked.family ? familyAt : 0,
+            checked.fixed ? fixedAt : 0, slot, why)];
         var grid = e.HEAP32[slot >> 2];
         result = {status: status, seed: seed, reason: ''};
         if (status === 'arranged') {
