@@ -49,9 +49,10 @@ Error colour_problem(const std::string &text)
     return "unknown colour name " + in_quotes(text) + " (give a CSS colour name, #RGB or #RRGGBB)";
 }
 
+// A line that holds no cell; a row whose cells all lack a block has two blanks at least.
 bool blank(const std::string &line)
 {
-    return line.find_first_not_of(" \t") == std::string::npos;
+    return line.size() < 2 && line.find_first_not_of(" \t") == std::string::npos;
 }
 
 // The grid lines of a session: those after the heading and its rule, or every line when there is
@@ -83,6 +84,37 @@ Error grid_lines(const std::string &text, std::vector<std::string> &grid)
         lines.pop_back();
     auto first = std::find_if(lines.begin(), lines.end(), [](const std::string &l) { return !blank(l); });
     grid.assign(first, lines.end());
+    return "";
+}
+
+// What read_plan says of a row whose blanks at character k (from 1) fit no cell.
+Error misplaced_blank(size_t k)
+{
+    return " has a blank too many or too few at character " + std::to_string(k) +
+           " (a cell without a block is two blanks, and a blank follows every cell)";
+}
+
+// The cells of a grid line, as read_plan takes them, into cells (no_block for two blanks); an
+// error to follow the row's name. Tabs count as blanks.
+Error row_cells(std::string line, std::vector<int> &cells)
+{
+    std::replace(line.begin(), line.end(), '\t', ' ');
+    for (size_t at = 0; at < line.size(); at++) {  // at++ passes the blank after the cell
+        if (line.compare(at, 2, "  ") == 0) {
+            cells.push_back(no_block);
+            at += 2;
+        } else if (line[at] != ' ') {
+            std::string word = line.substr(at, line.find(' ', at) - at);
+            if (pattern_number(word) == 0)
+                return " holds " + in_quotes(word) + ", not a pattern number (those start at 1)";
+            cells.push_back(pattern_number(word));
+            at += word.size();
+        } else if (at + 1 < line.size()) {
+            return misplaced_blank(at + 1);
+        }  // else a lone blank ends the line
+        if (at < line.size() && line[at] != ' ')
+            return misplaced_blank(at + 1);
+    }
     return "";
 }
 
@@ -130,7 +162,7 @@ int characters(const std::string &text)
 }
 
 // The patterns of a plan, in order, and for each the indices of the patterns it touches: side by
-// side, above or below, or corner to corner.
+// side, above or below, or corner to corner. A cell without a block touches nothing.
 struct Touches {
     std::vector<int> patterns;
     std::vector<std::set<size_t>> near;
@@ -138,7 +170,7 @@ struct Touches {
     explicit Touches(const Plan &plan)
     {
         for (const auto &line : plan)
-            patterns.insert(patterns.end(), line.begin(), line.end());
+            std::copy_if(line.begin(), line.end(), std::back_inserter(patterns), [](int v) { return v != no_block; });
         std::sort(patterns.begin(), patterns.end());
         patterns.erase(std::unique(patterns.begin(), patterns.end()), patterns.end());
         near.resize(patterns.size());
@@ -148,7 +180,8 @@ struct Touches {
             for (int c = 0; c < cols; c++)
                 for (const auto &step : steps) {
                     int r2 = r + step[0], c2 = c + step[1];
-                    if (r2 < rows && c2 >= 0 && c2 < cols && plan[r][c] != plan[r2][c2])
+                    if (r2 < rows && c2 >= 0 && c2 < cols && plan[r][c] != plan[r2][c2] &&
+                        plan[r][c] != no_block && plan[r2][c2] != no_block)
                         link(index(plan[r][c]), index(plan[r2][c2]));
                 }
     }
@@ -360,6 +393,13 @@ void block(std::ostringstream &svg, int pattern, const Look &look, int x, int y,
             << "\" text-anchor=\"middle\" fill=\"" << ink << "\">" << pattern << "</text>\n";
 }
 
+// A cell without a block at (x, y), side s: its seams alone.
+void empty_cell(std::ostringstream &svg, int x, int y, int s)
+{
+    svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << s << "\" height=\"" << s
+        << "\" fill=\"none\" stroke=\"#444444\" stroke-width=\"1\"/>\n";
+}
+
 std::string legend_label(int pattern, const Fabrics &fabrics, int blocks)
 {
     auto fabric = fabrics.find(pattern);
@@ -387,7 +427,8 @@ struct Legend {
     {
         for (const auto &line : plan)
             for (int v : line)
-                blocks[v]++;
+                if (v != no_block)
+                    blocks[v]++;
         int longest = 0;
         for (const auto &[pattern, n] : blocks)
             longest = std::max(longest, characters(legend_label(pattern, fabrics, n)));
@@ -422,21 +463,16 @@ Error read_plan(const std::string &text, Plan &plan)
         return e;
     Plan grid;
     for (const std::string &line : lines) {
-        std::istringstream words(line);
-        std::vector<int> blocks;
-        std::string word;
+        std::vector<int> cells;
         std::string where = "row " + std::to_string(grid.size() + 1);
-        while (words >> word) {
-            if (pattern_number(word) == 0)
-                return where + " holds " + in_quotes(word) + ", not a pattern number (those start at 1)";
-            blocks.push_back(pattern_number(word));
-        }
-        if (blocks.empty())
+        if (Error e = row_cells(line, cells); !e.empty())
+            return where + e;
+        if (cells.empty())
             return where + " of the grid is empty";
-        if (!grid.empty() && blocks.size() != grid[0].size())
-            return where + " has " + std::to_string(blocks.size()) + " blocks, but row 1 has " +
-                   std::to_string(grid[0].size());
-        grid.push_back(blocks);
+        if (!grid.empty() && cells.size() != grid[0].size())
+            return where + " has " + std::to_string(cells.size()) + (cells.size() == 1 ? " cell" : " cells") +
+                   ", but row 1 has " + std::to_string(grid[0].size());
+        grid.push_back(cells);
     }
     if (grid.empty())
         return "the quilt pattern has no rows";
@@ -551,8 +587,11 @@ Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options)
         << "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
     for (int r = 0; r < rows; r++)
         for (int c = 0; c < cols; c++)
-            block(svg, plan[r][c], looks[touches.index(plan[r][c])], margin + c * cell, margin + r * cell, cell,
-                  true);
+            if (plan[r][c] == no_block)
+                empty_cell(svg, margin + c * cell, margin + r * cell, cell);
+            else
+                block(svg, plan[r][c], looks[touches.index(plan[r][c])], margin + c * cell, margin + r * cell, cell,
+                      true);
     int top = margin + rows * cell + 20;
     svg << "<text x=\"" << margin << "\" y=\"" << top + 12 << "\" font-size=\"14\" fill=\"#000000\">Quilt of "
         << rows << " x " << cols << " blocks in " << key.blocks.size()

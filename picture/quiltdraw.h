@@ -14,8 +14,10 @@ namespace quiltdraw {
 // What is wrong, in one line that names the bad item; empty when all is well.
 using Error = std::string;
 
-// Rows of pattern numbers (1 and up), all rows of one non-zero length.
+// Rows of pattern numbers (1 and up), or no_block for a cell without a block, all rows of one
+// non-zero length.
 using Plan = std::vector<std::vector<int>>;
+inline constexpr int no_block = 0;
 
 struct Fabric {
     Rgb colour;
@@ -37,7 +39,8 @@ struct Drawing {
 // Each reader leaves its output as it was when it returns an error.
 
 // A plan as quilt prints it: a whole session, whose grid follows "HERE IS YOUR QUILT PATTERN" and
-// its line of hyphens, or only the grid lines.
+// its line of hyphens, or only the grid lines. Each cell is a pattern number or, where the cell
+// holds no block, two blanks; a blank follows every cell, but the last of a row may lack it.
 Error read_plan(const std::string &text, Plan &plan);
 
 // Lines "NUMBER COLOUR NAME", the name optional ("1 navy Navy batik"); blank lines and lines that
@@ -50,8 +53,9 @@ Error read_colours(const std::string &list, Fabrics &fabrics);
 // "30mm", "3cm" or "1.5in".
 Error read_block_size(const std::string &text, Options &options);
 
-// The picture: a square per block in its pattern's fill, the number inside, and a legend. Given
-// colours are kept; the other patterns get colours such that no two touching blocks share one.
+// The picture: a square per block in its pattern's fill, the number inside, an empty square
+// for a cell without a block, and a legend. Given colours are kept; the other patterns get colours
+// such that no two touching blocks share one.
 Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options);
 
 // All of the above from text alone, for a caller such as a web page: the plan, a fabrics file's

@@ -1,10 +1,15 @@
 // The picture module called directly, as the page's binding calls it: a plan that no reader would
-// have produced is refused with a message, not drawn out of bounds.
+// have produced is refused with a message, not drawn out of bounds; cells without a block are
+// read, drawn and coloured as nothing.
 #include <gtest/gtest.h>
+
+#include <regex>
 
 #include "../picture/quiltdraw.h"
 
 namespace {
+
+const int none = quiltdraw::no_block;
 
 TEST(Draw, RefusesPlansWithoutEvenRows)
 {
@@ -21,6 +26,63 @@ TEST(Draw, DrawsTheSmallestPlan)
     quiltdraw::Drawing d = quiltdraw::draw({{1}}, {}, {});
     EXPECT_TRUE(d.error.empty()) << d.error;
     EXPECT_NE(d.svg.find("<svg"), std::string::npos);
+}
+
+size_t count(const std::string &text, const std::regex &what)
+{
+    return size_t(std::distance(std::sregex_iterator(text.begin(), text.end(), what), std::sregex_iterator()));
+}
+
+// A cell without a block is a square of seams alone, with no number; the legend counts blocks
+// only, and the colours are those of the same plan without the empty cells, the palette's first
+// for pattern 1.
+TEST(Draw, LeavesCellsWithoutABlockEmpty)
+{
+    quiltdraw::Drawing d = quiltdraw::draw({{1, none, 3}, {none, 2, none}, {3, 1, 3}}, {}, {});
+    ASSERT_TRUE(d.error.empty()) << d.error;
+    EXPECT_EQ(count(d.svg, std::regex("<rect x=\"\\d+\" y=\"\\d+\" width=\"40\" height=\"40\" fill=\"none\"")), 3u);
+    EXPECT_EQ(count(d.svg, std::regex("font-size=\"13\" text-anchor=\"middle\"")), 6u);  // the blocks' numbers
+    EXPECT_EQ(count(d.svg, std::regex(">0<|Pattern 0")), 0u);
+    for (const char *line : {">Pattern 1: 2 blocks<", ">Pattern 2: 1 block<", ">Pattern 3: 3 blocks<",
+                             "in 3 patterns<"})
+        EXPECT_NE(d.svg.find(line), std::string::npos) << line;
+    std::string first = "<rect x=\"10\" y=\"10\" width=\"40\" height=\"40\" fill=\"" +
+                        quiltdraw::hex(quiltdraw::palette()[0]) + "\"";
+    EXPECT_EQ(d.svg.find(first), d.svg.find("<rect x=\"10\" y=\"10\""));
+}
+
+// Plans as the page writes them, with cells without a block, and what the reader makes of each:
+// the grid, or a phrase of its one-line error.
+TEST(Read, TakesTwoBlanksForACellWithoutABlock)
+{
+    const struct {
+        const char *text;
+        quiltdraw::Plan plan;
+        const char *error;
+    } table[] = {
+        {"HERE IS YOUR QUILT PATTERN\n--------------------------\n01    03 \n   02    \n",
+         {{1, none, 3}, {none, 2, none}}, ""},
+        {"99    100 \n100 101    \n", {{99, none, 100}, {100, 101, none}}, ""},
+        {"01 02 03 \n         \n04 05 06 \n", {{1, 2, 3}, {none, none, none}, {4, 5, 6}}, ""},
+        {"01 02   \n   02 03\n", {{1, 2, none}, {none, 2, 3}}, ""},  // the last blank of a row left off
+        {"01\t02\r\n03\t04 \r\n", {{1, 2}, {3, 4}}, ""},
+        {"01  02 \n", {}, "row 1 has a blank too many or too few at character 4"},
+        {"  01 \n", {}, "row 1 has a blank too many or too few at character 3"},
+        {"01    03 \n01 02 \n", {}, "row 2 has 2 cells, but row 1 has 3"},
+        {"01 02    \n01 02\n", {}, "row 2 has 2 cells, but row 1 has 3"},  // blanks trimmed off a row's end
+        {"01    03 \n\n01 02 03 \n", {}, "row 2 of the grid is empty"},
+    };
+    for (const auto &t : table) {
+        quiltdraw::Plan plan;
+        quiltdraw::Error e = quiltdraw::read_plan(t.text, plan);
+        if (*t.error) {
+            EXPECT_NE(e.find(t.error), std::string::npos) << t.text << " gives " << e;
+            EXPECT_TRUE(plan.empty()) << t.text;
+        } else {
+            EXPECT_EQ(e, "") << t.text;
+            EXPECT_EQ(plan, t.plan) << t.text;
+        }
+    }
 }
 
 }  // namespace

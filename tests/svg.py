@@ -1,6 +1,7 @@
 """Tests of quiltsvg: pictures of real plans, rendered by rsvg-convert and read back pixel by pixel,
-show no two touching blocks alike, keep the quilter's colours and names, and fit the paper; bad input
-gives one line on standard error, status 1 and nothing on standard output.
+show no two touching blocks alike, keep the quilter's colours and names, fit the paper, and leave
+cells without a block empty; bad input gives one line on standard error, status 1 and nothing on
+standard output.
 
 Usage: svg.py QUILTSVG PLANNER
 """
@@ -21,6 +22,7 @@ import quiltrun  # noqa: E402
 CELL, MARGIN = 40, 10  # a block's side and the margin, in the picture's units
 APART = 20             # the CIEDE2000 distance that the palette keeps between its colours
 SVG = '{http://www.w3.org/2000/svg}'
+HOLE = 0               # a cell without a block, in a grid here
 
 # the CSS named colours; their values come from rsvg-convert's own reading of each name
 CSS_NAMES = '''aliceblue antiquewhite aqua aquamarine azure beige bisque black blanchedalmond blue
@@ -177,13 +179,15 @@ def fits_paper(mm):
 
 
 def picture_problems(picture, grid, given=None):
-    """What is wrong with the picture of grid: touching blocks alike, a pattern drawn two ways,
+    """What is wrong with the picture of grid (HOLE where a cell holds no block): touching blocks alike, a pattern drawn two ways,
     patterns that share a look, palette colours too close, a legend that misses counts, or a size
     that does not fit the paper. given maps patterns to the colours that they must show."""
     problems = [] if picture.well_formed else ['the SVG is not well-formed XML']
     looks, counts = {}, {}
     for r, row in enumerate(grid):
         for c, pattern in enumerate(row):
+            if pattern == HOLE:
+                continue
             looks.setdefault(pattern, set()).add(picture.look(r, c))
             counts[pattern] = counts.get(pattern, 0) + 1
     for pattern, seen in looks.items():
@@ -193,7 +197,7 @@ def picture_problems(picture, grid, given=None):
     fill = {p: v[0] for p, v in look.items()}
     for a, b in touching(grid):
         pa, pb = grid[a[0]][a[1]], grid[b[0]][b[1]]
-        if pa != pb and fill[pa] == fill[pb] and not (given and pa in given and pb in given):
+        if HOLE not in (pa, pb) and pa != pb and fill[pa] == fill[pb] and not (given and pa in given and pb in given):
             problems.append(f'blocks {a} and {b} of patterns {pa} and {pb} touch and share the fill {fill[pa]}')
     for pa, pb in itertools.combinations(sorted(look), 2):
         if look[pa] == look[pb]:
@@ -295,6 +299,41 @@ def check_sizes(quiltsvg):
     return problems
 
 
+# a plan with cells without a block as the page writes it: a hole at a row's start, inside and at
+# its end, three-digit numbers beside holes, and a row of holes
+HOLED_TEXT = (b'HERE IS YOUR QUILT PATTERN\n--------------------------\n'
+              b'   01 02    100 \n'
+              b'03 100    01    \n'
+              b'               \n'
+              b'02 03 01 02 03 \n')
+HOLED = [[0, 1, 2, 0, 100], [3, 100, 0, 1, 0], [0] * 5, [2, 3, 1, 2, 3]]
+
+
+def check_holes(quiltsvg, work):
+    """Cells without a block, read back from the page's text, are empty squares: white, with no
+    number, counted by no pattern of the legend; the blocks around them are drawn as ever."""
+    proc = run(quiltsvg, [], HOLED_TEXT)
+    if proc.returncode != 0:
+        return [f'a plan with holes: status {proc.returncode}, stderr {proc.stderr!r}']
+    picture = Picture(proc.stdout, work)
+    problems = [f'a plan with holes: {p}' for p in picture_problems(picture, HOLED)]
+    white = (255, 255, 255)
+    numbers = [(float(t.get('x')), float(t.get('y'))) for t in picture.root.iter(SVG + 'text')
+               if t.get('text-anchor') == 'middle']
+    for r, row in enumerate(HOLED):
+        for c, pattern in enumerate(row):
+            x, y = MARGIN + c * CELL, MARGIN + r * CELL
+            inside = any(x < tx < x + CELL and y < ty < y + CELL for tx, ty in numbers)
+            if pattern == HOLE and (set(picture.look(r, c)) != {white} or inside):
+                problems.append(f'the hole at row {r + 1}, column {c + 1} is not an empty white square')
+            if pattern != HOLE and not inside:
+                problems.append(f'the block at row {r + 1}, column {c + 1} has no number')
+    if any(t.startswith('Pattern 0') for t in picture.texts()) or 'Quilt of 4 x 5 blocks in 4 patterns' \
+            not in picture.texts():
+        problems.append(f'a plan with holes: the legend reads {picture.texts()[-6:]}')
+    return problems
+
+
 WARNINGS = [  # (what, grid, options, a phrase of the warning, or None when there must be none)
     ('two near-identical colours that touch', b'01 02\n03 04\n', ['-c', '1=#000080,2=#000082'], 'look alike'),
     ('one colour for two touching patterns', b'01 02\n03 04\n', ['-c', '1=navy,2=Navy'], 'same colour'),
@@ -325,7 +364,9 @@ def check_warnings(quiltsvg, work):
 BAD = [  # (what, options, plan on standard input, a phrase of the message)
     ('an empty plan', [], b'', 'no rows'),
     ('a session without a plan', [], b'TESSAVELD\nEnter dimensions\nHeight: ', 'no quilt pattern'),
-    ('ragged rows', [], b'HERE IS YOUR QUILT PATTERN\n----\n01 02 \n03 \n', 'row 2 has 1 blocks'),
+    ('ragged rows', [], b'HERE IS YOUR QUILT PATTERN\n----\n01 02 \n03 \n', 'row 2 has 1 cell, but row 1 has 2'),
+    ('ragged rows with holes', [], b'01    03 \n01 02\n', 'row 2 has 2 cells, but row 1 has 3'),
+    ('blanks that fit no cell', [], b'01 02 \n03  04 \n', 'row 2 has a blank too many or too few at character 4'),
     ('letters in the grid', [], b'HERE IS YOUR QUILT PATTERN\n----\n01 0x \n', 'not a pattern number'),
     ('a negative number', [], b'01 -2 \n', 'no quilt pattern'),
     ('pattern number 0', [], b'HERE IS YOUR QUILT PATTERN\n----\n01 00 \n', 'not a pattern number'),
@@ -395,7 +436,8 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         for check in (lambda: check_measure(), lambda: check_plans(quiltsvg, planner, work),
                       lambda: check_css_names(quiltsvg, work), lambda: check_sizes(quiltsvg),
-                      lambda: check_warnings(quiltsvg, work), lambda: check_bad(quiltsvg, work)):
+                      lambda: check_warnings(quiltsvg, work), lambda: check_holes(quiltsvg, work),
+                      lambda: check_bad(quiltsvg, work)):
             try:
                 problems += check()
             except (ET.ParseError, subprocess.CalledProcessError) as e:  # a picture that cannot be read

@@ -1,6 +1,7 @@
 // binding.cpp: the page's way into the engine and the picture writer. Turns the page's numbers
-// into the same calls that the console dialogue makes, in the same order, and hands back the
-// status, the grid and the reason; and has quiltsvg's drawing code draw the plan.
+// into the same calls that the console dialogue makes, in the same order, with the quilter's rules
+// beyond the dialogue's, and hands back the status, the grid and the reason; and has quiltsvg's
+// drawing code draw the plan.
 #include <limits.h>
 #include <stdlib.h>
 #include <string>
@@ -12,6 +13,81 @@ namespace {
 
 quiltdraw::Drawing drawn;  // the last picture, until the page has read it
 std::string colour;
+
+// Puts the holes and the blocks placed by hand into quilt and pins them, counting the blocks off
+// their patterns' pieces in left: the cells that hold a block.
+int placefixed(int *quilt, signed char *pinned, int *left, const int *fixed, int size)
+{
+    int c, blocks = size;
+
+    for (c = 0; c < size; c++)
+        if (fixed[c] != 0) {
+            pinned[c] = 1;
+            quilt[c] = fixed[c] < 0 ? HOLE : fixed[c] - 1;
+            if (fixed[c] < 0)
+                blocks--;
+            else
+                left[fixed[c] - 1]--;
+        }
+    return blocks;
+}
+
+// Pours the pieces left of each pattern into the unpinned cells, in pattern order and row order,
+// never past the grid's end.
+void pour(int *quilt, const signed char *pinned, const int *left, int patterns, int size)
+{
+    int c = 0, p, k;
+
+    for (p = 0; p < patterns; p++)
+        for (k = 0; k < left[p]; k++, c++) {
+            while (c < size && pinned != NULL && pinned[c])
+                c++;
+            if (c == size)
+                return;
+            quilt[c] = p;
+        }
+}
+
+// Whether some pattern has more blocks placed by hand than pieces.
+int overfixed(const int *left, int patterns)
+{
+    int p;
+
+    for (p = 0; p < patterns && left[p] >= 0; p++)
+        ;
+    return p < patterns;
+}
+
+// The checks and the search on grids allocated for them: left has room for a count per pattern,
+// and pinned for a mark per cell when cells are fixed.
+int settle(int *quilt, signed char *pinned, int *left, const int *pieces, int patterns, int size, int width,
+           unsigned seed, int distance, const int *family, const int *fixed, char *why)
+{
+    struct rules r = {distance, family, pinned};
+    wide total = 0;
+    int p, blocks = size, status;
+
+    for (p = 0; p < patterns; p++) {
+        total += pieces[p];
+        left[p] = pieces[p];
+    }
+    if (fixed != NULL)
+        blocks = placefixed(quilt, pinned, left, fixed, size);
+    if (total != blocks)
+        return WRONGTOTAL;
+    if (!feasibleunder(quilt, pieces, patterns, size, width, &r, why))
+        return IMPOSSIBLE;
+    // feasibleunder rejects more blocks placed by hand than pieces, unless it lacked the memory
+    // for its checks
+    if (overfixed(left, patterns))
+        return NOMEMORY;
+    pour(quilt, pinned, left, patterns, size);
+    srand(seed);
+    status = arrangeunder(quilt, patterns, size, width, &r);
+    if (status == IMPOSSIBLE)
+        unarrangedunder(pieces, patterns, size, width, &r, why);
+    return status;
+}
 
 }  // namespace
 
@@ -32,35 +108,40 @@ int whysize(void)
     return WHYSIZE;
 }
 
+int largestdistance(void)
+{
+    return DISTANCEMOST;
+}
+
 int plan(int height, int width, const int *pieces, int patterns, unsigned seed, int **grid, char *why)
 {
-    int *quilt, size, p, k, at = 0, status;
-    wide total = 0;
+    return planunder(height, width, pieces, patterns, seed, 1, NULL, NULL, grid, why);
+}
+
+int planunder(int height, int width, const int *pieces, int patterns, unsigned seed, int distance,
+              const int *family, const int *fixed, int **grid, char *why)
+{
+    int *quilt, *left, size, status;
+    signed char *pinned = NULL;
 
     *grid = NULL;
     if ((wide)height * width > MAXCELLS)
         return TOOLARGE;
     size = height * width;
     quilt = allocate(size);
-    if (quilt == NULL)
-        return NOMEMORY;
-    for (p = 0; p < patterns; p++)
-        total += pieces[p];
-    if (total != size || !feasible(pieces, patterns, size, width, why)) {
-        free(quilt);
-        return total != size ? WRONGTOTAL : IMPOSSIBLE;
-    }
-    for (p = 0; p < patterns; p++)
-        for (k = 0; k < pieces[p]; k++)
-            quilt[at++] = p;
-    srand(seed);
-    status = arrange(quilt, size, width);
+    left = allocate(patterns);
+    if (fixed != NULL)
+        pinned = (signed char *)calloc((size_t)(size > 0 ? size : 1), 1);
+    if (quilt == NULL || left == NULL || (fixed != NULL && pinned == NULL))
+        status = NOMEMORY;
+    else
+        status = settle(quilt, pinned, left, pieces, patterns, size, width, seed, distance, family, fixed, why);
+    free(pinned);
+    free(left);
     if (status == ARRANGED) {
         *grid = quilt;
         return ARRANGED;
     }
-    if (status == IMPOSSIBLE)
-        unarranged(size, width, why);
     free(quilt);
     return status;
 }

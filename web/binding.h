@@ -16,11 +16,22 @@ int largestanswer(void);
 /* The bytes that a reason needs, with its final NUL. */
 int whysize(void);
 
+/* The largest distance between twins that planunder takes. */
+int largestdistance(void);
+
 /* Plans a quilt of height x width blocks from the pieces of each pattern, drawing from seed, with
    the dialogue's checks in the dialogue's order: ARRANGED with the grid in *grid (the caller frees
    it), IMPOSSIBLE with the reason in why (WHYSIZE bytes), NOMEMORY, TOOLARGE or WRONGTOTAL.
    Every number must be 0 or more. */
 int plan(int height, int width, const int *pieces, int patterns, unsigned seed, int **grid, char *why);
+
+/* As plan, under the quilter's rules: twins more than distance apart (1 to DISTANCEMOST);
+   family, NULL or per pattern its family from 1 (0 for none); fixed, NULL or per cell 0 where the
+   search places a block, a pattern number from 1 for a block placed there by hand, or -1 for a
+   cell without a block. The pieces must add up to the cells that hold a block; the grid holds
+   HOLE in the others. A pattern with more blocks placed by hand than pieces is IMPOSSIBLE. */
+int planunder(int height, int width, const int *pieces, int patterns, unsigned seed, int distance,
+              const int *family, const int *fixed, int **grid, char *why);
 
 /* The colour that the picture gives the nth pattern of a plan when the quilter gives none, as
    "#RRGGBB", or "" past the palette. */

@@ -6,22 +6,31 @@ var QuiltDescribe = (function () {
     // An entry as the dialogue reads it: an optional sign and decimal digits, blanks around.
     var NUMBER = /^\s*([+-]?)(\d+)\s*$/;
 
-    // The entry as a whole number from 0 to largest, or the reason it is not one, in the
-    // dialogue's words after a word on what is wrong.
-    function whole(entry, largest) {
+    // An entry read with NUMBER: {value}, a whole number with its sign, or {problem}, a word on
+    // what it is instead.
+    function read(entry) {
         var text = String(entry === undefined || entry === null ? '' : entry);
-        var ask = 'please enter a whole number from 0 to ' + largest + '.';
         var m = NUMBER.exec(text);
         if (text.trim() === '')
-            return {error: 'Empty: ' + ask};
+            return {problem: 'Empty'};
         if (!m)
-            return {error: 'Not a whole number: ' + ask};
+            return {problem: 'Not a whole number'};
         var value = Number(m[2]);
-        if (m[1] === '-' && value !== 0)
-            return {error: 'Negative: ' + ask};
-        if (value > largest)
+        return {value: m[1] === '-' && value !== 0 ? -value : value};
+    }
+
+    // The entry as a whole number from smallest (0 unless given) to largest, or the reason it is not
+    // one, in the dialogue's words after a word on what is wrong.
+    function whole(entry, largest, smallest) {
+        var least = smallest || 0, got = read(entry);
+        var ask = 'please enter a whole number from ' + least + ' to ' + largest + '.';
+        if (got.problem)
+            return {error: got.problem + ': ' + ask};
+        if (got.value < least)
+            return {error: (got.value < 0 ? 'Negative: ' : 'Too small: ') + ask};
+        if (got.value > largest)
             return {error: 'Too large: ' + ask};
-        return {value: value};
+        return got;
     }
 
     function tooLarge(height, width, cells) {
@@ -29,30 +38,112 @@ var QuiltDescribe = (function () {
             cells + ' blocks.';
     }
 
-    // Checks a description {height, width, pieces: [...], seed}, whose entries may be text or
-    // numbers and whose seed may be missing, against the engine's limits {answer, cells, seed}.
-    // Gives {height, width, pieces, seed} as numbers, or {errors: [{status, field, index,
-    // message}]}: status 'bad' for an entry that is no whole number in range, 'toolarge' for a
-    // quilt beyond the engine; field 'height', 'width', 'seed' or 'pieces' (with the pattern's
-    // index from 0).
+    // The families [[2, 5], [1, 3, 4]] of a description of n patterns as each pattern's family
+    // from 1 (0 for none), or undefined for none; errors go to bad(index, message), index undefined
+    // when families is no list at all.
+    function checkFamilies(families, n, bad) {
+        var family = [], i;
+        var ask = 'please enter the pattern numbers of the family, from 1 to ' + n + '.';
+        if (families === undefined || families === null)
+            return undefined;
+        if (!Array.isArray(families)) {
+            bad(undefined, 'Not a list: please enter the families as lists of pattern numbers.');
+            return undefined;
+        }
+        // Puts the pattern of entry into family f: '', or what is wrong with it.
+        function join(entry, f) {
+            var got = read(entry), p = got.value;
+            if (got.problem || p < 1 || p > n)
+                return (got.problem || 'No such pattern') + ': ' + ask;
+            if (family[p - 1] !== 0)
+                return family[p - 1] === f + 1 ? 'Pattern ' + p + ' is in this family twice.'
+                    : 'Pattern ' + p + ' is in another family already: a pattern belongs to one family at most.';
+            family[p - 1] = f + 1;
+            return '';
+        }
+        for (i = 0; i < n; i++)
+            family.push(0);
+        families.forEach(function (members, f) {
+            var why = !Array.isArray(members) ? 'Not a list: ' + ask : members.length ? '' : 'Empty: ' + ask, k;
+            for (k = 0; !why && k < members.length; k++)
+                why = join(members[k], f);
+            if (why)
+                bad(f, why);
+        });
+        return families.length ? family : undefined;
+    }
+
+    // The fixed blocks, height rows of width cells (-1 no block, 0 free, a pattern number from 1 to n
+    // for a block placed by hand), as one list in row order, or undefined for none; errors go to
+    // bad(row, column, message). Without a valid height and width only the cells are checked.
+    function checkFixed(fixed, height, width, n, bad) {
+        var cells = [];
+        var ask = 'please enter ' + (n ? 'a pattern number from 1 to ' + n + ', ' : '') +
+            '0 for a free cell or -1 for a cell without a block.';
+        if (fixed === undefined || fixed === null)
+            return undefined;
+        var shaped = height !== undefined && width !== undefined;
+        if (!Array.isArray(fixed) || (shaped && fixed.length !== height)) {
+            bad(undefined, undefined, 'The fixed blocks must come as ' + (shaped ? plural(height, 'row', 'rows') +
+                ' of ' + plural(width, 'cell', 'cells') : 'rows of cells') + ', one row for each row of the quilt.');
+            return undefined;
+        }
+        var wrong = fixed.findIndex(function (row) {
+            return !Array.isArray(row) || (shaped && row.length !== width);
+        });
+        if (wrong >= 0)
+            bad(wrong, undefined, 'A row of the fixed blocks must have ' + plural(width, 'cell', 'cells') +
+                ', one for each block across the quilt.');
+        fixed.forEach(function (row, r) {
+            (Array.isArray(row) ? row : []).forEach(function (entry, c) {
+                var got = read(entry);
+                if (got.problem || got.value < -1 || got.value > n)
+                    bad(r, c, (got.problem || 'No such pattern') + ': ' + ask);
+                cells.push(got.value);
+            });
+        });
+        return cells;
+    }
+
+    // Checks a description {height, width, pieces: [...], seed, distance, families, fixed}, whose
+    // entries may be text or numbers and whose seed and rules may be missing, against the engine's
+    // limits {answer, cells, seed, distance}. Gives {height, width, pieces, seed, distance, family,
+    // fixed} as numbers (family per pattern, fixed per cell in row order, each undefined for none),
+    // or {errors: [{status, field, index, row, column, message}]}: status 'bad' for an entry that is
+    // no whole number in range or a rule that cannot be, 'toolarge' for a quilt beyond the engine;
+    // field 'height', 'width', 'seed', 'pieces' (with the pattern's index from 0), 'distance',
+    // 'families' (with the family's index from 0) or 'fixed' (with the row and the column from 0 of
+    // a bad cell, the row alone of a row of the wrong length, neither for the wrong number of rows).
     function check(description, limits) {
-        var errors = [], pieces = [], seed;
-        function take(field, entry, index, largest) {
-            var got = whole(entry, largest === undefined ? limits.answer : largest);
+        var errors = [], pieces = [], seed, distance = 1;
+        function take(field, entry, index, largest, smallest) {
+            var got = whole(entry, largest === undefined ? limits.answer : largest, smallest);
             if (got.error !== undefined)
                 errors.push({status: 'bad', field: field, index: index, message: got.error});
             return got.value;
+        }
+        function given(entry) {
+            return entry !== undefined && entry !== null && entry !== '';
         }
         var height = take('height', description.height);
         var width = take('width', description.width);
         (description.pieces || []).forEach(function (entry, i) {
             pieces.push(take('pieces', entry, i));
         });
-        if (description.seed !== undefined && description.seed !== '')
+        if (given(description.seed))
             seed = take('seed', description.seed, undefined, limits.seed);
+        if (given(description.distance))
+            distance = take('distance', description.distance, undefined, limits.distance, 1);
+        var family = checkFamilies(description.families, pieces.length, function (index, message) {
+            errors.push({status: 'bad', field: 'families', index: index, message: message});
+        });
+        var fixed = checkFixed(description.fixed, height, width, pieces.length, function (row, column, message) {
+            errors.push({status: 'bad', field: 'fixed', row: row, column: column, message: message});
+        });
         if (errors.length === 0 && height * width > limits.cells)
             errors.push({status: 'toolarge', field: 'width', message: tooLarge(height, width, limits.cells)});
-        return errors.length ? {errors: errors} : {height: height, width: width, pieces: pieces, seed: seed};
+        return errors.length ? {errors: errors} : {height: height, width: width, pieces: pieces, seed: seed,
+            distance: distance, family: family, fixed: fixed};
     }
 
     function plural(n, one, many) {
@@ -85,11 +176,14 @@ var QuiltDescribe = (function () {
     }
 
     // The plan as the console prints it: the heading, then each row's pattern numbers, two digits
-    // at least and a blank after each.
+    // at least and a blank after each; a cell without a block (0) is two blanks, as wide as the
+    // least number, and its blank.
     function planText(grid) {
         var text = 'HERE IS YOUR QUILT PATTERN\n--------------------------\n';
         grid.forEach(function (row) {
-            text += row.map(function (p) { return (p < 10 ? '0' : '') + p + ' '; }).join('') + '\n';
+            text += row.map(function (p) {
+                return (p === 0 ? '  ' : (p < 10 ? '0' : '') + p) + ' ';
+            }).join('') + '\n';
         });
         return text;
     }

@@ -1,6 +1,7 @@
 // planner.js: the engine and the picture writer in JavaScript, for the page, its worker and other
 // programs. QuiltPlanner.load() gives a promise of a planner whose plan({height, width, pieces,
-// seed}) gives {status, grid, reason, seed} and picture(grid, fabrics) quiltsvg's SVG; see the README.
+// seed, distance, families, fixed}) gives {status, grid, reason, seed} and picture(grid, fabrics)
+// quiltsvg's SVG; see the README.
 var QuiltPlanner = (function () {
     'use strict';
 
@@ -16,10 +17,12 @@ var QuiltPlanner = (function () {
 
     function Planner(engine) {
         this.engine = engine;
-        this.limits = {answer: engine._largestanswer(), cells: engine._largest(), seed: SEEDS};
+        this.limits = {answer: engine._largestanswer(), cells: engine._largest(), seed: SEEDS,
+            distance: engine._largestdistance()};
     }
 
-    // The grid that the engine left at address, as rows of pattern numbers from 1.
+    // The grid that the engine left at address, as rows of pattern numbers from 1, 0 where a cell
+    // holds no block.
     function rows(engine, address, height, width) {
         var cells = engine.HEAP32.subarray(address >> 2, (address >> 2) + height * width), out = [], r, c, row;
         // a quilt without blocks has no rows, however high
@@ -31,24 +34,33 @@ var QuiltPlanner = (function () {
         return out;
     }
 
-    // Plans a description {height, width, pieces, seed}, entries as numbers or text, the seed
-    // optional: {status, seed, grid, reason}. status is 'arranged' (grid: rows of pattern
-    // numbers), 'impossible', 'total', 'toolarge', 'nomemory', or 'bad' for an entry that is not a
-    // whole number in range (then errors: [{field, index, message}] as well); reason is the
-    // verdict in the console's words, '' for a plan.
+    // Copies numbers into the engine's memory at address; the next free address.
+    function put(engine, numbers, address) {
+        engine.HEAP32.set(numbers, address >> 2);
+        return address + 4 * numbers.length;
+    }
+
+    // Plans a description {height, width, pieces, seed, distance, families, fixed}, entries as
+    // numbers or text, the seed and the rules optional: {status, seed, grid, reason}. status is
+    // 'arranged' (grid: rows of pattern numbers, 0 in a cell without a block), 'impossible',
+    // 'total', 'toolarge', 'nomemory', or 'bad' for an entry that is not a whole number in range or
+    // a rule that cannot be (then errors: [{field, index, row, column, message}] as well); reason is
+    // the verdict in the console's words, '' for a plan.
     Planner.prototype.plan = function (description) {
         var e = this.engine, checked = QuiltDescribe.check(description, this.limits), result;
         if (checked.errors)
             return {status: checked.errors[0].status, reason: checked.errors[0].message, errors: checked.errors};
         var h = checked.height, w = checked.width, pieces = checked.pieces, size = h * w;
+        var family = checked.family || [], fixed = checked.fixed || [];
         var seed = checked.seed === undefined ? newSeed() : checked.seed;
         var whysize = e._whysize(), n = pieces.length;
-        var block = e._malloc(4 * n + 4 + whysize);
+        var block = e._malloc(4 * (n + family.length + fixed.length) + 4 + whysize);
         if (block === 0)
             return {status: 'nomemory', seed: seed, reason: 'not enough memory for a quilt of ' + size + ' blocks.'};
-        e.HEAP32.set(pieces, block >> 2);
-        var slot = block + 4 * n, why = slot + 4;
-        var status = STATUS[e._plan(h, w, block, n, seed, slot, why)];
+        var familyAt = put(e, pieces, block), fixedAt = put(e, family, familyAt), slot = put(e, fixed, fixedAt);
+        var why = slot + 4;
+        var status = STATUS[e._planunder(h, w, block, n, seed, checked.distance, checked.family ? familyAt : 0,
+            checked.fixed ? fixedAt : 0, slot, why)];
         var grid = e.HEAP32[slot >> 2];
         result = {status: status, seed: seed, reason: ''};
         if (status === 'arranged') {
@@ -57,7 +69,9 @@ var QuiltPlanner = (function () {
         } else if (status === 'impossible') {
             result.reason = 'No arrangement is possible: ' + e.UTF8ToString(why);
         } else if (status === 'total') {
-            result.reason = QuiltDescribe.wrongTotal(size, pieces.reduce(function (a, b) { return a + b; }, 0));
+            // the pieces fill the cells that hold a block
+            var blocks = size - fixed.filter(function (v) { return v < 0; }).length;
+            result.reason = QuiltDescribe.wrongTotal(blocks, pieces.reduce(function (a, b) { return a + b; }, 0));
         } else {
             result.reason = 'not enough memory for a quilt of ' + size + ' blocks.';
         }

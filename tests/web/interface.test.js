@@ -1,5 +1,7 @@
 // interface.test.js: the page's JS interface under node: entries that are no whole number in
-// range, the plan number, and the description's own helpers (sum, sharing, address).
+// range, the plan number, the quilter's rules (distance, families, fixed blocks and cells without a
+// block) with plans checked apart from the engine, and the description's own helpers (sum,
+// sharing, address, the plan as text).
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -60,6 +62,176 @@ test('a plan number gives its plan again, and a plan without one gets a number',
         other.grid);
 });
 
+test('each bad rule is named at its field, with its place, and plans nothing', async () => {
+    const planner = await loaded;
+    const sample = {height: 2, width: 3, pieces: [1, 1, 2, 1, 1]};
+    const zeros = [[0, 0, 0], [0, 0, 0]];
+    const across = 'please enter the pattern numbers of the family, from 1 to 5.';
+    const cell = 'please enter a pattern number from 1 to 5, 0 for a free cell or -1 for a cell without a block.';
+    const table = [  // [change, field, place: index or [row, column], message]
+        [{distance: 0}, 'distance', undefined, 'Too small: please enter a whole number from 1 to 16.'],
+        [{distance: '-2'}, 'distance', undefined, 'Negative: please enter a whole number from 1 to 16.'],
+        [{distance: 17}, 'distance', undefined, 'Too large: please enter a whole number from 1 to 16.'],
+        [{distance: 1.5}, 'distance', undefined, 'Not a whole number: please enter a whole number from 1 to 16.'],
+        [{families: [[]]}, 'families', 0, 'Empty: ' + across],
+        [{families: [[1, 2], [6]]}, 'families', 1, 'No such pattern: ' + across],
+        [{families: [[0, 1]]}, 'families', 0, 'No such pattern: ' + across],
+        [{families: [['2', 'three']]}, 'families', 0, 'Not a whole number: ' + across],
+        [{families: [[3, '+3']]}, 'families', 0, 'Pattern 3 is in this family twice.'],
+        [{families: [[1, 2], [3, 2]]}, 'families', 1,
+            'Pattern 2 is in another family already: a pattern belongs to one family at most.'],
+        [{families: [[1], 2]}, 'families', 1, 'Not a list: ' + across],
+        [{families: '1,2'}, 'families', undefined, 'Not a list: please enter the families as lists of pattern numbers.'],
+        [{fixed: [[0, 0, 0], [0, 0, 6]]}, 'fixed', [1, 2], 'No such pattern: ' + cell],
+        [{fixed: [[-2, 0, 0], [0, 0, 0]]}, 'fixed', [0, 0], 'No such pattern: ' + cell],
+        [{fixed: [[0, 'x', 0], [0, 0, 0]]}, 'fixed', [0, 1], 'Not a whole number: ' + cell],
+        [{fixed: [[0, 0, 0], ['', 0, 0]]}, 'fixed', [1, 0], 'Empty: ' + cell],
+        [{fixed: [[0, 0, 0]]}, 'fixed', [undefined, undefined],
+            'The fixed blocks must come as 2 rows of 3 cells, one row for each row of the quilt.'],
+        [{fixed: 'none'}, 'fixed', [undefined, undefined],
+            'The fixed blocks must come as 2 rows of 3 cells, one row for each row of the quilt.'],
+        [{fixed: [[0, 0, 0], [0, 0]]}, 'fixed', [1, undefined],
+            'A row of the fixed blocks must have 3 cells, one for each block across the quilt.'],
+        [{fixed: [[0, 0, 0], 0]}, 'fixed', [1, undefined],
+            'A row of the fixed blocks must have 3 cells, one for each block across the quilt.'],
+    ];
+    for (const [change, field, place, message] of table) {
+        const result = planner.plan({...sample, ...change});
+        const what = JSON.stringify(change);
+        const error = result.errors && result.errors[0];
+        assert.deepStrictEqual([result.status, result.errors.length, error.field], ['bad', 1, field], what);
+        assert.deepStrictEqual(field === 'fixed' ? [error.row, error.column] : error.index, place, what);
+        assert.strictEqual(result.reason, message, what);
+        assert.strictEqual(result.grid, undefined, what);
+    }
+    // the rules are checked beside the entries, and cells without a valid height beside them too
+    const two = planner.plan({...sample, height: 'x', distance: 99, fixed: [[7]]});
+    assert.deepStrictEqual(two.errors.map((e) => [e.field, e.row, e.column]),
+        [['height', undefined, undefined], ['distance', undefined, undefined], ['fixed', 0, 0]]);
+    assert.strictEqual(planner.plan({...sample, fixed: zeros}).status, 'arranged');
+});
+
+// What is wrong with a plan of description d (whole numbers only), found apart from the engine:
+// the grid's shape, each pattern's count over the cells that hold a block, the cells without a
+// block empty (0) and no others, the fixed blocks where they were given, and no two blocks of a
+// pattern or of a family within the distance, as a king moves.
+function planProblems(d, grid) {
+    const distance = d.distance || 1, fixed = d.fixed, kin = d.pieces.map((_, i) => 'pattern ' + (i + 1));
+    (d.families || []).forEach((members, f) => members.forEach((p) => { kin[p - 1] = 'family ' + (f + 1); }));
+    if (grid.length !== d.height || grid.some((row) => row.length !== d.width))
+        return ['the grid is not ' + d.height + ' x ' + d.width];
+    const problems = [], counts = d.pieces.map(() => 0), blocks = [];
+    grid.forEach((row, r) => row.forEach((p, c) => {
+        const given = fixed ? fixed[r][c] : 0;
+        if ((given === -1) !== (p === 0) || (given > 0 && p !== given))
+            problems.push(`row ${r}, column ${c} holds ${p}, but was given ${given}`);
+        if (p > 0) {
+            counts[p - 1]++;
+            blocks.push([r, c, kin[p - 1]]);
+        }
+    }));
+    if (counts.join() !== d.pieces.join())
+        problems.push(`the counts are ${counts}, not ${d.pieces}`);
+    for (const [i, [r, c, k]] of blocks.entries())
+        for (const [r2, c2, k2] of blocks.slice(i + 1))
+            if (k === k2 && Math.max(Math.abs(r - r2), Math.abs(c - c2)) <= distance)
+                problems.push(`${k} at (${r}, ${c}) and (${r2}, ${c2}) are within ${distance}`);
+    return problems;
+}
+
+// height x width cells, 0 but where cells maps "row,column" to a value.
+function cells(height, width, given) {
+    return Array.from({length: height}, (_, r) => Array.from({length: width}, (_, c) => given[r + ',' + c] || 0));
+}
+
+test('plans under each rule and their mix keep every rule and every fixed block', async () => {
+    const planner = await loaded;
+    const table = [
+        {height: 9, width: 9, pieces: [9, 8, 8, 8, 8, 8, 8, 8, 8, 8], distance: 2},
+        {height: 6, width: 6, pieces: Array(12).fill(3), families: [[1, 2], [3, 4, 5]]},
+        {height: 5, width: 6, pieces: [5, 5, 5, 5, 5, 1],
+            fixed: cells(5, 6, {'0,0': -1, '0,5': -1, '2,3': -1, '4,5': -1, '1,1': 6, '3,4': 2, '4,0': 2})},
+        {height: 8, width: 8, pieces: [3, 3, 6, 6, 6, 6, 5, 5, 5, 5, 5, 5], distance: 2, families: [[1, 2]],
+            fixed: cells(8, 8, {'0,0': -1, '0,7': -1, '7,0': -1, '7,7': -1, '1,1': 3, '4,4': 1, '7,3': 2, '0,4': 2})},
+    ];
+    for (const d of table)
+        for (const seed of [1, 2, 3]) {
+            const result = planner.plan({...d, seed});
+            const what = JSON.stringify(d) + ' seed ' + seed;
+            assert.strictEqual(result.status, 'arranged', what + ': ' + result.reason);
+            assert.deepStrictEqual(planProblems(d, result.grid), [], what);
+        }
+    // the rules' entries as text, read as the dialogue reads them
+    const text = {height: 3, width: 4, pieces: ['2', '2', '2', '2', '3'], seed: 5, distance: ' 1 ',
+        families: [['1', '+2']], fixed: [['-1', '0', '0', '0'], ['0', '+3', '0', '0'], ['0', '0', '0', '-0']]};
+    const asNumbers = {...text, pieces: [2, 2, 2, 2, 3], distance: 1, families: [[1, 2]],
+        fixed: [[-1, 0, 0, 0], [0, 3, 0, 0], [0, 0, 0, 0]]};
+    const result = planner.plan(text);
+    assert.strictEqual(result.status, 'arranged', result.reason);
+    assert.deepStrictEqual(planProblems(asNumbers, result.grid), []);
+    assert.deepStrictEqual(planner.plan(asNumbers).grid, result.grid);
+});
+
+test('the pieces must add up to the cells that hold a block', async () => {
+    const planner = await loaded;
+    const d = {height: 2, width: 3, fixed: [[0, -1, 0], [-1, 1, 0]], seed: 1};
+    const fits = {...d, pieces: [1, 1, 2]};
+    assert.deepStrictEqual(planProblems(fits, planner.plan(fits).grid), []);
+    const table = [
+        [[2, 2, 2], 'The quilt size is 4, but you specified a total number of 6 pieces: 2 pieces too many.'],
+        [[1, 1, 1], 'The quilt size is 4, but you specified a total number of 3 pieces: 1 piece missing.'],
+    ];
+    for (const [pieces, reason] of table) {
+        const result = planner.plan({...d, pieces});
+        assert.deepStrictEqual([result.status, result.reason, result.grid], ['total', reason, undefined]);
+    }
+});
+
+test('blocks placed by hand can make a plan impossible, with the reason', async () => {
+    const planner = await loaded;
+    const table = [
+        [{height: 1, width: 7, pieces: [1, 2, 2, 2], fixed: [[1, 0, 0, 0, 0, 0, 1]]},
+            'pattern 1 has 1 piece, but 2 blocks of it are placed by hand.'],
+        [{height: 2, width: 8, pieces: [1, 1, 14], fixed: [[3, 3, 3, 3, 3, 3, 3, 3], [3, 3, 3, 3, 3, 3, 3, 0]]},
+            'pattern 3 has 14 pieces, but 15 blocks of it are placed by hand.'],
+        [{height: 2, width: 3, pieces: [2, 2, 2], fixed: [[0, 0, 0], [0, 2, 2]]},
+            'the blocks placed by hand in row 2, column 2 and row 2, column 3 are twins of pattern 2 and touch.'],
+        [{height: 3, width: 9, pieces: Array(9).fill(3), distance: 2, families: [[1, 2]],
+            fixed: cells(3, 9, {'0,0': 1, '2,2': 2})},
+            'the blocks placed by hand in row 1, column 1 and row 3, column 3 are of patterns 1 and 2, one family, ' +
+            'with fewer than 2 blocks between them.'],
+    ];
+    for (const [d, reason] of table) {
+        const result = planner.plan(d);
+        assert.deepStrictEqual([result.status, result.reason, result.grid],
+            ['impossible', 'No arrangement is possible: ' + reason, undefined], JSON.stringify(d));
+    }
+});
+
+test('rules that ask nothing give the very plans of a description without them', async () => {
+    const planner = await loaded;
+    // taken from the page's engine before it had rules
+    const before = [
+        [{height: 4, width: 5, pieces: [4, 4, 4, 4, 4], seed: 2010},
+            [[2, 5, 4, 2, 4], [3, 1, 3, 1, 5], [5, 2, 4, 2, 4], [3, 1, 3, 1, 5]]],
+        [{height: 3, width: 7, pieces: [5, 5, 5, 3, 3], seed: 99},
+            [[2, 5, 4, 1, 2, 1, 3], [3, 1, 2, 5, 3, 4, 5], [2, 4, 3, 1, 2, 1, 3]]],
+    ];
+    for (const [d, grid] of before)
+        assert.deepStrictEqual(planner.plan(d).grid, grid, JSON.stringify(d));
+    const descriptions = [...before.map(([d]) => d), {height: 12, width: 12, pieces: Array(12).fill(12), seed: 7},
+        {height: 3, width: 7, pieces: [8, 5, 5, 2, 1], seed: 1}];
+    for (const d of descriptions) {
+        const plain = planner.plan(d);
+        const zeros = cells(d.height, d.width, {});
+        for (const rules of [{distance: 1}, {families: []}, {families: [[1], [3]]}, {fixed: zeros},
+            {distance: '1', families: [], fixed: zeros}]) {
+            const what = JSON.stringify(d) + ' with ' + JSON.stringify(rules);
+            assert.deepStrictEqual(planner.plan({...d, ...rules}), plain, what);
+        }
+    }
+});
+
 test('the running sum and the wrong total say how far off the pieces are', () => {
     const d = lib.describe;
     assert.strictEqual(d.tally(96, 100), '96 of 100 blocks: 4 to go');
@@ -69,6 +241,11 @@ test('the running sum and the wrong total say how far off the pieces are', () =>
         'The quilt size is 6, but you specified a total number of 5 pieces: 1 piece missing.');
     assert.strictEqual(d.wrongTotal(2, 4294967294),
         'The quilt size is 2, but you specified a total number of 4294967294 pieces: 4294967292 pieces too many.');
+});
+
+test('the plan as text prints a cell without a block as the blanks of a number', () => {
+    assert.strictEqual(lib.describe.planText([[1, 0, 3], [0, 100, 0], [12, 5, 0]]),
+        'HERE IS YOUR QUILT PATTERN\n--------------------------\n01    03 \n   100    \n12 05    \n');
 });
 
 test('sharing gives every block to a pattern, as evenly as they go', () => {
