@@ -3,6 +3,7 @@
    learned from every dead end. */
 #include "quilt.h"
 #include "grid.h"
+#include "layout.h"
 #include "learn.h"
 
 /* A build with LEARNCHECK defined checks every explanation as the analysis uses it: each of its
@@ -12,23 +13,28 @@
 #endif
 
 /* The variables: x(c, p), "cell c holds pattern p", numbered c * patterns + p; then y(b, p),
-   "the b-th block of the fixed split into 2 x 2 blocks (smaller at the edges, anchored at the top
-   left) holds pattern p", which the rules make exactly "some cell of block b holds p". A literal
-   is 2 v for "v holds" and 2 v + 1 for "v does not".
+   "the b-th block of the fixed split into squares of distance + 1 cells a side (smaller at the
+   edges, anchored at the top left) holds pattern p", which the rules make exactly "some cell of
+   block b holds p". A literal is 2 v for "v holds" and 2 v + 1 for "v does not". The cells of a
+   square all lie within the distance of one another, so each holds at most one block of a
+   pattern. The layout's holes have every x(c, p) false from the start, and its cells held for good
+   their x(c, p) true: facts at level 0, which follow on as any literal set.
 
    The rules, each propagated by its own code rather than as clauses, and each able to say which
    earlier literals forced what it forced (the clause behind it), so that conflicts can be analysed
    through it:
-   - a cell holds one pattern: x(c, p) rules out x(c, q); the last pattern left to a cell holds;
-   - no twins touch: x(c, p) rules out x(d, p) for the eight neighbours d;
+   - a cell holds one pattern: x(c, p) rules out x(c, q); the last pattern left to a cell that is
+     not a hole holds;
+   - no twins touch: x(c, p) rules out x(e, p) for the cells e within the distance of c;
    - a block holds a pattern when a cell of it does, and a cell of it holds p when it holds p;
    - counts, each "at most limit of these events" (an event being a few literals that all hold):
      pattern p is in at most n(p) blocks (its pieces: each block takes at most one);
      pattern p is missing from at most blocks - n(p) blocks (it needs n(p) of them);
      and for the one, two and three largest patterns together, over every split of the quilt into
-     2 x 2 blocks whose room is the least: a block of more cells than k patterns lacks as many of
-     them as are missing, a smaller one as many cells as hold none of them, and these shortfalls
-     add up to exactly the room less their pieces. On the descriptions that sit on the bounds that
+     such squares whose room is the least: a block of more usable cells than k patterns lacks as
+     many of them as are missing, a smaller one as many cells as hold none of them, and these
+     shortfalls add up to exactly the room less their pieces. A cell is usable for k patterns
+     unless it is a hole or holds another pattern for good. On the descriptions that sit on the bounds that
      slack is 0 to 3, which leaves the search little to try; summing such counts is what clauses
      alone are slow to do.
    A count whose limit, or whose events less its limit, are few is written as clauses over
@@ -68,11 +74,13 @@
 #define LOW 1
 #define JOINT 2
 
-/* Joint counts are kept only when their slack is at most this: beyond it they seldom force. And
+/* Joint counts are kept only when their slack is at most this: beyond it they seldom force; and
+   of those, the JOINTMOST tightest at most, one bit of an int each (see member). And
    counts whose counters need at most COUNTERMOST levels an event (see levels) are written as
    counters instead (see counter), where there is room; where there is not, those of at most half
    as many, and so on. */
 #define SLACKMOST 12
+#define JOINTMOST 12
 #define COUNTERMOST 32
 
 /* Restarts after LUBYUNIT conflicts times the Luby sequence; clause deletion first after KEEP
@@ -92,15 +100,27 @@ struct count {
     int eventvar, countvar;     /* the first of its event and counter variables */
     int levels;                 /* counter variables an event (see countlevel) */
     int set[3];                 /* JOINT: its patterns; UP and LOW: the pattern in set[0] */
-    int down, across;           /* JOINT: the split, rows and columns shifted by one or not */
+    int down, across;           /* JOINT: the split, its rows and columns shifted by so many */
     int blockrows, blockcols;   /* JOINT: blocks of the split down and across */
-    unsigned char *remain;      /* JOINT: per block four events, each its literals that do not
-                                   hold yet, 255 for none */
+    unsigned char *remain;      /* JOINT: per block room for an event a cell of the square, each
+                                   its literals that do not hold yet, 255 for none */
+    unsigned char *usable;      /* JOINT, where the layout holds cells for good: per block, its
+                                   cells usable for the set; NULL otherwise */
 };
 
 struct learn {
     int size, width, height, patterns, blocks, across, xvars, yvars, vars, ncounts;
-    int *count;                 /* pieces of each pattern */
+    int distance, side, square; /* twins more than distance apart; the blocks' side, and its square:
+                                   the most cells of a block, and the events a block of a joint
+                                   count has room for */
+    const int *cell;            /* per cell what the layout holds there for good, FREE, HOLE or a
+                                   pattern; NULL where it holds none */
+    int *peer;                  /* per pattern, what peers share: its pieces, or -1 - p for a
+                                   pattern p with blocks held for good, which is nobody's peer */
+    int *cells, *lits;          /* room for the cells of a block, and for an event's literals and
+                                   one more */
+    int *band;                  /* per i up to the longer side and the distance, i / side: the band
+                                   of blocks of a row or column, looked up, as dividing is slow */
     signed char *value;         /* per variable: 1 holds, -1 does not, 0 open */
     unsigned char *flags;       /* per variable: PHASE, SEEN, MARK, DROP */
     int *level, *reason, *place;
@@ -131,17 +151,23 @@ struct learn {
 /* Cell c's block in the fixed split. */
 static int blockof(const struct learn *l, int c)
 {
-    return c / l->width / 2 * l->across + c % l->width / 2;
+    return l->band[c / l->width] * l->across + l->band[c % l->width];
 }
 
 int learnblock(const struct learn *l, int b, int *cells)
 {
-    int r0 = b / l->across * 2, c0 = b % l->across * 2, r, c, n = 0;
+    int s = l->side, r0 = b / l->across * s, c0 = b % l->across * s, r, c, n = 0;
 
-    for (r = r0; r < r0 + 2 && r < l->height; r++)
-        for (c = c0; c < c0 + 2 && c < l->width; c++)
+    for (r = r0; r < r0 + s && r < l->height; r++)
+        for (c = c0; c < c0 + s && c < l->width; c++)
             cells[n++] = r * l->width + c;
     return n;
+}
+
+/* What the layout holds in cell c for good: FREE, HOLE or a pattern. */
+static int kept(const struct learn *l, int c)
+{
+    return l->cell == NULL ? FREE : l->cell[c];
 }
 
 /* The cell that cell c shows in mirror image g of the quilt: 0 itself, 1 left to right, 2 top
@@ -165,46 +191,85 @@ static int pairs(const struct learn *l, int g)
     return n;
 }
 
-/* The cells of block b of a joint count's split. */
-static int splitcells(const struct learn *l, const struct count *t, int b, int *cells)
+/* The rows box[0] .. box[2] and columns box[1] .. box[3] of the block in row br and column bc of
+   a joint count's split, cut to the quilt. */
+static void corners(const struct learn *l, const struct count *t, int br, int bc, int *box)
 {
-    int r0 = b / t->blockcols * 2 - t->down, c0 = b % t->blockcols * 2 - t->across, r, c, n = 0;
+    int s = l->side, r0 = br * s - t->down, c0 = bc * s - t->across;
 
-    for (r = r0; r < r0 + 2; r++)
-        for (c = c0; c < c0 + 2; c++)
-            if (r >= 0 && r < l->height && c >= 0 && c < l->width)
-                cells[n++] = r * l->width + c;
+    box[0] = r0 < 0 ? 0 : r0;
+    box[1] = c0 < 0 ? 0 : c0;
+    box[2] = r0 + s - 1 < l->height ? r0 + s - 1 : l->height - 1;
+    box[3] = c0 + s - 1 < l->width ? c0 + s - 1 : l->width - 1;
+}
+
+/* Whether cell c can hold a pattern of joint count t's set: it is no hole, and holds no other
+   pattern for good. */
+static int usable(const struct learn *l, const struct count *t, int c)
+{
+    int g = kept(l, c);
+
+    return g == FREE || (g >= 0 && (g == t->set[0] || g == t->set[1] || g == t->set[2]));
+}
+
+/* The cells of block b of joint count t's split that are usable for its set. */
+static int usablecells(const struct learn *l, const struct count *t, int b)
+{
+    int box[4], r, c, n = 0;
+
+    corners(l, t, b / t->blockcols, b % t->blockcols, box);
+    for (r = box[0]; r <= box[2]; r++)
+        for (c = box[1]; c <= box[3]; c++)
+            n += usable(l, t, r * l->width + c);
     return n;
 }
 
-/* The event of joint count t that "cell c lacks pattern set[j]" feeds: a block of more cells
-   than the count has patterns has an event per pattern (the block lacks it), a smaller one an
-   event per cell (the cell holds none of them). Four events a block. */
-static int eventof(const struct learn *l, const struct count *t, int c, int j)
+/* The usable cells of block b of joint count t's split, from the cells of the block cut to the
+   quilt, box. */
+static int usablein(const struct count *t, int b, const int *box)
 {
-    int r = c / l->width, col = c % l->width, br = (r + t->down) / 2, bc = (col + t->across) / 2;
-    int r0 = 2 * br - t->down, c0 = 2 * bc - t->across, r1 = r0 + 1, c1 = c0 + 1;
+    return t->usable != NULL ? t->usable[b] : (box[2] - box[0] + 1) * (box[3] - box[1] + 1);
+}
 
-    r0 = r0 < 0 ? 0 : r0;
-    c0 = c0 < 0 ? 0 : c0;
-    r1 = r1 < l->height ? r1 : l->height - 1;
-    c1 = c1 < l->width ? c1 : l->width - 1;
-    if ((r1 - r0 + 1) * (c1 - c0 + 1) > t->k)
-        return (br * t->blockcols + bc) * 4 + j;
-    return (br * t->blockcols + bc) * 4 + (r - r0) * (c1 - c0 + 1) + (col - c0);
+/* The cell at place i, in row order, of the block whose cells are box. */
+static int boxcell(const struct learn *l, const int *box, int i)
+{
+    int across = box[3] - box[1] + 1;
+
+    return (box[0] + i / across) * l->width + box[1] + i % across;
+}
+
+/* The event of joint count t that "cell c lacks pattern p" feeds, or NIL where c is not usable
+   for the set: a block of more usable cells than the count has patterns has an event per pattern
+   (the block lacks it), a smaller one an event per usable cell (the cell holds none of them). Room
+   for as many events a block as its square has cells, in row order. */
+static int eventof(const struct learn *l, const struct count *t, int c, int p)
+{
+    int r = c / l->width, col = c % l->width, br = l->band[r + t->down], bc = l->band[col + t->across];
+    int b = br * t->blockcols + bc, box[4];
+
+    if (!usable(l, t, c))
+        return NIL;
+    corners(l, t, br, bc, box);
+    if (usablein(t, b, box) > t->k)
+        return b * l->square + (p == t->set[0] ? 0 : p == t->set[1] ? 1 : 2);
+    return b * l->square + (r - box[0]) * (box[3] - box[1] + 1) + (col - box[1]);
 }
 
 /* The literals "x(c, p) holds" whose negations make up event e of joint count t. */
 static int eventlits(const struct learn *l, const struct count *t, int e, int *out)
 {
-    int cells[4], m = splitcells(l, t, e / 4, cells), n = 0, i;
+    int b = e / l->square, j = e % l->square, box[4], r, c, i, n = 0;
 
-    if (m > t->k)
-        for (i = 0; i < m; i++)
-            out[n++] = 2 * (cells[i] * l->patterns + t->set[e % 4]);
-    else
+    corners(l, t, b / t->blockcols, b % t->blockcols, box);
+    if (usablein(t, b, box) > t->k) {
+        for (r = box[0]; r <= box[2]; r++)
+            for (c = r * l->width + box[1]; c <= r * l->width + box[3]; c++)
+                if (usable(l, t, c))
+                    out[n++] = 2 * (c * l->patterns + t->set[j]);
+    } else
         for (i = 0; i < t->k; i++)
-            out[n++] = 2 * (cells[e % 4] * l->patterns + t->set[i]);
+            out[n++] = 2 * (boxcell(l, box, j) * l->patterns + t->set[i]);
     return n;
 }
 
@@ -215,12 +280,6 @@ static int valueof(const struct learn *l, int lit)
     int v = l->value[lit >> 1];
 
     return lit & 1 ? -v : v;
-}
-
-/* The place of pattern p in joint count t's set. */
-static int inset(const struct count *t, int p)
-{
-    return p == t->set[0] ? 0 : p == t->set[1] ? 1 : 2;
 }
 
 /* Brings the counters up to date with literal lit, set (step -1) or taken back (step 1). */
@@ -245,7 +304,8 @@ static void tally(struct learn *l, int lit, int step)
     for (bits = l->member[p], j = 0; bits != 0; bits >>= 1, j++)
         if (bits & 1) {
             t = &l->counts[2 * l->patterns + j];
-            e = eventof(l, t, c, inset(t, p));
+            if ((e = eventof(l, t, c, p)) == NIL)
+                continue;
             if (step < 0 && --t->remain[e] == 0)
                 t->occurred++;
             else if (step > 0 && t->remain[e]++ == 0 && --t->occurred < t->limit)
@@ -381,7 +441,7 @@ static int because(const struct learn *l, int kind, int which)
    negations of its literals, up to want events; returns how many literals it wrote. */
 static int happened(const struct learn *l, const struct count *t, int limit, int want, int skip, int *out)
 {
-    int n = 0, got = 0, b, e, m, i, lits[4], p = t->set[0], lit;
+    int n = 0, got = 0, b, e, m, i, p = t->set[0], lit;
 
     if (t->kind != JOINT) {
         for (b = 0; b < l->blocks && got < want; b++) {
@@ -393,16 +453,16 @@ static int happened(const struct learn *l, const struct count *t, int limit, int
         }
         return n;
     }
-    for (e = 0; e < 4 * t->blockrows * t->blockcols && got < want; e++) {
+    for (e = 0; e < l->square * t->blockrows * t->blockcols && got < want; e++) {
         if (t->remain[e] != 0 || e == skip)
             continue;
-        m = eventlits(l, t, e, lits);
-        for (i = 0; i < m && l->place[lits[i] >> 1] < limit; i++)
+        /* written in place, and kept when all of it was set before limit */
+        m = eventlits(l, t, e, out + n);
+        for (i = 0; i < m && l->place[out[n + i] >> 1] < limit; i++)
             ;
         if (i < m)
             continue;
-        for (i = 0; i < m; i++)
-            out[n++] = lits[i];
+        n += m;
         got++;
     }
     return n;
@@ -412,7 +472,7 @@ static int happened(const struct learn *l, const struct count *t, int limit, int
    set before trail place limit: written into out, or for a clause pointed to in *lits. */
 static int explain(struct learn *l, int reason, int lit, int limit, const int **lits)
 {
-    int *out = l->why, code, n = 0, v = lit >> 1, c, b, p, q, i, m, cells[4], e;
+    int *out = l->why, code, n = 0, v = lit >> 1, c, b, p, q, i, m, e;
     const struct count *t;
 
     *lits = out;
@@ -441,10 +501,11 @@ static int explain(struct learn *l, int reason, int lit, int limit, const int **
         c = 2 * (l->xvars + code) + 1;
         if (c != lit)
             out[n++] = c;
-        m = learnblock(l, b, cells);
-        for (i = 0; i < m; i++)
-            if (2 * (cells[i] * l->patterns + p) != lit)
-                out[n++] = 2 * (cells[i] * l->patterns + p);
+        /* the cells in place, turned into their literals */
+        m = learnblock(l, b, out + n);
+        for (c = n, i = 0; i < m; i++)
+            if ((q = 2 * (out[c + i] * l->patterns + p)) != lit)
+                out[n++] = q;
         return n;
     }
     code -= l->blocks * l->patterns;
@@ -453,11 +514,11 @@ static int explain(struct learn *l, int reason, int lit, int limit, const int **
     if (t->kind == JOINT) {
         /* lit is x(c, p), the one literal left of an event that may not happen */
         c = v / l->patterns;
-        e = eventof(l, t, c, inset(t, v % l->patterns));
-        m = eventlits(l, t, e, cells);
+        e = eventof(l, t, c, v % l->patterns);
+        m = eventlits(l, t, e, out);
         for (i = 0; i < m; i++)
-            if (cells[i] != lit)
-                out[n++] = cells[i];
+            if (out[i] != lit)
+                out[n++] = out[i];
     }
     return n + happened(l, t, limit, t->limit, e, out + n);
 }
@@ -499,7 +560,7 @@ static int overflow(struct learn *l, const struct count *t, const int **clause, 
 static int forbid(struct learn *l, int which, int e, const int **clause, int *size)
 {
     struct count *t = &l->counts[which];
-    int reason = because(l, BYCOUNT, which), b, lit, m, i, open, lits[4], last;
+    int reason = because(l, BYCOUNT, which), b, lit, m, i, open, *lits = l->lits, last;
 
     if (t->kind != JOINT) {
         for (b = 0; b < l->blocks; b++) {
@@ -509,7 +570,7 @@ static int forbid(struct learn *l, int which, int e, const int **clause, int *si
         }
         return 0;
     }
-    last = e == NIL ? 4 * t->blockrows * t->blockcols : e + 1;
+    last = e == NIL ? l->square * t->blockrows * t->blockcols : e + 1;
     for (e = e == NIL ? 0 : e; e < last; e++) {
         if (t->remain[e] != 1)
             continue;
@@ -549,8 +610,9 @@ static int counted(struct learn *l, int which, int e, const int **clause, int *s
    0, or 1 at a conflict, with its clause in *clause. */
 static int propagate(struct learn *l, const int **clause, int *size)
 {
-    int lit, v, c, p, q, b, r, col, dr, dc, d, i, m, cells[4], j, bits, e, y, fl, cr, k, n, *link, *cl;
-    const int P = l->patterns;
+    int lit, v, c, p, q, b, r, col, dr, dc, d, i, m, *cells = l->cells, j, bits, e, y, fl, cr, k, n, *link, *cl;
+    int top, bottom, left, right;
+    const int P = l->patterns, D = l->distance;
     struct count *t;
 
     while (l->head < l->assigned) {
@@ -563,16 +625,20 @@ static int propagate(struct learn *l, const int **clause, int *size)
             b = blockof(l, c);
             y = 2 * (l->xvars + b * P + p);
             if (!(lit & 1)) {
-                /* cell c holds p: no other pattern there, no p around it, p in its block */
+                /* cell c holds p: no other pattern there, no p within the distance, p in its
+                   block */
                 for (q = 0; q < P; q++)
                     if (q != p && imply(l, 2 * (c * P + q) + 1, because(l, BYLITERAL, lit), clause, size))
                         return 1;
                 r = c / l->width;
                 col = c % l->width;
-                for (dr = -1; dr <= 1; dr++)
-                    for (dc = -1; dc <= 1; dc++) {
-                        if ((dr == 0 && dc == 0) || r + dr < 0 || r + dr >= l->height || col + dc < 0
-                            || col + dc >= l->width)
+                top = r < D ? -r : -D;
+                bottom = r + D >= l->height ? l->height - 1 - r : D;
+                left = col < D ? -col : -D;
+                right = col + D >= l->width ? l->width - 1 - col : D;
+                for (dr = top; dr <= bottom; dr++)
+                    for (dc = left; dc <= right; dc++) {
+                        if (dr == 0 && dc == 0)
                             continue;
                         d = c + dr * l->width + dc;
                         if (imply(l, 2 * (d * P + p) + 1, because(l, BYLITERAL, lit), clause, size))
@@ -581,7 +647,8 @@ static int propagate(struct learn *l, const int **clause, int *size)
                 if (imply(l, y, because(l, BYLITERAL, lit), clause, size))
                     return 1;
             } else {
-                /* cell c lacks p: its last pattern, its block, the joint counts */
+                /* cell c lacks p: its last pattern (a hole has two to spare, see learnnew,
+                   and so never runs out), its block, the joint counts */
                 if (l->cellfree[c] == 0) {
                     *clause = l->why;
                     for (*size = 0, q = 0; q < P; q++)
@@ -607,8 +674,8 @@ static int propagate(struct learn *l, const int **clause, int *size)
                 for (bits = l->member[p], j = 0; bits != 0; bits >>= 1, j++)
                     if (bits & 1) {
                         t = &l->counts[2 * P + j];
-                        e = eventof(l, t, c, inset(t, p));
-                        if (t->remain[e] <= 1 && counted(l, 2 * P + j, e, clause, size))
+                        e = eventof(l, t, c, p);
+                        if (e != NIL && t->remain[e] <= 1 && counted(l, 2 * P + j, e, clause, size))
                             return 1;
                     }
             }
@@ -990,7 +1057,7 @@ int learnrun(struct learn *l, wide budget, int *grid)
         lit = decide(l);
         if (lit == NIL) {
             for (c = 0; c < l->size; c++)
-                for (p = 0; p < l->patterns; p++)
+                for (grid[c] = HOLE, p = 0; p < l->patterns; p++)
                     if (l->value[c * l->patterns + p] > 0)
                         grid[c] = p;
             backtrack(l, 0);
@@ -1008,15 +1075,16 @@ int learnrun(struct learn *l, wide budget, int *grid)
 
 /* ---- setting up ---- */
 
-/* The room of a split for k patterns: each block takes at most k, and at most its cells. */
-static wide splitroom(const struct learn *l, const struct count *t, int k)
+/* The room of joint count t's split for its k patterns, which is also the events it has in use:
+   each block takes at most k, and at most its usable cells. */
+static wide splitroom(const struct learn *l, const struct count *t)
 {
-    int b, m, cells[4];
+    int b, m;
     wide room = 0;
 
     for (b = 0; b < t->blockrows * t->blockcols; b++) {
-        m = splitcells(l, t, b, cells);
-        room += m < k ? m : k;
+        m = usablecells(l, t, b);
+        room += m < t->k ? m : t->k;
     }
     return room;
 }
@@ -1043,7 +1111,7 @@ static int eventlit(const struct learn *l, const struct count *t, int i)
 
 /* Adds a clause of the description itself, before the search starts: kept for good. A unit is set
    at level 0 instead. 0, or 1 when there was no room. */
-static int given(struct learn *l, const int *lits, int n)
+static int axiom(struct learn *l, const int *lits, int n)
 {
     int i;
 
@@ -1103,20 +1171,20 @@ static int countlevel(const struct count *t, int i, int j)
    was no room. */
 static int counter(struct learn *l, struct count *t)
 {
-    int i, j, e, m, lits[6], K = t->limit, v, ev, at;
+    int i, j, e, m, *lits = l->lits, K = t->limit, v, ev, at;
 
-    for (i = e = 0; t->kind == JOINT && e < 4 * t->blockrows * t->blockcols; e++)
+    for (i = e = 0; t->kind == JOINT && e < l->square * t->blockrows * t->blockcols; e++)
         if (t->remain[e] != 255) {
             m = eventlits(l, t, e, lits);
             lits[m] = 2 * (t->eventvar + i++);
-            if (given(l, lits, m + 1))
+            if (axiom(l, lits, m + 1))
                 return 1;
         }
     for (i = 0; i < t->events; i++) {
         ev = eventlit(l, t, i);
         if (K == 0) {
             lits[0] = ev ^ 1;
-            given(l, lits, 1);
+            axiom(l, lits, 1);
             continue;
         }
         for (j = lowest(t, i); j <= i + 1 && j <= K; j++) {
@@ -1125,19 +1193,19 @@ static int counter(struct learn *l, struct count *t)
             lits[0] = ev ^ 1;
             lits[1] = j > 1 ? 2 * countlevel(t, i - 1, j - 1) + 1 : at;
             lits[2] = at;
-            if (given(l, lits, j > 1 ? 3 : 2))
+            if (axiom(l, lits, j > 1 ? 3 : 2))
                 return 1;
             /* j of the events before it are j of these too */
             v = countlevel(t, i - 1, j);
             lits[0] = 2 * v + 1;
             lits[1] = at;
-            if (v != NIL && given(l, lits, 2))
+            if (v != NIL && axiom(l, lits, 2))
                 return 1;
         }
         v = countlevel(t, i - 1, K);
         lits[0] = ev ^ 1;
         lits[1] = 2 * v + 1;
-        if (v != NIL && given(l, lits, 2))
+        if (v != NIL && axiom(l, lits, 2))
             return 1;
     }
     return 0;
@@ -1167,12 +1235,13 @@ static int countered(int kind, int pieces, wide blocks, int options, int encode,
         && levels(blocks, (wide)pieces) <= encode;
 }
 
-/* The next pattern after p with as many pieces as p, its peer: NIL when there is none. */
-static int peerof(const int *count, int patterns, int p)
+/* The next pattern after p that shares what peers share with it (see peer), its peer: NIL when
+   there is none. */
+static int peerof(const int *peer, int patterns, int p)
 {
     int q;
 
-    for (q = p + 1; q < patterns && count[q] != count[p]; q++)
+    for (q = p + 1; q < patterns && peer[q] != peer[p]; q++)
         ;
     return q < patterns ? q : NIL;
 }
@@ -1189,27 +1258,27 @@ static int precede(struct learn *l)
     for (p = 0; p < P; p++) {
         if (l->before[p] == NIL)
             continue;
-        q = peerof(l->count, P, p);
+        q = peerof(l->peer, P, p);
         lits[0] = 2 * q + 1;
-        given(l, lits, 1);
+        axiom(l, lits, 1);
         for (c = 0; c + 1 < l->size; c++) {
             a = 2 * (l->before[p] + c);
             /* v(p, c) when cell c holds p, and when cell c + 1 holds q */
             lits[1] = a;
             lits[0] = 2 * (c * P + p) + 1;
-            if (given(l, lits, 2))
+            if (axiom(l, lits, 2))
                 return 1;
             lits[0] = 2 * ((c + 1) * P + q) + 1;
-            if (given(l, lits, 2))
+            if (axiom(l, lits, 2))
                 return 1;
             /* v(p, c) when v(p, c - 1); and only when one of them holds */
             lits[0] = a - 1;
-            if (c > 0 && given(l, lits, 2))
+            if (c > 0 && axiom(l, lits, 2))
                 return 1;
             lits[0] = a + 1;
             lits[1] = 2 * (c * P + p);
             lits[2] = a - 2;
-            if (given(l, lits, c > 0 ? 3 : 2))
+            if (axiom(l, lits, c > 0 ? 3 : 2))
                 return 1;
         }
     }
@@ -1239,48 +1308,146 @@ static int lexleader(struct learn *l)
             lits[1] = b;
             lits[2] = 2 * (l->mirror[g] + i - 1) + 1;
             m = i > 0 ? 3 : 2;
-            if (given(l, lits, m))
+            if (axiom(l, lits, m))
                 return 1;
             lits[1] = 2 * (l->mirror[g] + i);
-            if (given(l, lits, m))
+            if (axiom(l, lits, m))
                 return 1;
             lits[0] = b;
-            if (given(l, lits, m))
+            if (axiom(l, lits, m))
                 return 1;
             i++;
         }
     return 0;
 }
 
-/* Whether no other pattern has as many pieces as p. */
-static int alone(const int *count, int patterns, int p)
+/* Whether no other pattern shares what peers share with p (see peer). */
+static int alone(const int *peer, int patterns, int p)
 {
     int q;
 
-    for (q = 0; q < patterns && (q == p || count[q] != count[p]); q++)
+    for (q = 0; q < patterns && (q == p || peer[q] != peer[p]); q++)
         ;
     return q == patterns;
 }
 
-struct learn *learnnew(const int *count, int patterns, int size, int width, int options, wide room)
+/* Whether a split shifted by shift cells along a side of n cells, in blocks of side s, has no
+   more blocks along it than the fixed split: a shift that adds a line of blocks adds room. */
+static int shiftable(int n, int shift, int s)
 {
-    struct learn probe, *l;
-    struct count joint[12], *t;
-    int height = size / width, order[3], k, down, across, i, j, b, m, cells[4], n, reserve, encode, many;
-    wide vars, blocks, fixed, arena, clauses, total, slack, pieces, events, codes, aux, used[12], chains, images;
+    return (n + shift + s - 1) / s == (n + s - 1) / s;
+}
+
+/* The joint counts worth keeping, for the k largest patterns (order[]) for k of 1 to 3, each over
+   a split shifted by up to the distance in rows and columns: those whose slack is at most
+   SLACKMOST, into joint[], with their events in use in used[]; their number. Of more than
+   JOINTMOST, the tightest: a tighter one takes the place of the loosest. */
+static int splits(const struct learn *probe, const int *count, const int *order, struct count *joint,
+                  wide *used)
+{
+    struct count t;
+    int k, down, across, i, n = 0, at, s = probe->side;
+    wide pieces, room;
+
+    for (k = 1; k <= 3 && k <= probe->patterns; k++)
+        for (down = 0; down < s; down++)
+            for (across = 0; across < s; across++) {
+                if ((k == 1 && down == 0 && across == 0) || !shiftable(probe->height, down, s)
+                    || !shiftable(probe->width, across, s))
+                    continue; /* the first: the same as pattern order[0]'s own count */
+                t.kind = JOINT;
+                t.k = k;
+                t.down = down;
+                t.across = across;
+                t.blockrows = (probe->height + down + s - 1) / s;
+                t.blockcols = (probe->width + across + s - 1) / s;
+                t.usable = NULL;
+                for (pieces = 0, i = 0; i < 3; i++) {
+                    t.set[i] = i < k ? order[i] : NIL;
+                    pieces += i < k ? count[order[i]] : 0;
+                }
+                room = splitroom(probe, &t);
+                if (room - pieces > SLACKMOST)
+                    continue;
+                t.limit = room < pieces ? -1 : (int)(room - pieces);
+                at = n;
+                if (n == JOINTMOST) {
+                    for (at = 0, i = 1; i < n; i++)
+                        if (joint[i].limit > joint[at].limit)
+                            at = i;
+                    if (joint[at].limit <= t.limit)
+                        continue;
+                } else
+                    n++;
+                joint[at] = t;
+                used[at] = room;
+            }
+    return n;
+}
+
+/* What the cells of the layout hold for good, checked: 1 when some cell holds a hole or a
+   pattern, 0 when none does, -1 when one holds what is neither. */
+static int holding(const struct layout *layout, int patterns)
+{
+    int c, g, found = 0;
+
+    for (c = 0; c < layout->size; c++) {
+        g = given(layout, c);
+        if (g != FREE && g != HOLE && (g < 0 || g >= patterns))
+            return -1;
+        found |= g != FREE;
+    }
+    return found;
+}
+
+/* Sets up the events of joint count t: a block of its split with more usable cells than the
+   count has patterns has an event a pattern, a smaller one an event a usable cell, each with all
+   its literals open; 255 in the room left over. Keeps the blocks' usable cells where the layout
+   holds cells for good. */
+static void openevents(struct learn *l, struct count *t)
+{
+    int b, i, m, box[4], cells;
+
+    for (b = 0; b < t->blockrows * t->blockcols; b++) {
+        m = usablecells(l, t, b);
+        if (t->usable != NULL)
+            t->usable[b] = (unsigned char)m;
+        corners(l, t, b / t->blockcols, b % t->blockcols, box);
+        cells = (box[2] - box[0] + 1) * (box[3] - box[1] + 1);
+        for (i = 0; i < l->square; i++)
+            t->remain[l->square * b + i] = (unsigned char)(m > t->k ? (i < t->k ? m : 255)
+                : i < cells && usable(l, t, boxcell(l, box, i)) ? t->k : 255);
+    }
+}
+
+/* Sets at level 0 what the layout holds for good: no pattern in a hole, and its pattern in a
+   cell held by one. */
+static void settle(struct learn *l)
+{
+    int c, p;
+
+    for (c = 0; l->cell != NULL && c < l->size; c++) {
+        for (p = 0; l->cell[c] == HOLE && p < l->patterns; p++)
+            assign(l, 2 * (c * l->patterns + p) + 1, NIL);
+        if (l->cell[c] >= 0)
+            assign(l, 2 * (c * l->patterns + l->cell[c]), NIL);
+    }
+}
+
+/* learnnew for the quilt in probe, with peers told apart by key[] (see peer). */
+static struct learn *build(struct learn *probe, const int *count, const int *key, int options, wide room)
+{
+    struct learn *l;
+    struct count joint[JOINTMOST], *t;
+    int size = probe->size, patterns = probe->patterns, order[3], k, i, j, b, n, reserve, encode, many;
+    int longer = (probe->height > probe->width ? probe->height : probe->width) + probe->side;
+    wide vars, blocks = probe->blocks, fixed, arena, clauses, total, events, codes, aux, used[JOINTMOST];
+    wide chains, images, held, square = probe->square;
     char *at;
     void *memory, *spare;
+    int *cell;
 
-    probe.size = size;
-    probe.width = width;
-    probe.height = height;
-    probe.patterns = patterns;
-    probe.across = (width + 1) / 2;
-    blocks = (wide)((height + 1) / 2) * probe.across;
-    probe.blocks = (int)blocks;
     vars = ((wide)size + blocks) * patterns;
-    if (size < 1 || patterns < 1 || vars >= INT_MAX / 4)
-        return NULL;
     /* the three largest patterns, for the joint counts */
     for (k = 0; k < 3; k++) {
         order[k] = NIL;
@@ -1290,44 +1457,21 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
                 order[k] = i;
     }
     for (chains = 0, i = 0; (options & LEARNPEERS) && i < patterns; i++)
-        chains += peerof(count, patterns, i) != NIL;
-    /* mirror images are told apart by the largest pattern, or the largest of no peers */
-    for (probe.lean = NIL, i = 0; (options & LEARNMIRRORS) && i < patterns; i++)
-        if ((!(options & LEARNPEERS) || alone(count, patterns, i))
-            && (probe.lean == NIL || count[i] > count[probe.lean]))
-            probe.lean = i;
-    for (images = 0, k = 1; probe.lean != NIL && k < 4; k++)
-        images += pairs(&probe, k);
-    events = 0;
-    n = 0;
-    for (k = 1; k <= 3 && k <= patterns; k++)
-        for (down = 0; down <= (height % 2); down++)
-            for (across = 0; across <= (width % 2); across++) {
-                if (k == 1 && down == 0 && across == 0)
-                    continue; /* the same as pattern order[0]'s own count */
-                t = &joint[n];
-                t->kind = JOINT;
-                t->k = k;
-                t->down = down;
-                t->across = across;
-                t->blockrows = (height + down + 1) / 2;
-                t->blockcols = (width + across + 1) / 2;
-                for (pieces = 0, i = 0; i < 3; i++) {
-                    t->set[i] = i < k ? order[i] : NIL;
-                    pieces += i < k ? count[order[i]] : 0;
-                }
-                slack = splitroom(&probe, t, k) - pieces;
-                if (slack > SLACKMOST)
-                    continue;
-                t->limit = slack < 0 ? -1 : (int)slack;
-                /* the events in use: k a block of more cells than k, a cell each in the rest */
-                for (used[n] = 0, b = 0; b < t->blockrows * t->blockcols; b++) {
-                    m = splitcells(&probe, t, b, cells);
-                    used[n] += m > k ? k : m;
-                }
-                events += 4 * (wide)t->blockrows * t->blockcols;
-                n++;
-            }
+        chains += peerof(key, patterns, i) != NIL;
+    /* mirror images are told apart by the largest pattern, or the largest of no peers; where the
+       layout holds cells for good, they are not */
+    for (probe->lean = NIL, i = 0; (options & LEARNMIRRORS) && probe->cell == NULL && i < patterns; i++)
+        if ((!(options & LEARNPEERS) || alone(key, patterns, i))
+            && (probe->lean == NIL || count[i] > count[probe->lean]))
+            probe->lean = i;
+    for (images = 0, k = 1; probe->lean != NIL && k < 4; k++)
+        images += pairs(probe, k);
+    n = splits(probe, count, order, joint, used);
+    /* their events, and where the layout holds cells for good their blocks' usable cells */
+    for (events = held = 0, j = 0; j < n; j++) {
+        events += square * joint[j].blockrows * joint[j].blockcols;
+        held += probe->cell != NULL ? (wide)joint[j].blockrows * joint[j].blockcols : 0;
+    }
     /* the counts that are written as counters too, with their variables and clauses: those whose
        counters need at most encode levels an event (see countered). First with the blocks that
        hold the patterns of many pieces (many), then without them, then with encode halved while
@@ -1353,7 +1497,7 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
         for (j = 0; j < n; j++)
             if (joint[j].limit >= 0 && joint[j].limit <= encode) {
                 aux += used[j] * (1 + (wide)levels(used[j], (wide)joint[j].limit));
-                clauses += counterints(used[j], joint[j].limit, 4);
+                clauses += counterints(used[j], joint[j].limit, (int)square);
             }
         codes = 2 * (vars + aux) + size + blocks * patterns + 2 * (wide)patterns + 16;
         if (codes >= INT_MAX / 2)
@@ -1361,9 +1505,9 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
         reserve = STACKROOM;
         fixed = (wide)sizeof(struct learn) + (wide)(2 * patterns + n) * sizeof(struct count)
             + (vars + aux) * sizeof(unsigned long)
-            + (11 * (vars + aux) + 4 + size + 4 * (wide)patterns + blocks + 4 * (SLACKMOST + 2) + 8)
-                  * sizeof(int)
-            + 2 * (vars + aux) + blocks * patterns + events;
+            + (11 * (vars + aux) + 4 + size + 4 * (wide)patterns + blocks + square * (SLACKMOST + 2) + 8
+               + 2 * square + 1 + longer + (probe->cell != NULL ? size : 0)) * sizeof(int)
+            + 2 * (vars + aux) + blocks * patterns + events + held;
         arena = clauses + 32 * (vars + aux) + 65536L;
         if (arena > (room - fixed) / (wide)sizeof(int))
             arena = (room - fixed) / (wide)sizeof(int);
@@ -1394,7 +1538,7 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
     vars += aux;
     at = (char *)memory;
     l = (struct learn *)carve(&at, (wide)1, (int)sizeof(struct learn));
-    *l = probe;
+    *l = *probe;
     l->memory = memory;
     l->xvars = size * patterns;
     l->yvars = l->xvars + l->blocks * patterns;
@@ -1413,10 +1557,22 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
     l->stack = (int *)carve(&at, vars, (int)sizeof(int));
     l->watch = (int *)carve(&at, 2 * vars, (int)sizeof(int));
     l->cellfree = (int *)carve(&at, (wide)size, (int)sizeof(int));
-    l->count = (int *)carve(&at, (wide)patterns, (int)sizeof(int));
+    l->peer = (int *)carve(&at, (wide)patterns, (int)sizeof(int));
     l->member = (int *)carve(&at, (wide)patterns, (int)sizeof(int));
     l->before = (int *)carve(&at, (wide)patterns, (int)sizeof(int));
-    l->why = (int *)carve(&at, (wide)patterns + blocks + 4 * (SLACKMOST + 2) + 8, (int)sizeof(int));
+    l->why = (int *)carve(&at, (wide)patterns + blocks + square * (SLACKMOST + 2) + 8, (int)sizeof(int));
+    l->cells = (int *)carve(&at, square, (int)sizeof(int));
+    l->lits = (int *)carve(&at, square + 1, (int)sizeof(int));
+    l->band = (int *)carve(&at, (wide)longer, (int)sizeof(int));
+    for (i = 0; i < longer; i++)
+        l->band[i] = i / l->side;
+    if (probe->cell != NULL) {
+        /* a copy of the layout's cells, which the caller may change or free */
+        cell = (int *)carve(&at, (wide)size, (int)sizeof(int));
+        for (i = 0; i < size; i++)
+            cell[i] = probe->cell[i];
+        l->cell = cell;
+    }
     l->arena = (int *)carve(&at, arena, (int)sizeof(int));
     l->room = (int)arena;
     l->value = (signed char *)carve(&at, vars, 1);
@@ -1443,19 +1599,19 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
     l->heapsize = l->vars;
     for (i = 0; i < 2 * l->vars; i++)
         l->watch[i] = NIL;
+    /* a hole starts with two more patterns than it has, so that none it runs out of leaves it
+       with one or none */
     for (i = 0; i < size; i++)
-        l->cellfree[i] = patterns;
-    for (b = 0; b < l->blocks; b++) {
-        m = learnblock(l, b, cells);
-        for (i = 0; i < patterns; i++)
-            l->blockfree[b * patterns + i] = (unsigned char)m;
-    }
+        l->cellfree[i] = patterns + (kept(l, i) == HOLE ? 2 : 0);
+    for (b = 0; b < l->blocks; b++)
+        for (k = learnblock(l, b, l->cells), i = 0; i < patterns; i++)
+            l->blockfree[b * patterns + i] = (unsigned char)k;
     aux = l->yvars;
     for (i = 0; i < patterns; i++) {
-        l->count[i] = count[i];
+        l->peer[i] = key[i];
         l->member[i] = 0;
         l->before[i] = NIL;
-        if ((options & LEARNPEERS) && peerof(count, patterns, i) != NIL) {
+        if ((options & LEARNPEERS) && peerof(key, patterns, i) != NIL) {
             l->before[i] = (int)aux;
             aux += size - 1;
         }
@@ -1489,12 +1645,10 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
         t = &l->counts[2 * patterns + j];
         *t = joint[j];
         t->occurred = t->done = 0;
-        t->remain = (unsigned char *)carve(&at, 4 * (wide)t->blockrows * t->blockcols, 1);
-        for (b = 0; b < t->blockrows * t->blockcols; b++) {
-            m = splitcells(l, t, b, cells);
-            for (i = 0; i < 4; i++)
-                t->remain[4 * b + i] = (unsigned char)(m > t->k ? (i < t->k ? m : 255) : (i < m ? t->k : 255));
-        }
+        t->remain = (unsigned char *)carve(&at, square * t->blockrows * t->blockcols, 1);
+        if (l->cell != NULL)
+            t->usable = (unsigned char *)carve(&at, (wide)t->blockrows * t->blockcols, 1);
+        openevents(l, t);
         t->events = (int)used[j];
         t->encoded = t->limit >= 0 && t->limit <= encode;
         t->levels = levels((wide)t->events, (wide)t->limit);
@@ -1513,6 +1667,7 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
     for (i = 0; i < patterns; i++)
         if (l->counts[2 * i + 1].limit < 0)
             l->unsat = 1;
+    settle(l);
     for (j = 0; j < l->ncounts && !l->unsat; j++)
         if (l->counts[j].encoded && counter(l, &l->counts[j])) {
             /* never: the arena was sized for them */
@@ -1523,6 +1678,43 @@ struct learn *learnnew(const int *count, int patterns, int size, int width, int 
         free(memory);
         return NULL;
     }
+    return l;
+}
+
+struct learn *learnnew(const int *count, int patterns, const struct layout *layout, int options, wide room)
+{
+    struct learn probe, *l;
+    int s = side(layout), marks, *key = NULL, c;
+    wide most = (wide)(s < layout->height ? s : layout->height) * (s < layout->width ? s : layout->width);
+
+    if (layout->size < 1 || layout->width < 1 || patterns < 1 || layout->distance < 1)
+        return NULL;
+    marks = holding(layout, patterns);
+    probe.size = layout->size;
+    probe.width = layout->width;
+    probe.height = layout->height;
+    probe.patterns = patterns;
+    probe.distance = layout->distance;
+    probe.side = s;
+    probe.square = s * s;
+    probe.across = (layout->width + s - 1) / s;
+    probe.blocks = (layout->height + s - 1) / s * probe.across;
+    probe.cell = marks > 0 ? layout->cell : NULL;
+    if (marks < 0 || most > 254 || ((wide)probe.size + probe.blocks) * patterns >= INT_MAX / 4)
+        return NULL;
+    if (probe.cell != NULL) {
+        /* a pattern with blocks held for good is nobody's peer */
+        key = allocate((wide)patterns);
+        if (key == NULL)
+            return NULL;
+        for (c = 0; c < patterns; c++)
+            key[c] = count[c];
+        for (c = 0; c < probe.size; c++)
+            if (probe.cell[c] >= 0)
+                key[probe.cell[c]] = -1 - probe.cell[c];
+    }
+    l = build(&probe, count, key != NULL ? key : count, options, room);
+    free(key);
     return l;
 }
 
@@ -1551,10 +1743,10 @@ int learnliteral(const struct learn *l, int lit, int *c, int *p, int *holds)
 }
 
 /* Whether event e of count t happens in grid: block e holds the pattern (UP) or lacks it (LOW);
-   for JOINT, e is an event's place among the four of its block, and none of its literals holds. */
+   for JOINT, e is an event's place among those of its block, and none of its literals holds. */
 static int occurs(const struct learn *l, const struct count *t, int e, const int *grid)
 {
-    int m, k, lits[4], P = l->patterns;
+    int m, k, *lits = l->lits, P = l->patterns;
 
     if (t->kind != JOINT) {
         m = learnblock(l, e, lits);
@@ -1620,8 +1812,8 @@ static int greatest(const struct learn *l, const int *grid)
 }
 
 /* The grid turned into the mirror image that fits lexleader and with its peers renamed to fit
-   their precedence (see precede): of each set of patterns of equal counts, the one met first in
-   row order becomes the first, and so on. Written into the room that learning takes for its
+   their precedence (see precede): of each set of peers, the one met first in row order becomes
+   the first, and so on. Written into the room that learning takes for its
    clauses, which is free between runs. */
 static const int *fitted(struct learn *l, const int *grid)
 {
@@ -1640,18 +1832,18 @@ static const int *fitted(struct learn *l, const int *grid)
             continue;
         }
         for (next = p, c = 0; c < l->size; c++)
-            if (l->count[out[c]] == l->count[p] && to[out[c]] == NIL) {
+            if (out[c] != HOLE && l->peer[out[c]] == l->peer[p] && to[out[c]] == NIL) {
                 to[out[c]] = next;
-                next = peerof(l->count, l->patterns, next);
+                next = peerof(l->peer, l->patterns, next);
             }
-        for (m = p; m != NIL; m = peerof(l->count, l->patterns, m))
+        for (m = p; m != NIL; m = peerof(l->peer, l->patterns, m))
             if (to[m] == NIL) {
                 to[m] = next;
-                next = peerof(l->count, l->patterns, next);
+                next = peerof(l->peer, l->patterns, next);
             }
     }
     for (c = 0; c < l->size; c++)
-        out[c] = to[out[c]];
+        out[c] = out[c] == HOLE ? HOLE : to[out[c]];
     return out;
 }
 
@@ -1678,7 +1870,8 @@ void learnphase(struct learn *l, const int *from)
     for (v = 0; v < l->vars; v++)
         l->flags[v] &= ~PHASE;
     for (c = 0; c < l->size; c++) {
-        p = grid[c];
+        if ((p = grid[c]) == HOLE)
+            continue;
         l->flags[c * l->patterns + p] |= PHASE;
         l->flags[l->xvars + blockof(l, c) * l->patterns + p] |= PHASE;
     }
@@ -1696,7 +1889,7 @@ void learnphase(struct learn *l, const int *from)
 
 int learnholds(const struct learn *l, int lit, const int *grid)
 {
-    int v = lit >> 1, holds = 0, j, i, m, n, cells[4], P = l->patterns;
+    int v = lit >> 1, holds = 0, j, i, m, n, *cells = l->cells, P = l->patterns;
     const struct count *t;
 
     if (v < l->xvars)
@@ -1751,6 +1944,8 @@ int learnexclude(struct learn *l, const int *grid)
 
     backtrack(l, 0);
     for (c = 0; c < l->size; c++) {
+        if (grid[c] == HOLE)
+            continue;
         lit = 2 * (c * l->patterns + grid[c]) + 1;
         if (valueof(l, lit) > 0)
             return 1;

@@ -5,6 +5,7 @@
 #include "quilt.h"
 #include "grid.h"
 #include "check.h"
+#include "layout.h"
 #include "learn.h"
 #include "search.h"
 
@@ -468,13 +469,15 @@ static void transpose(int *quilt, int rows, int cols)
 static struct learn *learner(struct search *s, int options)
 {
     struct learn *l;
+    struct layout lay;
     int n, k;
 
+    layoutof(&lay, s->size, s->width, 1, NULL);
     for (n = 0; n < s->patterns && s->total[s->order[n]] > 0; n++)
         s->blocked[n] = s->total[s->order[n]];
-    l = learnnew(s->blocked, n, s->size, s->width, options, LEARNROOM);
+    l = learnnew(s->blocked, n, &lay, options, LEARNROOM);
     if (l == NULL && options != 0)
-        l = learnnew(s->blocked, n, s->size, s->width, 0, LEARNROOM);
+        l = learnnew(s->blocked, n, &lay, 0, LEARNROOM);
     for (k = 0; k < n; k++)
         s->blocked[k] = 0;
     return l;

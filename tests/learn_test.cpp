@@ -11,10 +11,20 @@
 
 #include "../engine/quilt.h"
 #include "../engine/search.h"
+#include "../engine/layout.h"
 #include "../engine/learn.h"
 #include "exhaustive.h"
 
 namespace {
+
+// A learning search for the pieces on a quilt of today's rule: twins apart by more than 1, no
+// cell held for good.
+struct learn *plain(const std::vector<int> &pieces, int height, int width, int options, wide room)
+{
+    struct layout lay;
+    layoutof(&lay, height * width, width, 1, nullptr);
+    return learnnew(pieces.data(), (int)pieces.size(), &lay, options, room);
+}
 
 // Whether the grid holds the pieces with no twins touching, checked pair by pair.
 bool valid(const std::vector<int> &grid, const Quilt &q)
@@ -85,7 +95,8 @@ bool holds(const struct learn *l, int lit, const std::vector<int> &grid)
     if (kind == LEARNCELL) {
         is = grid[c] == p;
     } else {
-        int cells[4], n = learnblock(l, c, cells);
+        std::vector<int> cells(grid.size());
+        int n = learnblock(l, c, cells.data());
         is = false;
         for (int k = 0; k < n; k++)
             is = is || grid[cells[k]] == p;
@@ -113,7 +124,7 @@ void judge(void *context, const int *lits, int n)
 int decide(const Quilt &q, std::vector<int> &grid, Judge *j = nullptr, int options = 0, wide room = LEARNROOM)
 {
     int size = q.height * q.width;
-    struct learn *l = learnnew(q.pieces.data(), (int)q.pieces.size(), size, q.width, options, room);
+    struct learn *l = plain(q.pieces, q.height, q.width, options, room);
     EXPECT_NE(l, nullptr);
     if (l == nullptr)
         return -1;
@@ -172,7 +183,7 @@ std::vector<std::vector<int>> onebyone(const Quilt &q, int symmetry, const std::
         number[judged[g]] = g;
     std::vector<char> excluded(judged.size(), 0);
     std::vector<std::vector<int>> found;
-    struct learn *l = learnnew(q.pieces.data(), (int)q.pieces.size(), size, q.width, symmetry, LEARNROOM);
+    struct learn *l = plain(q.pieces, q.height, q.width, symmetry, LEARNROOM);
     EXPECT_NE(l, nullptr);
     if (l == nullptr)
         return found;
@@ -211,8 +222,7 @@ TEST(Learn, DecidesInEveryRoomItTakes)
     for (const auto &[q, verdict] : cases) {
         int rooms = 0;
         for (wide room = LEARNROOM;; room -= room / 3, rooms++) {
-            struct learn *l = learnnew(q.pieces.data(), (int)q.pieces.size(), q.height * q.width, q.width,
-                                       LEARNHOLDS, room);
+            struct learn *l = plain(q.pieces, q.height, q.width, LEARNHOLDS, room);
             if (l == nullptr)
                 break;
             learnfree(l);
@@ -460,7 +470,7 @@ TEST(Learn, TakesTheArrangementItIsGivenWithoutAConflict)
                 }
             for (int &v : grid)
                 v = number[v];
-            struct learn *l = learnnew(pieces.data(), (int)pieces.size(), size, width, symmetry, (wide)1 << 26);
+            struct learn *l = plain(pieces, height, width, symmetry, (wide)1 << 26);
             ASSERT_NE(l, nullptr);
             learnphase(l, grid.data());
             std::vector<int> found(size, -1);
