@@ -28,8 +28,8 @@ TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
 	em++:emscripten node:nodejs npm:npm /usr/bin/chromium:chromium
 
 # the engine (engine/), the console dialogue around it with the DOS build's own clock and input
-# (console/), and the picture (picture/). The engine: its core, which every build has, and the quilter's rules, which the DOS build leaves
-# out, as its console offers none
+# (console/), and the picture (picture/). The engine has a core, which every build has, and the
+# quilter's rules, which the DOS build leaves out, as its console offers none
 CORE = engine/grid.c engine/reason.c engine/layout.c engine/check.c engine/shuffle.c engine/learn.c \
 	engine/search.c engine/arrange.c
 RULES = engine/classes.c engine/rulecheck.c engine/scatter.c engine/seek.c engine/rules.c

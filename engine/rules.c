@@ -3,6 +3,7 @@
    under them; then the patterns of each class share out its cells at random. */
 #include "grid.h"
 #include "classes.h"
+#include "learn.h"
 #include "scatter.h"
 #include "seek.h"
 
@@ -10,8 +11,12 @@
 #define SWAPSPERCELL 4
 #define SWAPFLOOR 500L
 
-/* Restarts of the backtracking, each with so many steps per block times the Luby sequence. */
+/* Restarts of the complete search: the learning search with so many steps per block times the
+   Luby sequence, and the backtracking with a quarter of them; from run SYMMETRYRUN on, the
+   learning search breaks what symmetry the rules leave, and counts more, for the proofs. */
+#define LEARNSTEP 64
 #define SEEKSTEP 16
+#define SYMMETRYRUN 15
 
 /* The pieces of each pattern in the grid, into blocks. */
 static void tally(const int *quilt, int size, int *blocks)
@@ -23,33 +28,80 @@ static void tally(const int *quilt, int size, int *blocks)
             blocks[quilt[c]]++;
 }
 
-/* Arranges the classes of the grid's blocks on k's layout: ARRANGED, IMPOSSIBLE or NOMEMORY. */
+/* Whether the grid of classes is a plan: each class's blocks, pinned ones in place, none too
+   close to one of its class. */
+static int settled(const int *grid, const struct classes *k, int *near)
+{
+    const struct layout *l = &k->layout;
+    int c, j, right = 1;
+    wide *seen = (wide *)calloc((size_t)k->n + 1, sizeof(wide));
+
+    if (seen == NULL)
+        return 0;
+    for (c = 0; c < l->size && right; c++) {
+        right = given(l, c) == FREE ? grid[c] >= 0 && grid[c] < k->n : grid[c] == given(l, c);
+        if (right && grid[c] != HOLE) {
+            seen[grid[c]]++;
+            right = alike(grid, l, c, grid[c], -1, near) == 0;
+        }
+    }
+    for (j = 0; j < k->n && right; j++)
+        right = seen[j] == k->count[j];
+    free(seen);
+    return right;
+}
+
+/* Backtracks from the pinned cells of grid with budget steps; on ARRANGED, grid is the plan. */
+static int backtrack(int *grid, const struct classes *k, int *work, wide budget)
+{
+    const struct layout *l = &k->layout;
+    int c, found;
+
+    for (c = 0; c < l->size; c++)
+        work[c] = given(l, c) == FREE ? FREE : grid[c];
+    found = seek(work, l, k->count, k->n, ((unsigned long)rand() << 16) ^ (unsigned long)rand(), budget);
+    for (c = 0; found == ARRANGED && c < l->size; c++)
+        grid[c] = work[c];
+    return found;
+}
+
+/* Arranges the classes of the grid's blocks on k's layout: ARRANGED, IMPOSSIBLE or NOMEMORY. The
+   learning search starts from the first stage's grid, which nearly fits; arrangements are found
+   sooner where all of them are allowed, so the first runs leave symmetry alone. */
 static int classify(int *grid, const struct classes *k)
 {
     const struct layout *l = &k->layout;
     wide bound = SWAPSPERCELL * (wide)l->size, run, swaps;
-    int *work = allocate((wide)l->size), c, found = -1;
+    int *work = allocate((wide)l->size + reach(l)), found = -1;
+    struct learn *learner = NULL;
 
-    if (work == NULL)
-        return NOMEMORY;
-    if (!pourunder(grid, l, k->count, k->n)) {
+    if (work == NULL || !pourunder(grid, l, k->count, k->n)) {
         free(work);
         return NOMEMORY;
     }
     swaps = scatter(grid, l, bound < SWAPFLOOR ? SWAPFLOOR : bound);
-    if (swaps == -2)
-        found = NOMEMORY;
-    else if (swaps >= 0)
-        found = ARRANGED;
+    found = swaps == -2 ? NOMEMORY : swaps >= 0 ? ARRANGED : -1;
     for (run = 1; found < 0; run++) {
-        for (c = 0; c < l->size; c++)
-            work[c] = given(l, c) == FREE ? FREE : grid[c];
-        found = seek(work, l, k->count, k->n, ((unsigned long)rand() << 16) ^ (unsigned long)rand(),
-                     (wide)SEEKSTEP * l->size * luby(run));
-        if (found == ARRANGED)
-            for (c = 0; c < l->size; c++)
-                grid[c] = work[c];
+        if (run == 1 || (run == SYMMETRYRUN && learner != NULL)) {
+            learnfree(learner);
+            learner = run == 1 ? NULL : learnnew(k->count, k->n, l, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS, LEARNROOM);
+            if (learner == NULL)
+                learner = learnnew(k->count, k->n, l, 0, LEARNROOM);
+        }
+        if (learner != NULL) {
+            learnphase(learner, grid);
+            found = learnrun(learner, (wide)LEARNSTEP * l->size * luby(run), grid);
+            if (found == ARRANGED && !settled(grid, k, work)) {
+                /* never happens; but a wrong plan must never come out */
+                learnfree(learner);
+                learner = NULL;
+                found = -1;
+            }
+        }
+        if (found < 0)
+            found = backtrack(grid, k, work, (wide)SEEKSTEP * l->size * luby(run));
     }
+    learnfree(learner);
     free(work);
     if (found == ARRANGED)
         stirunder(grid, l, (wide)2 * l->size);
