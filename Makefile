@@ -256,9 +256,10 @@ $(B)/PLANONLY.COM: $(CONSOLE) tests/planonly.c $(DOSCALLS) $(HEADERS)
 	mkdir -p $(B)
 	$(BCC) -ansi -Md -o $@ $(CONSOLE) tests/planonly.c $(DOSCALLS)
 
-bench: tools quilt QUILT.COM $(B)/bench $(B)/literal $(B)/TICKS.COM $(B)/PLANONLY.COM
+bench: tools quilt QUILT.COM $(B)/bench $(B)/literal $(B)/TICKS.COM $(B)/PLANONLY.COM $(B)/rulesplan
 	$(B)/bench --benchmark_min_time=0.1
 	python3 tests/bench.py ./quilt $(B)/literal QUILT.COM $(B)/TICKS.COM $(B)/PLANONLY.COM
+	python3 tests/rulesbench.py $(B)/rulesplan
 	$(MAKE) webbench
 
 install: quilt quiltsvg

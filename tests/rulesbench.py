@@ -1,0 +1,152 @@
+"""The engine's speed under the quilter's rules, through its driver: descriptions like a quilter's,
+and descriptions that sit on the bounds under distances 2 and 3, with the SAT solver cadical's
+times on the same ones (the rules test's encoding) where it is installed. Both sets are generated
+from a fixed seed, so every run times the same descriptions.
+
+Usage: rulesbench.py DRIVER
+"""
+import concurrent.futures
+import os
+import random
+import shutil
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bench  # noqa: E402
+import rules  # noqa: E402
+
+SEED = 20101224
+LIMIT = 20
+
+
+def panel(rng, h, w):
+    """The cells of a centred panel of up to a quarter of the quilt, or none."""
+    if rng.random() < 0.5:
+        return set()
+    ph, pw = rng.randint(1, max(1, h // 2)), rng.randint(1, max(1, w // 2))
+    r0, c0 = (h - ph) // 2, (w - pw) // 2
+    return {r * w + c for r in range(r0, r0 + ph) for c in range(c0, c0 + pw)}
+
+
+def balanced(rng, h, w, d, weights, hole):
+    """A plan of classes with about weights[j] parts each, built cell by cell in a random order,
+    each cell taking the class with the fewest blocks for its weight that fits; None when a cell
+    is left that no class fits."""
+    cells = [c for c in range(h * w) if c not in hole]
+    rng.shuffle(cells)
+    plan, count = {}, [0] * len(weights)
+    for c in cells:
+        near = {plan[e] for e in plan if max(abs(c // w - e // w), abs(c % w - e % w)) <= d}
+        fits = [j for j in range(len(weights)) if j not in near]
+        if not fits:
+            return None
+        j = min(fits, key=lambda j: (count[j] / weights[j], rng.random()))
+        plan[c] = j
+        count[j] += 1
+    return plan
+
+
+def quilters(n):
+    """n descriptions as a quilter gives them: 10 x 10 to 40 x 40 blocks, 9 to 40 patterns of about
+    equal counts, distance 2 or 3, families of 2 to 4 patterns, up to a tenth of the cells placed by
+    hand, a panel of up to a quarter of the quilt; each made from a plan, so that one exists."""
+    rng, out = random.Random(SEED), []
+    while len(out) < n:
+        h, w, d = rng.randint(10, 40), rng.randint(10, 40), rng.choice([2, 3])
+        patterns = rng.randint(9, 40)
+        sizes, left = [], patterns
+        while left > 0:
+            size = rng.randint(2, 4) if left >= 2 and rng.random() < 0.15 else 1
+            sizes.append(min(size, left))
+            left -= sizes[-1]
+        hole = panel(rng, h, w)
+        plan = balanced(rng, h, w, d, sizes, hole)
+        if plan is None:
+            continue
+        numbers = list(range(1, patterns + 1))
+        rng.shuffle(numbers)
+        members, at = [], 0
+        for size in sizes:
+            members.append(numbers[at:at + size])
+            at += size
+        grid = [-1] * (h * w)
+        for c, j in plan.items():
+            grid[c] = rng.choice(members[j])
+        pieces = [grid.count(p) for p in range(1, patterns + 1)]
+        pinned = set(rng.sample(sorted(plan), rng.randint(0, len(plan) // 10)))
+        cells = [-1 if c in hole else grid[c] if c in pinned else 0 for c in range(h * w)]
+        out.append(rules.Quilt(h, w, pieces, d, [m for m in members if len(m) > 1],
+                               cells if hole or pinned else None, rng.randrange(1 << 31), 'quilter'))
+    return out
+
+
+def near_bound(n):
+    """n descriptions of up to 31 x 31 blocks with an odd side, distance 2 or 3, whose three largest
+    patterns or families each lie within 3 pieces of what one of them can have (one block in each
+    square of side distance + 1), the rest shared evenly; some with a family of two."""
+    rng, out = random.Random(SEED + 1), []
+    while len(out) < n:
+        h, w, d = rng.randint(9, 31), rng.randint(9, 31), rng.choice([2, 3])
+        if h % 2 == 0 and w % 2 == 0:
+            h += 1
+        most, cells = rules.bound(h, w, d), h * w
+        classes = (d + 1) ** 2 + rng.randint(1, 8)
+        top = [most - rng.randint(0, 3) for _ in range(3)]
+        rest = cells - sum(top)
+        if rest < classes - 3:
+            continue
+        counts = top + [rest // (classes - 3) + (j < rest % (classes - 3)) for j in range(classes - 3)]
+        if max(counts[3:]) > most:
+            continue
+        pieces, families = [], []
+        for j, count in enumerate(counts):
+            if j < 3 and rng.random() < 0.3 and count >= 2:
+                families.append([len(pieces) + 1, len(pieces) + 2])
+                pieces += [count // 2, count - count // 2]
+            else:
+                pieces.append(count)
+        out.append(rules.Quilt(h, w, pieces, d, families, None, rng.randrange(1 << 31), 'near-bound'))
+    return out
+
+
+def engine_time(driver, q):
+    took, out = bench.run([driver], q.text().encode(), LIMIT)
+    return took, out.split(b'\n', 1)[0].decode() if took is not None else 'no answer'
+
+
+def solver_time(q):
+    took, out = bench.run(['cadical', '-q', '-t', str(LIMIT)], rules.encode(q)[0].encode(), LIMIT + 10)
+    return took if b's SATISFIABLE' in out or b's UNSATISFIABLE' in out else None
+
+
+def report(name, driver, cases, goal, solver):
+    workers = max(1, (os.cpu_count() or 2) // 2)
+    with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+        results = list(pool.map(lambda q: engine_time(driver, q), cases))
+    times = [t for t, _ in results]
+    kinds = [k for _, k in results]
+    print(f'\n{name}: {len(cases)} descriptions (seed {SEED}); {kinds.count("arranged")} arranged, '
+          f'{kinds.count("impossible")} impossible, {kinds.count("no answer")} not answered within {LIMIT} s')
+    print(f'  {bench.shares(times, LIMIT)}; {sum(t is None or t > 10 for t in times)} after 10 s')
+    print(f'  goal: {goal}')
+    if solver and shutil.which('cadical'):
+        with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+            solved = list(pool.map(solver_time, cases))
+        print(f'  cadical on the same set (stopped after {LIMIT} s): {bench.shares(solved, LIMIT)}, '
+              f'{solved.count(None)} not decided')
+    slow = sorted(((t if t is not None else float('inf')), i) for i, t in enumerate(times))[-3:]
+    for t, i in reversed(slow):
+        print(f'  slow: {"-" if t == float("inf") else "%.2f s" % t} {cases[i].text()[:160]}')
+
+
+def main():
+    driver = sys.argv[1]
+    report('Under rules, like a quilter\'s', driver, quilters(40), 'every one within 1 s, median under 0.05 s',
+           False)
+    report('Under rules, near the bounds at distance 2 and 3', driver, near_bound(60),
+           'at least 97 % within 1 s, none after 10 s, ahead of cadical', True)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
