@@ -1321,6 +1321,38 @@ static int lexleader(struct learn *l)
     return 0;
 }
 
+/* Whether the side x side window whose top left cell is c lies inside the quilt, without a hole:
+   when there are as many patterns as such a window has cells, which must all differ, it holds
+   every pattern once. */
+static int rainbow(const struct learn *l, int c)
+{
+    int i, j, whole = l->patterns == l->square && c / l->width + l->side <= l->height
+        && c % l->width + l->side <= l->width;
+
+    for (i = 0; whole && i < l->side; i++)
+        for (j = 0; j < l->side; j++)
+            whole &= l->cell == NULL || l->cell[c + i * l->width + j] != HOLE;
+    return whole;
+}
+
+/* The clauses "window w holds pattern p" for every such window and pattern: what the rule of
+   no twins within the distance leaves the search to find out by counting, one window at a time.
+   0, or 1 when there was no room. */
+static int rainbows(struct learn *l)
+{
+    int c, p, i, j, n, lits[256];
+
+    for (c = 0; c < l->size; c++)
+        for (p = 0; rainbow(l, c) && p < l->patterns; p++) {
+            for (n = 0, i = 0; i < l->side; i++)
+                for (j = 0; j < l->side; j++)
+                    lits[n++] = 2 * ((c + i * l->width + j) * l->patterns + p);
+            if (axiom(l, lits, n))
+                return 1;
+        }
+    return 0;
+}
+
 /* Whether no other pattern shares what peers share with p (see peer). */
 static int alone(const int *peer, int patterns, int p)
 {
@@ -1442,7 +1474,7 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
     int size = probe->size, patterns = probe->patterns, order[3], k, i, j, b, n, reserve, encode, many;
     int longer = (probe->height > probe->width ? probe->height : probe->width) + probe->side;
     wide vars, blocks = probe->blocks, fixed, arena, clauses, total, events, codes, aux, used[JOINTMOST];
-    wide chains, images, held, square = probe->square;
+    wide chains, images, held, windows, square = probe->square;
     char *at;
     void *memory, *spare;
     int *cell;
@@ -1466,6 +1498,8 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
             probe->lean = i;
     for (images = 0, k = 1; probe->lean != NIL && k < 4; k++)
         images += pairs(probe, k);
+    for (windows = 0, i = 0; i < size; i++)
+        windows += rainbow(probe, i);
     n = splits(probe, count, order, joint, used);
     /* their events, and where the layout holds cells for good their blocks' usable cells */
     for (events = held = 0, j = 0; j < n; j++) {
@@ -1483,7 +1517,7 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
         clauses = aux * (4 * CLITS + 9);
         /* the mirror images: a variable for every cell compared, three clauses each */
         aux += images;
-        clauses += images * 3 * (CLITS + 3);
+        clauses += images * 3 * (CLITS + 3) + windows * patterns * (CLITS + square);
         for (i = 0; i < patterns; i++) {
             if (countered(LOW, count[i], blocks, options, encode, many)) {
                 aux += blocks * levels(blocks, blocks - count[i]);
@@ -1674,7 +1708,7 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
             free(memory);
             return NULL;
         }
-    if (!l->unsat && (precede(l) || lexleader(l))) {
+    if (!l->unsat && (precede(l) || lexleader(l) || rainbows(l))) {
         free(memory);
         return NULL;
     }
