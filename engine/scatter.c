@@ -148,31 +148,57 @@ void stirunder(int *grid, const struct layout *l, wide tries)
     free(near);
 }
 
+/* The free cells of the lattice of cells side apart from (a, b): their number. */
+static int lattice(const struct layout *l, int a, int b)
+{
+    int s = side(l), r, c, n = 0;
+
+    for (r = a; r < l->height; r += s)
+        for (c = r * l->width + b; c < (r + 1) * l->width; c += s)
+            n += given(l, c) == FREE;
+    return n;
+}
+
 int pourunder(int *grid, const struct layout *l, const int *count, int classes)
 {
-    int s = side(l), *left = allocate((wide)classes), down = rnd(s) - 1, across = rnd(s) - 1, a, b, r, c, j, best;
+    int s = side(l), *left = allocate((wide)classes + 2 * s * s), *order, *room, a, b, r, c, j, best, k, kept;
 
     if (left == NULL)
         return 0;
+    order = left + classes;
+    room = order + s * s;
     for (j = 0; j < classes; j++)
         left[j] = count[j];
     for (c = 0; c < l->size; c++)
         if (given(l, c) >= 0)
             left[given(l, c)]--;
-    for (best = 0, a = 0; a < s; a++)
-        for (b = 0; b < s; b++)
-            for (r = (a + down) % s; r < l->height; r += s)
-                for (c = r * l->width + (b + across) % s; c < (r + 1) * l->width; c += s) {
-                    if (given(l, c) != FREE)
-                        continue;
-                    /* the class with the most blocks left, until it has none */
-                    if (left[best] == 0)
-                        for (j = 0; j < classes; j++)
-                            if (left[j] > left[best])
-                                best = j;
-                    grid[c] = best;
-                    left[best]--;
-                }
+    /* the lattices in a random order, then the largest first, so that the classes with the most
+       blocks, which may need a lattice each, get the largest */
+    for (k = 0; k < s * s; k++) {
+        j = rnd(k + 1) - 1;
+        order[k] = order[j];
+        order[j] = k;
+    }
+    for (k = 0; k < s * s; k++)
+        room[k] = lattice(l, order[k] / s, order[k] % s);
+    for (k = 1; k < s * s; k++)
+        for (j = k; j > 0 && room[j] > room[j - 1]; j--) {
+            kept = room[j], room[j] = room[j - 1], room[j - 1] = kept;
+            kept = order[j], order[j] = order[j - 1], order[j - 1] = kept;
+        }
+    for (best = 0, k = 0; k < s * s; k++)
+        for (a = order[k] / s, b = order[k] % s, r = a; r < l->height; r += s)
+            for (c = r * l->width + b; c < (r + 1) * l->width; c += s) {
+                if (given(l, c) != FREE)
+                    continue;
+                /* the class with the most blocks left, until it has none */
+                if (left[best] == 0)
+                    for (j = 0; j < classes; j++)
+                        if (left[j] > left[best])
+                            best = j;
+                grid[c] = best;
+                left[best]--;
+            }
     free(left);
     return 1;
 }
