@@ -547,6 +547,19 @@ KNOWN = [
 ]
 
 
+# plans that break one rule each, for the checker itself: (name, description, rows)
+BROKEN = [
+    ('twins two apart at d = 2', Quilt(1, 3, [2, 1], 2), [[1, 2, 1]]),
+    ('twins diagonal at d = 1', Quilt(2, 2, [2, 1, 1], 1), [[1, 2], [3, 1]]),
+    ('a family two apart at d = 2', Quilt(1, 3, [1, 1, 1], 2, [[1, 3]]), [[1, 2, 3]]),
+    ('a pinned block moved', Quilt(1, 3, [2, 1], 1, [], [0, 2, 0]), [[2, 1, 1]]),
+    ('a hole filled', Quilt(1, 3, [1, 1], 1, [], [0, -1, 0]), [[1, 2, 2]]),
+    ('a block in no pattern', Quilt(1, 2, [1, 1], 1), [[1, 3]]),
+    ('counts off', Quilt(1, 3, [2, 1], 1), [[2, 1, 2]]),
+    ('a row short', Quilt(2, 2, [1, 1, 1, 1], 1), [[1, 2], [3]]),
+]
+
+
 # ---------------------------------------------------------------- the run
 
 class Tally:
@@ -592,6 +605,18 @@ def main():
     workers = max(2, len(os.sched_getaffinity(0)))
     pool = concurrent.futures.ThreadPoolExecutor(max_workers=workers)
 
+    # the checker turns down plans that break a rule, and takes the same plans mended
+    for name, q, rows in BROKEN:
+        if problems(q, rows):
+            tally.passed += 1
+        else:
+            tally.fail(q, f'the checker takes a plan with {name}: {rows}')
+    for q, rows in [(Quilt(1, 4, [2, 1, 1], 2), [[1, 2, 3, 1]]),
+                    (Quilt(1, 4, [1, 1, 1], 1, [[1, 2]], [0, -1, 0, 0]), [[1, 0, 3, 2]])]:
+        if problems(q, rows):
+            tally.fail(q, f'the checker turns down a valid plan {rows}: {problems(q, rows)}')
+        else:
+            tally.passed += 1
     # bad inputs and the total
     for name, text, want in bad_cases():
         proc = subprocess.run([driver], input=text.encode(), capture_output=True, timeout=DRIVER_SECONDS)
