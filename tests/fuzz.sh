@@ -1,7 +1,8 @@
 #!/bin/sh
 # Fuzzes a program through standard input with AFL++ for FUZZ_SECONDS (default 600), starting
 # from the inputs in SEEDS (default tests/fuzz, the planner's dialogues), then sums up:
-# executions, paths, crashes and hangs. A hang is a run over 1 s; each one AFL reports is timed again with the plain build, which must finish it.
+# executions, paths, crashes and hangs. A hang is a run over 1 s; each one AFL reports is timed
+# again with the plain build, which must finish it.
 # Usage: fuzz.sh INSTRUMENTED-PROGRAM PLAIN-PROGRAM [SEEDS]; the findings go to build/ under the
 # seed folder's name
 set -u
