@@ -660,7 +660,11 @@ def main():
     for i in range(60):
         h, w = medium_size(rng)
         d = rng.choice([2, 3])
-        medium.append(random_quilt(rng, h, w, d, f'medium {i}'))
+        if i % 5 == 4:
+            # pinned from a plan, with a piece moved from one pattern to another
+            medium.append(planned_quilt(rng, h, w, d, f'medium planned and moved {i}', perturb=True))
+        else:
+            medium.append(random_quilt(rng, h, w, d, f'medium {i}'))
     planned = []
     for i in range(40):
         h, w = medium_size(rng)
