@@ -605,7 +605,7 @@ def main():
     workers = max(2, len(os.sched_getaffinity(0)))
     pool = concurrent.futures.ThreadPoolExecutor(max_workers=workers)
 
-    # the checker turns down plans that break a rule, and takes the same plans mended
+    # the checker turns down plans that break a rule, and takes valid ones
     for name, q, rows in BROKEN:
         if problems(q, rows):
             tally.passed += 1
@@ -637,7 +637,8 @@ def main():
         h, w = tiny_size(rng)
         d = rng.randint(1, 3)
         if i % 4 == 3:
-            tiny.append(planned_quilt(rng, h, w, d, f'tiny planned {i}', perturb=i % 8 == 7))
+            tiny.append(planned_quilt(rng, h, w, d, f'tiny planned{" and moved" * (i % 8 == 7)} {i}',
+                                      perturb=i % 8 == 7))
         else:
             tiny.append(random_quilt(rng, h, w, d, f'tiny {i}'))
     verdicts = list(pool.map(lambda q: run(driver, q), tiny))
