@@ -221,6 +221,7 @@ check: tools lint $(TESTS)
 	python3 tests/property.py ./quilt 300 --literal $(B)/literal
 	ASAN_OPTIONS=detect_leaks=1 python3 tests/property.py $(B)/quilt-san 60
 	python3 tests/oracle.py ./quilt 40
+	python3 tests/rules.py $(B)/rulesplan
 	python3 tests/cases.py QUILT.COM
 	python3 tests/dosbytes.py QUILT.COM $(B)/TICKS.COM ./quilt
 	python3 tests/property.py QUILT.COM 4
@@ -236,8 +237,15 @@ $(B)/quilt-afl: $(CONSOLE) $(ENGINE) $(HEADERS)
 	mkdir -p $(B)
 	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -x c++ -o $@ $(CONSOLE) $(ENGINE)
 
-fuzz: tools quilt $(B)/quilt-afl
+# and the rules' driver the same way, from descriptions with rules
+$(B)/rulesplan-afl: tests/rulesplan.cpp $(ENGINE) $(HEADERS)
+	@sh tests/need.sh afl-clang-fast++:afl++
+	mkdir -p $(B)
+	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -o $@ tests/rulesplan.cpp -x c++ $(ENGINE)
+
+fuzz: tools quilt $(B)/quilt-afl $(B)/rulesplan $(B)/rulesplan-afl
 	FUZZ_SECONDS=$(FUZZ_SECONDS) sh tests/fuzz.sh $(B)/quilt-afl ./quilt
+	FUZZ_SECONDS=$(FUZZ_SECONDS) sh tests/fuzz.sh $(B)/rulesplan-afl $(B)/rulesplan tests/fuzz-rules
 
 # random descriptions by the thousand; SOAK sets how many
 SOAK = 10000
