@@ -16,6 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cnf  # noqa: E402
 import nearbound  # noqa: E402
 import quiltrun  # noqa: E402
 
@@ -47,21 +48,7 @@ def encode(h, w, pieces):
               for r in range(0, h, 2) for c in range(0, w, 2)]
 
     def at_most(lits, k):
-        if k >= len(lits):
-            return
-        if k == 0:
-            clauses.extend([-v] for v in lits)
-            return
-        s = [[new() for _ in range(k)] for _ in lits]
-        clauses.append([-lits[0], s[0][0]])
-        clauses.extend([-s[0][j]] for j in range(1, k))
-        for i in range(1, len(lits)):
-            clauses.append([-lits[i], s[i][0]])
-            clauses.append([-s[i - 1][0], s[i][0]])
-            for j in range(1, k):
-                clauses.append([-lits[i], -s[i - 1][j - 1], s[i][j]])
-                clauses.append([-s[i - 1][j], s[i][j]])
-            clauses.append([-lits[i], -s[i - 1][k - 1]])
+        cnf.at_most(clauses, new, lits, k)
 
     for p in range(kinds):
         y = []

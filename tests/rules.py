@@ -26,6 +26,8 @@ import subprocess
 import sys
 import time
 
+import cnf
+
 SOLVER_SECONDS = 10
 DRIVER_SECONDS = 20
 DISTANCEMOST = 16
@@ -221,24 +223,7 @@ def encode(q):
                     clauses.append([-s[i - 1], s[i]])
 
     def at_most(lits, k):
-        if k < 0:
-            clauses.append([])
-            return
-        if k >= len(lits):
-            return
-        if k == 0:
-            clauses.extend([-v] for v in lits)
-            return
-        s = [[new() for _ in range(k)] for _ in lits]
-        clauses.append([-lits[0], s[0][0]])
-        clauses.extend([-s[0][j]] for j in range(1, k))
-        for i in range(1, len(lits)):
-            clauses.append([-lits[i], s[i][0]])
-            clauses.append([-s[i - 1][0], s[i][0]])
-            for j in range(1, k):
-                clauses.append([-lits[i], -s[i - 1][j - 1], s[i][j]])
-                clauses.append([-s[i - 1][j], s[i][j]])
-            clauses.append([-lits[i], -s[i - 1][k - 1]])
+        cnf.at_most(clauses, new, lits, k)
 
     used = [p for p in range(P) if q.pieces[p] > 0]
     x = [[0] * P for _ in range(size)]
