@@ -29,9 +29,10 @@ TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
 
 # the engine (engine/), the console dialogue around it with the DOS build's own clock and input
 # (console/), and the picture (picture/)
-ENGINE = engine/grid.c engine/layout.c engine/check.c engine/shuffle.c engine/learn.c engine/search.c engine/arrange.c
-HEADERS = engine/quilt.h engine/quiltconf.h engine/grid.h engine/layout.h engine/check.h engine/shuffle.h engine/learn.h \
-	engine/search.h
+ENGINE = engine/grid.c engine/layout.c engine/check.c engine/shuffle.c engine/learn.c engine/search.c \
+	engine/arrange.c
+HEADERS = engine/quilt.h engine/quiltconf.h engine/grid.h engine/layout.h engine/check.h engine/shuffle.h \
+	engine/learn.h engine/search.h
 ENGINE_OBJECTS = $(ENGINE:engine/%.c=$(B)/%.o)
 OBJECTS = $(B)/quilt.o $(ENGINE_OBJECTS)
 CONSOLE = console/quilt.c

@@ -220,9 +220,11 @@ inline bool keeps(const Ruled &q, const std::vector<int> &grid)
         if (v < 0 || v >= (int)count.size())
             return false;
         count[v]++;
-        for (int j = 0; j < i; j++)
-            if (grid[j] == v && std::max(std::abs(i / q.width - j / q.width), std::abs(i % q.width - j % q.width)) <= q.distance)
+        for (int j = 0; j < i; j++) {
+            int rows = std::abs(i / q.width - j / q.width), cols = std::abs(i % q.width - j % q.width);
+            if (grid[j] == v && std::max(rows, cols) <= q.distance)
                 return false;
+        }
     }
     return count == q.pieces;
 }
