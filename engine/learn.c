@@ -42,8 +42,9 @@
    events have happened so far. The first kind is written so only where asked (LEARNHOLDS): it
    costs most and helps only proofs that take long. Where asked, clauses over variables of their
    own also rule out all but some of the arrangements that differ only by a renaming of patterns
-   of equal counts or by a mirror image (see precede and lexleader): such arrangements stand or
-   fall together, and the search need see only one.
+   of equal counts with no block held for good or, where the layout holds no cell, by a mirror
+   image (see precede and lexleader): such arrangements stand or fall together, and the search
+   need see only one.
    A learned clause loses the literals that the rest of it implies through their reasons. Learned
    clauses live in one arena of ints, after those; the learned ones that helped least are
    dropped when it fills or at intervals. Decisions follow activity (bumped in every conflict)
@@ -610,8 +611,8 @@ static int counted(struct learn *l, int which, int e, const int **clause, int *s
    0, or 1 at a conflict, with its clause in *clause. */
 static int propagate(struct learn *l, const int **clause, int *size)
 {
-    int lit, v, c, p, q, b, r, col, dr, dc, d, i, m, *cells = l->cells, j, bits, e, y, fl, cr, k, n, *link, *cl;
-    int top, bottom, left, right;
+    int lit, v, c, p, q, b, r, col, dr, dc, d, i, m, j, bits, e, y, fl, cr, k, n, *link, *cl;
+    int top, bottom, left, right, *cells = l->cells;
     const int P = l->patterns, D = l->distance;
     struct count *t;
 
@@ -1246,11 +1247,11 @@ static int peerof(const int *peer, int patterns, int p)
     return q < patterns ? q : NIL;
 }
 
-/* Writes the precedence of peers as clauses: any arrangement can have its patterns of equal
-   counts renamed so that the first cell of each, in row order, comes before the first cell of its
-   peer, and the search looks only for those. v(p, c), at before[p] + c, holds when one of the
-   cells 0 .. c holds p; cell c + 1 holds p's peer only when v(p, c) holds, and cell 0 never.
-   0, or 1 when there was no room. */
+/* Writes the precedence of peers as clauses: any arrangement can have its peers renamed so that
+   the first cell of each, in row order, comes before the first cell of its peer, and the search
+   looks only for those. v(p, c), at before[p] + c, holds when one of the cells 0 .. c holds p;
+   cell c + 1 holds p's peer only when v(p, c) holds, and cell 0 never. 0, or 1 when there was no
+   room. */
 static int precede(struct learn *l)
 {
     int p, q, c, a, lits[3], P = l->patterns;

@@ -7,6 +7,7 @@
 #include <random>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "../engine/quilt.h"
@@ -17,33 +18,26 @@
 
 namespace {
 
-// A learning search for the pieces on a quilt of today's rule: twins apart by more than 1, no
-// cell held for good.
-struct learn *plain(const std::vector<int> &pieces, int height, int width, int options, wide room)
+static_assert(OPENCELL == FREE && HOLECELL == HOLE, "the tests' cells are the layout's");
+
+// q under today's rule: twins more than 1 apart, no cell held for good.
+Ruled today(const Quilt &q)
 {
-    struct layout lay;
-    layoutof(&lay, height * width, width, 1, nullptr);
-    return learnnew(pieces.data(), (int)pieces.size(), &lay, options, room);
+    return Ruled{q.height, q.width, 1, {}, q.pieces};
 }
 
-// Whether the grid holds the pieces with no twins touching, checked pair by pair.
-bool valid(const std::vector<int> &grid, const Quilt &q)
+// Whether q holds any cell for good, a hole or a block.
+bool held(const Ruled &q)
 {
-    std::vector<int> count(q.pieces.size(), 0);
-    int size = (int)grid.size();
-    for (int i = 0; i < size; i++) {
-        if (grid[i] < 0 || grid[i] >= (int)count.size())
-            return false;
-        count[grid[i]]++;
-        for (int dr = -1; dr <= 1; dr++)
-            for (int dc = -1; dc <= 1; dc++) {
-                int r = i / q.width + dr, c = i % q.width + dc;
-                if ((dr || dc) && r >= 0 && c >= 0 && c < q.width && r * q.width + c < size &&
-                    grid[r * q.width + c] == grid[i])
-                    return false;
-            }
-    }
-    return count == q.pieces;
+    return std::any_of(q.cells.begin(), q.cells.end(), [](int v) { return v != OPENCELL; });
+}
+
+// A learning search for q.
+struct learn *learner(const Ruled &q, int options, wide room = LEARNROOM)
+{
+    struct layout lay;
+    layoutof(&lay, q.height * q.width, q.width, q.distance, q.cells.empty() ? nullptr : q.cells.data());
+    return learnnew(q.pieces.data(), (int)q.pieces.size(), &lay, options, room);
 }
 
 // Every arrangement of the pieces, by exhaustive search in row order; stops past most of them.
@@ -121,10 +115,10 @@ void judge(void *context, const int *lits, int n)
 }
 
 // The learning search alone, to the end: ARRANGED or IMPOSSIBLE, with its grid.
-int decide(const Quilt &q, std::vector<int> &grid, Judge *j = nullptr, int options = 0, wide room = LEARNROOM)
+int decide(const Ruled &q, std::vector<int> &grid, Judge *j = nullptr, int options = 0, wide room = LEARNROOM)
 {
     int size = q.height * q.width;
-    struct learn *l = plain(q.pieces, q.height, q.width, options, room);
+    struct learn *l = learner(q, options, room);
     EXPECT_NE(l, nullptr);
     if (l == nullptr)
         return -1;
@@ -158,12 +152,12 @@ TEST(Learn, AgreesWithExhaustiveSearchOnEverySmallDescription)
                     Quilt q{height, width, pieces};
                     std::vector<int> grid(height * width, -1), left = pieces;
                     bool possible = exists(q, grid, left, 0);
-                    int verdict = decide(q, grid, nullptr, options);
+                    int verdict = decide(today(q), grid, nullptr, options);
                     ASSERT_EQ(verdict, possible ? ARRANGED : IMPOSSIBLE)
                         << height << " x " << width << " " << testing::PrintToString(pieces)
                         << " options " << options;
                     if (possible) {
-                        ASSERT_TRUE(valid(grid, q)) << height << " x " << width << " " << testing::PrintToString(pieces);
+                        ASSERT_TRUE(keeps(today(q), grid)) << height << " x " << width << " " << testing::PrintToString(pieces);
                     }
                     described++;
                 }
@@ -174,7 +168,7 @@ TEST(Learn, AgreesWithExhaustiveSearchOnEverySmallDescription)
 // The arrangements of q that the search finds one by one, each ruled out in turn until none is
 // left, in the order found; every clause learned on the way is judged against those of judged
 // that it has not found yet.
-std::vector<std::vector<int>> onebyone(const Quilt &q, int symmetry, const std::vector<std::vector<int>> &judged,
+std::vector<std::vector<int>> onebyone(const Ruled &q, int symmetry, const std::vector<std::vector<int>> &judged,
                                        Judge &j)
 {
     int size = q.height * q.width;
@@ -183,7 +177,7 @@ std::vector<std::vector<int>> onebyone(const Quilt &q, int symmetry, const std::
         number[judged[g]] = g;
     std::vector<char> excluded(judged.size(), 0);
     std::vector<std::vector<int>> found;
-    struct learn *l = plain(q.pieces, q.height, q.width, symmetry, LEARNROOM);
+    struct learn *l = learner(q, symmetry);
     EXPECT_NE(l, nullptr);
     if (l == nullptr)
         return found;
@@ -222,14 +216,14 @@ TEST(Learn, DecidesInEveryRoomItTakes)
     for (const auto &[q, verdict] : cases) {
         int rooms = 0;
         for (wide room = LEARNROOM;; room -= room / 3, rooms++) {
-            struct learn *l = plain(q.pieces, q.height, q.width, LEARNHOLDS, room);
+            struct learn *l = learner(today(q), LEARNHOLDS, room);
             if (l == nullptr)
                 break;
             learnfree(l);
             std::vector<int> grid;
-            ASSERT_EQ(decide(q, grid, nullptr, LEARNHOLDS, room), verdict) << q.height << " x " << q.width << " in " << room;
+            ASSERT_EQ(decide(today(q), grid, nullptr, LEARNHOLDS, room), verdict) << q.height << " x " << q.width << " in " << room;
             if (verdict == ARRANGED) {
-                ASSERT_TRUE(valid(grid, q)) << "in " << room;
+                ASSERT_TRUE(keeps(today(q), grid)) << "in " << room;
             }
         }
         EXPECT_GT(rooms, 5) << q.height << " x " << q.width;
@@ -263,10 +257,10 @@ TEST(Learn, FindsEveryArrangementOneByOne)
     for (int options : {0, LEARNHOLDS})
         for (const auto &[q, known] : descriptions) {
             Judge j;
-            std::vector<std::vector<int>> found = onebyone(q, options, known, j);
+            std::vector<std::vector<int>> found = onebyone(today(q), options, known, j);
             std::map<std::vector<int>, int> times;
             for (const std::vector<int> &grid : found) {
-                ASSERT_TRUE(valid(grid, q)) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces);
+                ASSERT_TRUE(keeps(today(q), grid)) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces);
                 ASSERT_EQ(++times[grid], 1) << "the same arrangement twice";
             }
             std::vector<std::vector<int>> sorted = known;
@@ -283,17 +277,23 @@ TEST(Learn, FindsEveryArrangementOneByOne)
     EXPECT_GT(clauses, 1000) << "too few clauses learned to tell";
 }
 
-// Every renaming of the patterns that keeps their counts: new[p] for each pattern p.
-std::vector<std::vector<int>> renamings(const std::vector<int> &pieces)
+// Every renaming of the patterns that keeps their counts and the blocks held for good: new[p] for
+// each pattern p.
+std::vector<std::vector<int>> renamings(const Ruled &q)
 {
     std::vector<std::vector<int>> out{{}};
-    for (size_t p = 0; p < pieces.size(); p++)
+    std::vector<char> named(q.pieces.size(), 0);
+    for (size_t p = 0; p < q.pieces.size(); p++)
         out[0].push_back((int)p);
-    for (int n : std::set<int>(pieces.begin(), pieces.end())) {
+    for (size_t first = 0; first < q.pieces.size(); first++) {
+        if (named[first])
+            continue;
         std::vector<int> group;
-        for (size_t p = 0; p < pieces.size(); p++)
-            if (pieces[p] == n)
+        for (size_t p = first; p < q.pieces.size(); p++)
+            if (p == first || peers(q, (int)first, (int)p)) {
                 group.push_back((int)p);
+                named[p] = 1;
+            }
         std::vector<std::vector<int>> more;
         for (const std::vector<int> &r : out) {
             std::vector<int> to = group;
@@ -309,19 +309,21 @@ std::vector<std::vector<int>> renamings(const std::vector<int> &pieces)
     return out;
 }
 
-// The arrangements that differ from grid by a renaming that keeps counts (with LEARNPEERS) and by
-// a mirror image (with LEARNMIRRORS), grid among them, each as often as it comes out.
-std::vector<std::vector<int>> family(const std::vector<int> &grid, const Quilt &q, int symmetry)
+// The arrangements that differ from grid by a renaming that keeps counts and the blocks held for
+// good (with LEARNPEERS) and by a mirror image (with LEARNMIRRORS, where q holds no cell for good),
+// grid among them, each as often as it comes out.
+std::vector<std::vector<int>> family(const std::vector<int> &grid, const Ruled &q, int symmetry)
 {
-    std::vector<std::vector<int>> names = renamings(q.pieces), out;
+    std::vector<std::vector<int>> names = renamings(q), out;
     if (!(symmetry & LEARNPEERS))
         names.resize(1);
-    for (int g = 0; g < ((symmetry & LEARNMIRRORS) ? 4 : 1); g++)
+    for (int g = 0; g < ((symmetry & LEARNMIRRORS) && !held(q) ? 4 : 1); g++)
         for (const std::vector<int> &to : names) {
             std::vector<int> image(grid.size());
             for (int c = 0; c < (int)grid.size(); c++) {
                 int r = c / q.width, col = c % q.width;
-                image[c] = to[grid[(g & 2 ? q.height - 1 - r : r) * q.width + (g & 1 ? q.width - 1 - col : col)]];
+                int v = grid[(g & 2 ? q.height - 1 - r : r) * q.width + (g & 1 ? q.width - 1 - col : col)];
+                image[c] = v < 0 ? v : to[v];
             }
             out.push_back(image);
         }
@@ -340,15 +342,15 @@ TEST(Learn, WithSymmetryBrokenFindsOneOfEachFamily)
     for (int symmetry : {LEARNPEERS, LEARNMIRRORS, LEARNPEERS | LEARNMIRRORS}) {
         long clauses = 0, families = 0, arrangements = 0;
         for (const auto &[q, known] : descriptions) {
-            std::vector<std::vector<int>> kin = family(known[0], q, symmetry);
+            std::vector<std::vector<int>> kin = family(known[0], today(q), symmetry);
             if (std::all_of(kin.begin(), kin.end(), [&](const std::vector<int> &g) { return g == known[0]; }))
                 continue;
             Judge j;
-            std::vector<std::vector<int>> found = onebyone(q, symmetry, {}, j);
+            std::vector<std::vector<int>> found = onebyone(today(q), symmetry, {}, j);
             std::map<std::vector<int>, int> times;
             for (const std::vector<int> &grid : found) {
-                ASSERT_TRUE(valid(grid, q)) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces);
-                kin = family(grid, q, symmetry);
+                ASSERT_TRUE(keeps(today(q), grid)) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces);
+                kin = family(grid, today(q), symmetry);
                 for (const std::vector<int> &other : std::set<std::vector<int>>(kin.begin(), kin.end()))
                     times[other]++;
             }
@@ -360,7 +362,7 @@ TEST(Learn, WithSymmetryBrokenFindsOneOfEachFamily)
                 }
             }
             EXPECT_EQ(times.size(), known.size());
-            onebyone(q, symmetry, found, j);
+            onebyone(today(q), symmetry, found, j);
             EXPECT_EQ(j.wrong, 0) << q.height << " x " << q.width << " " << testing::PrintToString(q.pieces)
                                   << " symmetry " << symmetry;
             clauses += j.clauses;
@@ -427,8 +429,8 @@ TEST(Learn, NeverRulesOutAKnownArrangement)
         std::vector<std::vector<int>> known{made};
         Judge j{nullptr, &known, nullptr, 0, 0};
         std::vector<int> grid;
-        ASSERT_EQ(decide(q, grid, &j, n / 2 % 2 ? LEARNHOLDS : 0), ARRANGED) << height << " x " << width << " " << testing::PrintToString(q.pieces);
-        ASSERT_TRUE(valid(grid, q));
+        ASSERT_EQ(decide(today(q), grid, &j, n / 2 % 2 ? LEARNHOLDS : 0), ARRANGED) << height << " x " << width << " " << testing::PrintToString(q.pieces);
+        ASSERT_TRUE(keeps(today(q), grid));
         EXPECT_EQ(j.wrong, 0) << height << " x " << width << " " << testing::PrintToString(q.pieces);
         clauses += j.clauses;
     }
@@ -470,7 +472,7 @@ TEST(Learn, TakesTheArrangementItIsGivenWithoutAConflict)
                 }
             for (int &v : grid)
                 v = number[v];
-            struct learn *l = plain(pieces, height, width, symmetry, (wide)1 << 26);
+            struct learn *l = learner(Ruled{height, width, 1, {}, pieces}, symmetry, (wide)1 << 26);
             ASSERT_NE(l, nullptr);
             learnphase(l, grid.data());
             std::vector<int> found(size, -1);
@@ -479,10 +481,321 @@ TEST(Learn, TakesTheArrangementItIsGivenWithoutAConflict)
             learnstats(l, figures);
             EXPECT_EQ(figures[0], 0) << height << " x " << width << " " << testing::PrintToString(pieces)
                                      << " symmetry " << symmetry;
-            std::vector<std::vector<int>> kin = family(grid, Quilt{height, width, pieces}, symmetry);
+            std::vector<std::vector<int>> kin = family(grid, Ruled{height, width, 1, {}, pieces}, symmetry);
             EXPECT_NE(std::find(kin.begin(), kin.end(), found), kin.end());
             learnfree(l);
         }
+}
+
+// ---- the quilter's rules: a distance, holes, and blocks held for good ----
+
+// What a description prints as in a failure.
+std::string told(const Ruled &q)
+{
+    return std::to_string(q.height) + " x " + std::to_string(q.width) + " at " + std::to_string(q.distance) + " " +
+           testing::PrintToString(q.pieces) + " cells " + testing::PrintToString(q.cells);
+}
+
+// A description made from a random arrangement of a quilt of height x width at distance d, which
+// comes back in made: a hole where a draw of 1000 falls below holes; in the other cells, in row
+// order, a class drawn from those of no block within the distance among the first p, or a new
+// one where none is left. When tight, class 0 first takes every cell d + 1 apart from the first,
+// as many as it can hold, and no other. Of the blocks, those where a draw falls below pins are
+// held for good. The classes that end up with no block are left out.
+Ruled madeup(int height, int width, int d, int holes, int pins, int p, bool tight, std::mt19937 &gen,
+             std::vector<int> &made)
+{
+    Ruled q{height, width, d, std::vector<int>(height * width, OPENCELL), {}};
+    made.assign(height * width, OPENCELL);
+    for (int &v : made)
+        if ((int)(gen() % 1000) < holes)
+            v = HOLECELL;
+    int classes = p;
+    for (int i = 0; i < height * width; i++) {
+        if (made[i] == HOLECELL)
+            continue;
+        if (tight && i / width % (d + 1) == 0 && i % width % (d + 1) == 0) {
+            made[i] = 0;
+            continue;
+        }
+        std::vector<int> free;
+        for (int v = tight ? 1 : 0; v < classes; v++)
+            if (apart(q, made, i, v))
+                free.push_back(v);
+        made[i] = free.empty() ? classes++ : free[gen() % free.size()];
+    }
+    std::vector<int> count(classes, 0), number(classes, -1);
+    for (int v : made)
+        if (v >= 0)
+            count[v]++;
+    for (int v = 0; v < classes; v++)
+        if (count[v] > 0) {
+            number[v] = (int)q.pieces.size();
+            q.pieces.push_back(count[v]);
+        }
+    for (int i = 0; i < height * width; i++) {
+        if (made[i] >= 0)
+            made[i] = number[made[i]];
+        q.cells[i] = made[i] == HOLECELL || (int)(gen() % 1000) < pins ? made[i] : OPENCELL;
+    }
+    return q;
+}
+
+// q with one piece moved from a class to the largest, where the first keeps a piece and its
+// blocks held for good: often a description that no arrangement fits.
+Ruled moved(Ruled q, std::mt19937 &gen)
+{
+    int p = (int)q.pieces.size(), from = (int)(gen() % p);
+    int to = (int)(std::max_element(q.pieces.begin(), q.pieces.end()) - q.pieces.begin());
+    int keep = std::max(1, (int)std::count(q.cells.begin(), q.cells.end(), from));
+    if (from != to && q.pieces[from] > keep) {
+        q.pieces[from]--;
+        q.pieces[to]++;
+    }
+    return q;
+}
+
+TEST(Learn, AgreesWithExhaustiveSearchAtLongerDistances)
+{
+    // every way to share out the blocks of the quilts of up to 5 x 6 at distance 2 and 5 x 5 at 3
+    // (5 x 6 there takes the exhaustive search minutes) among classes of at most one more than a
+    // split into squares of distance + 1 holds; with symmetry broken, the counts taken in a turned
+    // order: the joint counts over the shifted splits must never rule out an arrangement
+    int described = 0, possible = 0;
+    for (int d : {2, 3})
+        for (int height = 1; height <= 5; height++)
+            for (int width = 1; width <= 6 && height * width <= (d == 2 ? 30 : 25); width++) {
+                int s = d + 1, most = ((height + s - 1) / s) * ((width + s - 1) / s);
+                std::vector<std::vector<int>> all;
+                std::vector<int> part;
+                partitions(height * width, most + 1, part, all);
+                for (const std::vector<int> &pieces : all) {
+                    bool can = arrangeable(Ruled{height, width, d, {}, pieces});
+                    for (int options : {0, LEARNHOLDS, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS}) {
+                        Ruled q{height, width, d, {}, pieces};
+                        if (options)
+                            std::rotate(q.pieces.begin(), q.pieces.begin() + 1, q.pieces.end());
+                        std::vector<int> grid;
+                        ASSERT_EQ(decide(q, grid, nullptr, options), can ? ARRANGED : IMPOSSIBLE)
+                            << told(q) << " options " << options;
+                        if (can) {
+                            ASSERT_TRUE(keeps(q, grid)) << told(q);
+                        }
+                    }
+                    described++;
+                    possible += can;
+                }
+            }
+    printf("%d descriptions, %d of them arranged\n", described, possible);
+    EXPECT_GT(possible, 500);
+    EXPECT_GT(described - possible, 500);
+}
+
+TEST(Learn, AgreesWithExhaustiveSearchWithHolesAndHeldBlocks)
+{
+    // descriptions made from arrangements with holes and blocks held for good, at distances 1 to
+    // 3, half of them with one to three pieces moved, so that many cannot be arranged
+    std::mt19937 gen(20262412);
+    const int options[] = {0, LEARNHOLDS, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS};
+    int possible = 0, impossible = 0;
+    for (int n = 0; n < 4000; n++) {
+        std::vector<int> made;
+        int height = 1 + gen() % 5, width = 1 + gen() % 6, d = 1 + gen() % 3;
+        Ruled q = madeup(height, width, d, 150 * (gen() % 3), 120 * (gen() % 3), 2 + gen() % 4, n % 3 == 0, gen, made);
+        if (q.pieces.empty())
+            continue;
+        for (int k = n % 2 ? 1 + n / 2 % 3 : 0; k > 0; k--)
+            q = moved(q, gen);
+        bool can = arrangeable(q);
+        std::vector<int> grid;
+        ASSERT_EQ(decide(q, grid, nullptr, options[n % 3]), can ? ARRANGED : IMPOSSIBLE)
+            << told(q) << " options " << options[n % 3];
+        if (can) {
+            ASSERT_TRUE(keeps(q, grid)) << told(q);
+        }
+        (can ? possible : impossible)++;
+    }
+    printf("%d arranged, %d impossible\n", possible, impossible);
+    EXPECT_GT(possible, 500);
+    EXPECT_GT(impossible, 300);
+}
+
+TEST(Learn, DecidesWhatHolesAndHeldBlocksDecide)
+{
+    // each verdict is the exhaustive search's too
+    const int F = OPENCELL, H = HOLECELL;
+    const struct {
+        const char *what;
+        Ruled q;
+        int verdict;
+    } cases[] = {
+        {"two held twins within the distance", {1, 4, 2, {0, F, 0, F}, {2, 1, 1}}, IMPOSSIBLE},
+        {"two held twins just beyond it", {1, 4, 2, {0, F, F, 0}, {2, 1, 1}}, ARRANGED},
+        {"a held block in the corner that the four of a class need", {3, 3, 1, {1, F, F, F, F, F, F, F, F}, {4, 2, 2, 1}}, IMPOSSIBLE},
+        {"the same with the corner open", {3, 3, 1, {}, {4, 2, 2, 1}}, ARRANGED},
+        {"held blocks that leave a class no cell apart", {2, 5, 2, {F, F, 1, F, F, F, F, F, F, 1}, {2, 2, 2, 2, 2}}, IMPOSSIBLE},
+        {"every cell held, in order", {2, 2, 1, {0, 1, 2, 3}, {1, 1, 1, 1}}, ARRANGED},
+        {"every cell held, twins touching", {2, 3, 1, {0, 1, 2, 3, 0, 1}, {2, 2, 1, 1}}, IMPOSSIBLE},
+        {"seven pairs on 3 x 5 at 2: the middle column needs three singles", {3, 5, 2, {}, {2, 2, 2, 2, 2, 2, 2, 1}}, IMPOSSIBLE},
+        {"the middle column holes, six pairs fit", {3, 5, 2, {F, F, H, F, F, F, F, H, F, F, F, F, H, F, F}, {2, 2, 2, 2, 2, 2}}, ARRANGED},
+        {"2 x 3 at 1 takes no class thrice", {2, 3, 1, {}, {2, 2, 2}}, IMPOSSIBLE},
+        {"with its middle column holes it takes two pairs", {2, 3, 1, {F, H, F, F, H, F}, {2, 2}}, ARRANGED},
+        {"twins across a hole, beyond the distance", {1, 3, 1, {F, H, F}, {2}}, ARRANGED},
+        {"twins across a hole, within it: a hole touches nothing but keeps its place", {1, 3, 2, {F, H, F}, {2}}, IMPOSSIBLE},
+        {"a block of the split all holes holds nothing", {3, 6, 2, {F, F, F, H, H, H, F, F, F, H, H, H, F, F, F, H, H, H}, {2, 2, 2, 1, 1, 1}}, IMPOSSIBLE},
+        {"holes but for one cell", {2, 2, 1, {H, H, F, H}, {1}}, ARRANGED},
+    };
+    for (const auto &[what, q, verdict] : cases) {
+        ASSERT_EQ(arrangeable(q), verdict == ARRANGED) << what;
+        for (int options : {0, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS}) {
+            std::vector<int> grid;
+            ASSERT_EQ(decide(q, grid, nullptr, options), verdict) << what << ", options " << options;
+            if (verdict == ARRANGED) {
+                EXPECT_TRUE(keeps(q, grid)) << what;
+            }
+        }
+    }
+}
+
+// Small descriptions made from arrangements, at distances 1 to 3 with holes and blocks held for
+// good, with all their arrangements, up to 2000.
+std::vector<std::pair<Ruled, std::vector<std::vector<int>>>> smalllayouts()
+{
+    std::mt19937 gen(2062010);
+    std::vector<std::pair<Ruled, std::vector<std::vector<int>>>> out;
+    while (out.size() < 250) {
+        std::vector<int> made;
+        Ruled q = madeup(1 + gen() % 4, 1 + gen() % 4, 1 + gen() % 3, 100 * (gen() % 3), 80 * (gen() % 3), 3 + gen() % 3,
+                         gen() % 2 == 0, gen, made);
+        std::vector<std::vector<int>> known = everyarrangement(q, 2000);
+        if (!q.pieces.empty() && known.size() > 1 && known.size() <= 2000)
+            out.push_back({q, known});
+    }
+    return out;
+}
+
+TEST(Learn, FindsEveryArrangementOfALayoutOneByOne)
+{
+    // every arrangement once, and no learned clause ruling out one not found yet; with symmetry
+    // broken, one at least of each family, renamed among classes of no held block and mirrored
+    // only where no cell is held
+    long clauses = 0;
+    for (const auto &[q, known] : smalllayouts()) {
+        for (int options : {0, LEARNHOLDS}) {
+            Judge j;
+            std::vector<std::vector<int>> found = onebyone(q, options, known, j), sorted = known;
+            for (const std::vector<int> &grid : found)
+                ASSERT_TRUE(keeps(q, grid)) << told(q);
+            std::sort(sorted.begin(), sorted.end());
+            std::sort(found.begin(), found.end());
+            ASSERT_EQ(found, sorted) << told(q) << " options " << options;
+            EXPECT_EQ(j.wrong, 0) << told(q) << " options " << options;
+            clauses += j.clauses;
+        }
+        int symmetry = LEARNPEERS | LEARNMIRRORS;
+        Judge j;
+        std::vector<std::vector<int>> found = onebyone(q, symmetry, {}, j);
+        std::set<std::vector<int>> reached;
+        for (const std::vector<int> &grid : found)
+            for (const std::vector<int> &kin : family(grid, q, symmetry))
+                reached.insert(kin);
+        EXPECT_EQ(reached, std::set<std::vector<int>>(known.begin(), known.end())) << told(q);
+        onebyone(q, symmetry, found, j);
+        EXPECT_EQ(j.wrong, 0) << told(q) << " with symmetry broken";
+    }
+    printf("%ld clauses learned\n", clauses);
+    EXPECT_GT(clauses, 1000) << "too few clauses learned to tell";
+}
+
+TEST(Learn, NeverRulesOutAKnownArrangementOfALayout)
+{
+    // as for today's rule, on quilts up to 12 x 12 at distances 2 and 3, with holes and held
+    // blocks, half of them with a class at its bound
+    std::mt19937 gen(24122026);
+    long clauses = 0;
+    for (int n = 0; n < 120; n++) {
+        std::vector<int> made;
+        int d = 2 + n % 2;
+        Ruled q = madeup(4 + gen() % 9, 4 + gen() % 9, d, n % 3 ? 60 : 0, n % 4 ? 40 : 0, (d + 1) * (d + 1) + gen() % 4,
+                         n / 2 % 2 == 0, gen, made);
+        std::vector<std::vector<int>> known{made};
+        Judge j{nullptr, &known, nullptr, 0, 0};
+        std::vector<int> grid;
+        ASSERT_EQ(decide(q, grid, &j, n / 4 % 2 ? LEARNHOLDS : 0), ARRANGED) << told(q);
+        ASSERT_TRUE(keeps(q, grid)) << told(q);
+        EXPECT_EQ(j.wrong, 0) << told(q);
+        clauses += j.clauses;
+    }
+    printf("%ld clauses learned\n", clauses);
+    EXPECT_GT(clauses, 100) << "too few clauses learned to tell";
+}
+
+TEST(Learn, TakesTheArrangementOfALayoutItIsGivenWithoutAConflict)
+{
+    // learnphase with holes in the grid and held blocks, renamed to fit where peers are ordered:
+    // the arrangement itself, or with symmetry broken one of its family (of too many renamings
+    // to list here, with dozens of peers)
+    std::mt19937 gen(12062026);
+    for (int n = 0; n < 60; n++) {
+        std::vector<int> made;
+        int d = 1 + n % 3;
+        Ruled q = madeup(3 + gen() % 10, 3 + gen() % 10, d, 80, n % 2 ? 50 : 0, (d + 1) * (d + 1), n % 4 < 2, gen, made);
+        for (int symmetry : {0, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS}) {
+            struct learn *l = learner(q, symmetry);
+            ASSERT_NE(l, nullptr);
+            learnphase(l, made.data());
+            std::vector<int> found(made.size(), OPENCELL);
+            wide figures[4];
+            EXPECT_EQ(learnrun(l, (wide)1 << 30, found.data()), ARRANGED);
+            learnstats(l, figures);
+            EXPECT_EQ(figures[0], 0) << told(q) << " symmetry " << symmetry;
+            EXPECT_TRUE(keeps(q, found)) << told(q);
+            if (symmetry == 0) {
+                EXPECT_EQ(found, made) << told(q);
+            }
+            learnfree(l);
+        }
+    }
+}
+
+TEST(Learn, SplitsTheQuiltIntoSquaresOfTheDistance)
+{
+    // the fixed split's blocks take every cell once, (d + 1) x (d + 1) cells at most, all within
+    // the distance of one another; block literals name them
+    for (int d = 1; d <= 5; d++)
+        for (auto [height, width] : {std::pair{1, 1}, {3, 7}, {8, 5}, {12, 12}, {13, 2}}) {
+            int s = d + 1, blocks = ((height + s - 1) / s) * ((width + s - 1) / s);
+            struct learn *l = learner(Ruled{height, width, d, {}, {height * width}}, 0);
+            ASSERT_NE(l, nullptr);
+            std::vector<int> seen(height * width, 0), cells(height * width);
+            for (int b = 0; b < blocks; b++) {
+                int n = learnblock(l, b, cells.data());
+                ASSERT_GE(n, 1);
+                ASSERT_LE(n, s * s);
+                for (int i = 0; i < n; i++) {
+                    seen[cells[i]]++;
+                    EXPECT_LE(std::abs(cells[i] / width - cells[0] / width), d);
+                    EXPECT_LE(std::abs(cells[i] % width - cells[0] % width), d);
+                }
+                int c, p, yes;
+                EXPECT_EQ(learnliteral(l, 2 * (height * width + b), &c, &p, &yes), LEARNBLOCK);
+                EXPECT_EQ(c, b);
+            }
+            EXPECT_EQ(seen, std::vector<int>(height * width, 1)) << height << " x " << width << " at " << d;
+            learnfree(l);
+        }
+}
+
+TEST(Learn, RefusesWhatItCannotTake)
+{
+    // blocks of the split past 254 cells, and cells held by no class of the description
+    const int F = OPENCELL;
+    EXPECT_EQ(learner(Ruled{16, 16, 15, {}, std::vector<int>(256, 1)}, 0), nullptr);
+    struct learn *l = learner(Ruled{15, 16, 15, {}, std::vector<int>(240, 1)}, 0);
+    EXPECT_NE(l, nullptr);
+    learnfree(l);
+    EXPECT_EQ(learner(Ruled{1, 3, 1, {F, 2, F}, {2, 1}}, 0), nullptr);
+    EXPECT_EQ(learner(Ruled{1, 3, 1, {F, -3, F}, {2, 1}}, 0), nullptr);
 }
 
 }  // namespace
