@@ -65,9 +65,9 @@ static int backtrack(int *grid, const struct classes *k, int *work, wide budget)
     return found;
 }
 
-/* Arranges the classes of the grid's blocks on k's layout: ARRANGED, IMPOSSIBLE or NOMEMORY. The
-   learning search starts from the first stage's grid, which nearly fits; arrangements are found
-   sooner where all of them are allowed, so the first runs leave symmetry alone. */
+/* Arranges the classes of the grid's blocks on k's layout: ARRANGED, IMPOSSIBLE or NOMEMORY. Each
+   run's learning search starts from that run's first stage, which nearly fits; arrangements are
+   found sooner where all of them are allowed, so the first runs leave symmetry alone. */
 static int classify(int *grid, const struct classes *k)
 {
     const struct layout *l = &k->layout;
@@ -75,13 +75,15 @@ static int classify(int *grid, const struct classes *k)
     int *work = allocate((wide)l->size + reach(l)), found = -1;
     struct learn *learner = NULL;
 
-    if (work == NULL || !pourunder(grid, l, k->count, k->n)) {
-        free(work);
+    if (work == NULL)
         return NOMEMORY;
-    }
-    swaps = scatter(grid, l, bound < SWAPFLOOR ? SWAPFLOOR : bound);
-    found = swaps == -2 ? NOMEMORY : swaps >= 0 ? ARRANGED : -1;
     for (run = 1; found < 0; run++) {
+        /* each run pours afresh, the lattices in another order, and swaps */
+        swaps = pourunder(grid, l, k->count, k->n) ? scatter(grid, l, bound < SWAPFLOOR ? SWAPFLOOR : bound) : -2;
+        if (swaps != -1) {
+            found = swaps >= 0 ? ARRANGED : NOMEMORY;
+            break;
+        }
         if (run == 1 || (run == SYMMETRYRUN && learner != NULL)) {
             learnfree(learner);
             learner = run == 1 ? NULL : learnnew(k->count, k->n, l, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS, LEARNROOM);
