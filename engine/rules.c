@@ -12,11 +12,9 @@
 #define SWAPFLOOR 500L
 
 /* Restarts of the complete search: the learning search with so many steps per block times the
-   Luby sequence, and the backtracking with a quarter of them; from run SYMMETRYRUN on, the
-   learning search breaks what symmetry the rules leave, and counts more, for the proofs. */
+   Luby sequence, or where it has no room, the backtracking with a quarter of them. */
 #define LEARNSTEP 64
 #define SEEKSTEP 16
-#define SYMMETRYRUN 15
 
 /* The pieces of each pattern in the grid, into blocks. */
 static void tally(const int *quilt, int size, int *blocks)
@@ -66,8 +64,10 @@ static int backtrack(int *grid, const struct classes *k, int *work, wide budget)
 }
 
 /* Arranges the classes of the grid's blocks on k's layout: ARRANGED, IMPOSSIBLE or NOMEMORY. Each
-   run's learning search starts from that run's first stage, which nearly fits; arrangements are
-   found sooner where all of them are allowed, so the first runs leave symmetry alone. */
+   run's learning search starts from that run's first stage, which nearly fits. It leaves symmetry
+   alone: on the descriptions near the bounds, where it is slow to find arrangements rather than
+   to prove there are none, a search that broke symmetry from its 15th run and backtracking beside
+   it answered fewer within a few seconds. */
 static int classify(int *grid, const struct classes *k)
 {
     const struct layout *l = &k->layout;
@@ -84,12 +84,8 @@ static int classify(int *grid, const struct classes *k)
             found = swaps >= 0 ? ARRANGED : NOMEMORY;
             break;
         }
-        if (run == 1 || (run == SYMMETRYRUN && learner != NULL)) {
-            learnfree(learner);
-            learner = run == 1 ? NULL : learnnew(k->count, k->n, l, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS, LEARNROOM);
-            if (learner == NULL)
-                learner = learnnew(k->count, k->n, l, 0, LEARNROOM);
-        }
+        if (run == 1)
+            learner = learnnew(k->count, k->n, l, 0, LEARNROOM);
         if (learner != NULL) {
             learnphase(learner, grid);
             found = learnrun(learner, (wide)LEARNSTEP * l->size * luby(run), grid);
@@ -100,7 +96,7 @@ static int classify(int *grid, const struct classes *k)
                 found = -1;
             }
         }
-        if (found < 0)
+        if (found < 0 && learner == NULL)
             found = backtrack(grid, k, work, (wide)SEEKSTEP * l->size * luby(run));
     }
     learnfree(learner);
