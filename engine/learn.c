@@ -157,11 +157,13 @@ static int blockof(const struct learn *l, int c)
 
 int learnblock(const struct learn *l, int b, int *cells)
 {
-    int s = l->side, r0 = b / l->across * s, c0 = b % l->across * s, r, c, n = 0;
+    int s = l->side, br = b / l->across, r0 = br * s, c0 = (b - br * l->across) * s, r1, c1, r, c, n = 0;
 
-    for (r = r0; r < r0 + s && r < l->height; r++)
-        for (c = c0; c < c0 + s && c < l->width; c++)
-            cells[n++] = r * l->width + c;
+    r1 = r0 + s < l->height ? r0 + s : l->height;
+    c1 = c0 + s < l->width ? c0 + s : l->width;
+    for (r = r0; r < r1; r++)
+        for (c = r * l->width + c0; c < r * l->width + c1; c++)
+            cells[n++] = c;
     return n;
 }
 
@@ -196,12 +198,20 @@ static int pairs(const struct learn *l, int g)
    a joint count's split, cut to the quilt. */
 static void corners(const struct learn *l, const struct count *t, int br, int bc, int *box)
 {
-    int s = l->side, r0 = br * s - t->down, c0 = bc * s - t->across;
+    int s = l->side, r0 = br * s - t->down, c0 = bc * s - t->across, r1 = r0 + s - 1, c1 = c0 + s - 1;
 
-    box[0] = r0 < 0 ? 0 : r0;
-    box[1] = c0 < 0 ? 0 : c0;
-    box[2] = r0 + s - 1 < l->height ? r0 + s - 1 : l->height - 1;
-    box[3] = c0 + s - 1 < l->width ? c0 + s - 1 : l->width - 1;
+    if (r0 < 0)
+        r0 = 0;
+    if (c0 < 0)
+        c0 = 0;
+    if (r1 >= l->height)
+        r1 = l->height - 1;
+    if (c1 >= l->width)
+        c1 = l->width - 1;
+    box[0] = r0;
+    box[1] = c0;
+    box[2] = r1;
+    box[3] = c1;
 }
 
 /* Whether cell c can hold a pattern of joint count t's set: it is no hole, and holds no other
@@ -229,7 +239,9 @@ static int usablecells(const struct learn *l, const struct count *t, int b)
    quilt, box. */
 static int usablein(const struct count *t, int b, const int *box)
 {
-    return t->usable != NULL ? t->usable[b] : (box[2] - box[0] + 1) * (box[3] - box[1] + 1);
+    if (t->usable != NULL)
+        return t->usable[b];
+    return (box[2] - box[0] + 1) * (box[3] - box[1] + 1);
 }
 
 /* The cell at place i, in row order, of the block whose cells are box. */
@@ -243,34 +255,37 @@ static int boxcell(const struct learn *l, const int *box, int i)
 /* The event of joint count t that "cell c lacks pattern p" feeds, or NIL where c is not usable
    for the set: a block of more usable cells than the count has patterns has an event per pattern
    (the block lacks it), a smaller one an event per usable cell (the cell holds none of them). Room
-   for as many events a block as its square has cells, in row order. */
-static int eventof(const struct learn *l, const struct count *t, int c, int p)
+   for as many events a block as its square has cells, in row order. Cell c is in row r, column
+   col. */
+static int eventof(const struct learn *l, const struct count *t, int r, int col, int p)
 {
-    int r = c / l->width, col = c % l->width, br = l->band[r + t->down], bc = l->band[col + t->across];
-    int b = br * t->blockcols + bc, box[4];
+    int br = l->band[r + t->down], bc = l->band[col + t->across], b = br * t->blockcols + bc, box[4];
+    int first = b * l->square;
 
-    if (!usable(l, t, c))
+    if (l->cell != NULL && !usable(l, t, r * l->width + col))
         return NIL;
     corners(l, t, br, bc, box);
-    if (usablein(t, b, box) > t->k)
-        return b * l->square + (p == t->set[0] ? 0 : p == t->set[1] ? 1 : 2);
-    return b * l->square + (r - box[0]) * (box[3] - box[1] + 1) + (col - box[1]);
+    if (usablein(t, b, box) <= t->k)
+        return first + (r - box[0]) * (box[3] - box[1] + 1) + (col - box[1]);
+    if (p == t->set[0])
+        return first;
+    return p == t->set[1] ? first + 1 : first + 2;
 }
 
 /* The literals "x(c, p) holds" whose negations make up event e of joint count t. */
 static int eventlits(const struct learn *l, const struct count *t, int e, int *out)
 {
-    int b = e / l->square, j = e % l->square, box[4], r, c, i, n = 0;
+    int b = e / l->square, j = e - b * l->square, br = b / t->blockcols, box[4], r, c, i, last, n = 0;
 
-    corners(l, t, b / t->blockcols, b % t->blockcols, box);
+    corners(l, t, br, b - br * t->blockcols, box);
     if (usablein(t, b, box) > t->k) {
         for (r = box[0]; r <= box[2]; r++)
-            for (c = r * l->width + box[1]; c <= r * l->width + box[3]; c++)
-                if (usable(l, t, c))
+            for (c = r * l->width + box[1], last = c + box[3] - box[1]; c <= last; c++)
+                if (l->cell == NULL || usable(l, t, c))
                     out[n++] = 2 * (c * l->patterns + t->set[j]);
     } else
-        for (i = 0; i < t->k; i++)
-            out[n++] = 2 * (boxcell(l, box, j) * l->patterns + t->set[i]);
+        for (c = boxcell(l, box, j) * l->patterns, i = 0; i < t->k; i++)
+            out[n++] = 2 * (c + t->set[i]);
     return n;
 }
 
@@ -286,7 +301,7 @@ static int valueof(const struct learn *l, int lit)
 /* Brings the counters up to date with literal lit, set (step -1) or taken back (step 1). */
 static void tally(struct learn *l, int lit, int step)
 {
-    int v = lit >> 1, p = v % l->patterns, c, j, e, bits;
+    int v = lit >> 1, p = v % l->patterns, c, r, col, e, bits;
     struct count *t;
 
     if (v >= l->yvars)
@@ -302,10 +317,13 @@ static void tally(struct learn *l, int lit, int step)
     c = v / l->patterns;
     l->cellfree[c] += step;
     l->blockfree[blockof(l, c) * l->patterns + p] += step;
-    for (bits = l->member[p], j = 0; bits != 0; bits >>= 1, j++)
+    if ((bits = l->member[p]) == 0)
+        return;
+    r = c / l->width;
+    col = c - r * l->width;
+    for (t = &l->counts[2 * l->patterns]; bits != 0; bits >>= 1, t++)
         if (bits & 1) {
-            t = &l->counts[2 * l->patterns + j];
-            if ((e = eventof(l, t, c, p)) == NIL)
+            if ((e = eventof(l, t, r, col, p)) == NIL)
                 continue;
             if (step < 0 && --t->remain[e] == 0)
                 t->occurred++;
@@ -442,7 +460,7 @@ static int because(const struct learn *l, int kind, int which)
    negations of its literals, up to want events; returns how many literals it wrote. */
 static int happened(const struct learn *l, const struct count *t, int limit, int want, int skip, int *out)
 {
-    int n = 0, got = 0, b, e, m, i, p = t->set[0], lit;
+    int n = 0, got = 0, b, e, m, i, p = t->set[0], lit, events;
 
     if (t->kind != JOINT) {
         for (b = 0; b < l->blocks && got < want; b++) {
@@ -454,7 +472,7 @@ static int happened(const struct learn *l, const struct count *t, int limit, int
         }
         return n;
     }
-    for (e = 0; e < l->square * t->blockrows * t->blockcols && got < want; e++) {
+    for (events = l->square * t->blockrows * t->blockcols, e = 0; e < events && got < want; e++) {
         if (t->remain[e] != 0 || e == skip)
             continue;
         /* written in place, and kept when all of it was set before limit */
@@ -515,7 +533,7 @@ static int explain(struct learn *l, int reason, int lit, int limit, const int **
     if (t->kind == JOINT) {
         /* lit is x(c, p), the one literal left of an event that may not happen */
         c = v / l->patterns;
-        e = eventof(l, t, c, v % l->patterns);
+        e = eventof(l, t, c / l->width, c % l->width, v % l->patterns);
         m = eventlits(l, t, e, out);
         for (i = 0; i < m; i++)
             if (out[i] != lit)
@@ -612,7 +630,7 @@ static int counted(struct learn *l, int which, int e, const int **clause, int *s
 static int propagate(struct learn *l, const int **clause, int *size)
 {
     int lit, v, c, p, q, b, r, col, dr, dc, d, i, m, j, bits, e, y, fl, cr, k, n, *link, *cl;
-    int top, bottom, left, right, *cells = l->cells;
+    int top, bottom, left, right, cause, *cells = l->cells;
     const int P = l->patterns, D = l->distance;
     struct count *t;
 
@@ -628,8 +646,9 @@ static int propagate(struct learn *l, const int **clause, int *size)
             if (!(lit & 1)) {
                 /* cell c holds p: no other pattern there, no p within the distance, p in its
                    block */
+                cause = because(l, BYLITERAL, lit);
                 for (q = 0; q < P; q++)
-                    if (q != p && imply(l, 2 * (c * P + q) + 1, because(l, BYLITERAL, lit), clause, size))
+                    if (q != p && imply(l, 2 * (c * P + q) + 1, cause, clause, size))
                         return 1;
                 r = c / l->width;
                 col = c % l->width;
@@ -638,14 +657,13 @@ static int propagate(struct learn *l, const int **clause, int *size)
                 left = col < D ? -col : -D;
                 right = col + D >= l->width ? l->width - 1 - col : D;
                 for (dr = top; dr <= bottom; dr++)
-                    for (dc = left; dc <= right; dc++) {
+                    for (d = c + dr * l->width + left, dc = left; dc <= right; dc++, d++) {
                         if (dr == 0 && dc == 0)
                             continue;
-                        d = c + dr * l->width + dc;
-                        if (imply(l, 2 * (d * P + p) + 1, because(l, BYLITERAL, lit), clause, size))
+                        if (imply(l, 2 * (d * P + p) + 1, cause, clause, size))
                             return 1;
                     }
-                if (imply(l, y, because(l, BYLITERAL, lit), clause, size))
+                if (imply(l, y, cause, clause, size))
                     return 1;
             } else {
                 /* cell c lacks p: its last pattern (a hole has two to spare, see learnnew,
@@ -672,11 +690,14 @@ static int propagate(struct learn *l, const int **clause, int *size)
                     if (imply(l, 2 * (cells[i] * P + p), because(l, BYBLOCK, b * P + p), clause, size))
                         return 1;
                 }
-                for (bits = l->member[p], j = 0; bits != 0; bits >>= 1, j++)
+                if ((bits = l->member[p]) != 0) {
+                    r = c / l->width;
+                    col = c - r * l->width;
+                }
+                for (t = &l->counts[2 * P], j = 2 * P; bits != 0; bits >>= 1, j++, t++)
                     if (bits & 1) {
-                        t = &l->counts[2 * P + j];
-                        e = eventof(l, t, c, p);
-                        if (e != NIL && t->remain[e] <= 1 && counted(l, 2 * P + j, e, clause, size))
+                        e = eventof(l, t, r, col, p);
+                        if (e != NIL && t->remain[e] <= 1 && counted(l, j, e, clause, size))
                             return 1;
                     }
             }
@@ -703,8 +724,8 @@ static int propagate(struct learn *l, const int **clause, int *size)
                     return 1;
             } else {
                 /* block b lacks p: so do its cells; p needs count[p] of the other blocks */
-                for (i = 0; i < m; i++)
-                    if (imply(l, 2 * (cells[i] * P + p) + 1, because(l, BYLITERAL, lit), clause, size))
+                for (cause = because(l, BYLITERAL, lit), i = 0; i < m; i++)
+                    if (imply(l, 2 * (cells[i] * P + p) + 1, cause, clause, size))
                         return 1;
                 if (!l->counts[2 * p + 1].encoded && counted(l, 2 * p + 1, NIL, clause, size))
                     return 1;
