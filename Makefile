@@ -35,7 +35,7 @@ CORE = engine/grid.c engine/reason.c engine/layout.c engine/check.c engine/shuff
 RULES = engine/classes.c engine/rulecheck.c engine/scatter.c engine/seek.c engine/rules.c
 ENGINE = $(CORE) $(RULES)
 HEADERS = engine/quilt.h engine/quiltconf.h engine/grid.h engine/reason.h engine/layout.h engine/check.h \
-	engine/shuffle.h engine/learn.h engine/search.h engine/classes.h engine/rulecheck.h engine/scatter.h \
+	engine/shuffle.h engine/learn.h engine/search.h engine/classes.h engine/scatter.h \
 	engine/seek.h
 ENGINE_OBJECTS = $(ENGINE:engine/%.c=$(B)/%.o)
 OBJECTS = $(B)/quilt.o $(ENGINE_OBJECTS)

@@ -5,7 +5,7 @@
 #include "grid.h"
 #include "check.h"
 #include "reason.h"
-#include "rulecheck.h"
+#include "classes.h"
 
 /* At most this many patterns of a family are named in a reason; the rest are counted. */
 #define NAMED 3
@@ -139,7 +139,9 @@ static int tooclose(const int *quilt, const struct classes *k, const struct rule
     return 0;
 }
 
-wide squaresroom(const struct classes *k, const signed char *set, int n)
+/* How many blocks of the n classes marked in set the cells of k's layout can hold, with no two
+   blocks of a class in one side x side square of any split (the least over the splits). */
+static wide squaresroom(const struct classes *k, const signed char *set, int n)
 {
     const struct layout *l = &k->layout;
     int s = side(l), down, across, rows, cols, c, g;
