@@ -6,10 +6,15 @@
 #include "learn.h"
 #include "scatter.h"
 #include "seek.h"
+#include "tabu.h"
 
-/* The first stage's swaps: so many per block, and a floor for small quilts. */
+/* The first stage's swaps: so many per block, and a floor for small quilts; or where the tabu
+   search takes the quilt, TABUSTEPS steps per block in the first run and one step per TABULATER
+   blocks in each later one, where the learning search, which proves, gets the time. */
 #define SWAPSPERCELL 4
 #define SWAPFLOOR 500L
+#define TABUSTEPS 2
+#define TABULATER 8
 
 /* Restarts of the complete search: the learning search with so many steps per block times the
    Luby sequence, or where it has no room, the backtracking with a quarter of them. */
@@ -63,23 +68,41 @@ static int backtrack(int *grid, const struct classes *k, int *work, wide budget)
     return found;
 }
 
+/* The first stage of a run: the tabu search going on where it stopped, or where it does not take
+   the quilt, a fresh pour, the lattices in another order, and swaps. As scatter: the swaps made,
+   -1 when a clash is left, -2 when there was no memory. */
+static wide firststage(int *grid, const struct classes *k, struct tabu *t, wide run)
+{
+    const struct layout *l = &k->layout;
+    wide bound = SWAPSPERCELL * (wide)l->size;
+
+    if (t != NULL)
+        return tabusteps(t, run == 1 ? TABUSTEPS * (wide)l->size : (wide)l->size / TABULATER + 1) ? 0 : -1;
+    if (run > 1 && !pourunder(grid, l, k->count, k->n))
+        return -2;
+    return scatter(grid, l, bound < SWAPFLOOR ? SWAPFLOOR : bound);
+}
+
 /* Arranges the classes of the grid's blocks on k's layout: ARRANGED, IMPOSSIBLE or NOMEMORY. Each
-   run's learning search starts from that run's first stage, which nearly fits. It leaves symmetry
-   alone: on the descriptions near the bounds, where it is slow to find arrangements rather than
-   to prove there are none, a search that broke symmetry from its 15th run and backtracking beside
-   it answered fewer within a few seconds. */
+   run's learning search starts from where that run's first stage stopped, which nearly fits. It
+   leaves symmetry alone: on the descriptions near the bounds, where it is slow to find
+   arrangements rather than to prove there are none, a search that broke symmetry from its 15th
+   run and backtracking beside it answered fewer within a few seconds. */
 static int classify(int *grid, const struct classes *k)
 {
     const struct layout *l = &k->layout;
-    wide bound = SWAPSPERCELL * (wide)l->size, run, swaps;
+    wide run, swaps;
     int *work = allocate((wide)l->size + reach(l)), found = -1;
     struct learn *learner = NULL;
+    struct tabu *t = NULL;
 
-    if (work == NULL)
+    if (work == NULL || !pourunder(grid, l, k->count, k->n)) {
+        free(work);
         return NOMEMORY;
+    }
+    t = tabunew(grid, l, k->n);
     for (run = 1; found < 0; run++) {
-        /* each run pours afresh, the lattices in another order, and swaps */
-        swaps = pourunder(grid, l, k->count, k->n) ? scatter(grid, l, bound < SWAPFLOOR ? SWAPFLOOR : bound) : -2;
+        swaps = firststage(grid, k, t, run);
         if (swaps != -1) {
             found = swaps >= 0 ? ARRANGED : NOMEMORY;
             break;
@@ -90,15 +113,19 @@ static int classify(int *grid, const struct classes *k)
             learnphase(learner, grid);
             found = learnrun(learner, (wide)LEARNSTEP * l->size * luby(run), grid);
             if (found == ARRANGED && !settled(grid, k, work)) {
-                /* never happens; but a wrong plan must never come out */
+                /* never happens; but a wrong plan must never come out, and the grid that the
+                   tabu search worked on is gone: each run pours afresh from now on */
                 learnfree(learner);
                 learner = NULL;
+                tabufree(t);
+                t = NULL;
                 found = -1;
             }
         }
         if (found < 0 && learner == NULL)
             found = backtrack(grid, k, work, (wide)SEEKSTEP * l->size * luby(run));
     }
+    tabufree(t);
     learnfree(learner);
     free(work);
     if (found == ARRANGED)
