@@ -48,6 +48,7 @@
         var colour = li.querySelector('.colour');
         li.querySelector('.pieces').value = p.pieces;
         li.querySelector('.name').value = p.name || '';
+        li.querySelector('.family').value = p.family || '';
         if (p.colour) {
             colour.value = p.colour;
             colour.dataset.chosen = 'yes';
@@ -75,7 +76,8 @@
                 return {
                     pieces: li.querySelector('.pieces').value,
                     colour: colour.dataset.chosen ? colour.value : '',
-                    name: li.querySelector('.name').value
+                    name: li.querySelector('.name').value,
+                    family: li.querySelector('.family').value
                 };
             }),
             plan: $('seed').value
