@@ -253,6 +253,18 @@ test('the rules in the form', async (t) => {
             await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
             assert.ok(await page.locator('#picture').isVisible());
             assert.ok(await rows.nth(3).isHidden());
+            await page.emulateMedia({media: 'screen'});
+
+            // a quilt with one arrangement only: another plan of the same blocks starts unticked too
+            await describe(page, {height: 1, width: 3, pieces: [2, 1]});
+            await page.getByRole('button', {name: 'Remove panel 1', exact: true}).click();
+            await planButton(page).click();
+            await answered(page);
+            await page.getByRole('checkbox', {name: 'Row 1 sewn'}).check();
+            await page.getByRole('button', {name: 'Another plan'}).click();
+            await answered(page);
+            assert.deepStrictEqual(await textGrid(page), [[1, 2, 1]]);
+            assert.ok(!await page.getByRole('checkbox', {name: 'Row 1 sewn'}).isChecked());
             await context.close();
         });
     } finally {
