@@ -149,6 +149,42 @@ test('the rules in the form', async (t) => {
             await page.close();
         });
 
+        await t.test('errors that the planner gives are marked at the fields they name', async () => {
+            // the worker answers a description at distance 7 with errors of every field, before the engine sees it
+            const context = await browser.newContext();
+            await context.addInitScript(() => {
+                const answer = `self.addEventListener('message', function (event) {
+                    if (String(event.data.description.distance) !== '7')
+                        return;
+                    event.stopImmediatePropagation();
+                    self.postMessage({id: event.data.id, status: 'bad', reason: 'D', engineMs: 0, errors: [
+                        {field: 'distance', message: 'D'}, {field: 'families', index: 1, message: 'F'},
+                        {field: 'fixed', row: 4, column: 0, message: 'X'}]});
+                });
+                `;
+                const Real = window.Blob;
+                window.Blob = class extends Real {
+                    constructor(parts, options) {
+                        const worker = parts && parts.length === 1 && String(parts[0]).endsWith('.serve(self);');
+                        super(worker ? [answer, parts[0]] : parts, options);
+                    }
+                };
+            });
+            const page = await open(context, fileURL());
+            await describe(page, {height: 6, width: 6, pieces: [6, 6, 6, 6, 5, 5]});
+            await rules(page, {distance: 7, families: ['', 'b', 'a', 'B', 'A'], panels: [[1, 1, 1, 1], [5, 1, 5, 2]]});
+            await planButton(page).click();
+            assert.strictEqual(await answered(page), 'No plan.');
+            const table = [['Blocks between twins', 'D'], ['Family of pattern 3', 'F'], ['First row of panel 2', 'X']];
+            for (const [label, text] of table) {
+                const field = page.getByLabel(label, {exact: true});
+                assert.strictEqual(await field.getAttribute('aria-invalid'), 'true', label);
+                assert.strictEqual(await message(field), text, label);
+            }
+            assert.strictEqual(await page.locator('[aria-invalid]').count(), table.length);
+            await context.close();
+        });
+
         await t.test('the address and the browser keep the rules, and links from before them open as they did', async () => {
             const context = await browser.newContext();
             const page = await open(context, fileURL());
