@@ -74,7 +74,7 @@ QUILT.COM: $(CONSOLE) $(CORE) $(DOSCALLS) $(HEADERS)
 WEB = $(B)/web
 WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/binding.o
 LIBRARY = web/describe.js web/planner.js web/worker.js
-PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/quilt.js
+PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/quilt.js $(WEB)/sew.js
 
 web: $(PAGE)
 
@@ -102,7 +102,7 @@ $(WEB)/quilt.js: $(B)/wasm/engine.js $(LIBRARY)
 	  echo 'function quiltLibrary() {'; cat $(B)/wasm/engine.js $(LIBRARY); \
 	  echo 'return {describe: QuiltDescribe, planner: QuiltPlanner, serve: serveQuilts};'; echo '}'; } > $@
 
-$(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js: $(WEB)/%: web/%
+$(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/sew.js: $(WEB)/%: web/%
 	mkdir -p $(WEB)
 	cp web/$* $@
 
@@ -117,9 +117,10 @@ node_modules/playwright-core/package.json: package.json package-lock.json
 # in chromium, from disk and from a server
 webcheck: web quilt quiltsvg node_modules/playwright-core/package.json
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
-	node --test tests/web/interface.test.js
+	node --test tests/web/interface.test.js tests/web/describe.test.js
 	python3 tests/web/engine.py ./quilt
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js
+	node --test tests/web/rules.test.js
 
 # the engine's time natively through the page's binding, beside the page's own in the benchmark
 $(B)/planbench: tests/web/planbench.cpp web/binding.cpp web/binding.h $(DRAWSRC) $(DRAWHEADERS) \
