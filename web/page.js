@@ -1,7 +1,7 @@
 // page.js: the planner's page: the description form with its rules, the plan with its picture,
-// its text and its rows to sew, the address and the browser's memory of the last description. The search runs in a worker, made
-// from quilt.js's own source through a Blob URL, since a page opened from disk may load no
-// worker script from a file.
+// its text and its rows to sew, the address and the browser's memory of the last description.
+// The search runs in a worker, made from quilt.js's own source through a Blob URL, since a page
+// opened from disk may load no worker script from a file.
 (function () {
     'use strict';
 
