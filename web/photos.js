@@ -149,7 +149,6 @@ var QuiltPhotos = (function () {
         preview.hidden = !photo;
         preview.src = photo ? photo.photo : '';
         li.querySelector('.unphoto').hidden = !photo;
-        li.classList.toggle('with-photo', Boolean(photo));
     }
 
     // Shows why a file gave the row no photo, or clears that for ''.
