@@ -74,7 +74,7 @@ QUILT.COM: $(CONSOLE) $(CORE) $(DOSCALLS) $(HEADERS)
 WEB = $(B)/web
 WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/binding.o
 LIBRARY = web/describe.js web/planner.js web/worker.js web/colour.js web/quiltfile.js
-PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/quilt.js $(WEB)/photos.js
+PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/quilt.js $(WEB)/sew.js $(WEB)/photos.js
 
 web: $(PAGE)
 
@@ -102,7 +102,7 @@ $(WEB)/quilt.js: $(B)/wasm/engine.js $(LIBRARY)
 	  echo 'function quiltLibrary() {'; cat $(B)/wasm/engine.js $(LIBRARY); \
 	  echo 'return {describe: QuiltDescribe, planner: QuiltPlanner, serve: serveQuilts, colour: QuiltColour, file: QuiltFile};'; echo '}'; } > $@
 
-$(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/photos.js: $(WEB)/%: web/%
+$(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/sew.js $(WEB)/photos.js: $(WEB)/%: web/%
 	mkdir -p $(WEB)
 	cp web/$* $@
 
@@ -117,12 +117,13 @@ node_modules/playwright-core/package.json: package.json package-lock.json
 # in chromium, from disk and from a server
 webcheck: web quilt quiltsvg $(B)/colourpairs node_modules/playwright-core/package.json
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
-	node --test tests/web/interface.test.js
+	node --test tests/web/interface.test.js tests/web/describe.test.js
 	COLOURPAIRS=$(B)/colourpairs node --test tests/web/colour.test.js
 	node --test tests/web/quiltfile.test.js
 	node --test tests/web/photos.test.js
 	python3 tests/web/engine.py ./quilt
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js
+	node --test tests/web/rules.test.js
 
 # the picture's colour distance for the page's tests, which check their own against it
 $(B)/colourpairs: tests/web/colourpairs.cpp picture/quiltcolour.cpp picture/quiltcolour.h

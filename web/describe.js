@@ -188,8 +188,101 @@ var QuiltDescribe = (function () {
         return text;
     }
 
-    // The address fragment of a description {height, width, patterns: [{pieces, colour, name}],
-    // plan}, all entries as typed: h, w, one p per pattern ("pieces,colour,name") and n, the plan number.
+    // --- the rules as the form holds them ---
+
+    // Each pattern's family name as typed ('' for none) as the planner's families: the pattern
+    // numbers from 1 of each name that two patterns or more share, names compared trimmed and
+    // without regard to case, in the order the names first appear.
+    function familiesOf(names) {
+        var byName = new Map(), families = [];
+        names.forEach(function (name, i) {
+            var key = String(name === undefined || name === null ? '' : name).trim().toLowerCase();
+            if (key === '')
+                return;
+            if (!byName.has(key))
+                byName.set(key, []);
+            byName.get(key).push(i + 1);
+        });
+        byName.forEach(function (members) {
+            if (members.length > 1)
+                families.push(members);
+        });
+        return families;
+    }
+
+    // A panel's sides as the form names them, and the side of the quilt that bounds each.
+    var SIDES = [['top', 'height'], ['left', 'width'], ['bottom', 'height'], ['right', 'width']];
+
+    // Checks panels of cells without a block, [{top, left, bottom, right}] as typed (first row, first
+    // column, last row, last column, from 1), on a quilt of height x width blocks; either may be
+    // undefined while its own entry is bad, and largest bounds it then. Gives {panels, errors}:
+    // the panels whose sides are all good, as numbers, and [{status, field: 'panel', index, side,
+    // message}] for each bad side, a last row or column before the first being too small.
+    function checkPanels(panels, height, width, largest) {
+        var bounds = {height: height === undefined ? largest : height, width: width === undefined ? largest : width};
+        var good = [], errors = [];
+        (panels || []).forEach(function (panel, index) {
+            var sides = {}, bad = false;
+            SIDES.forEach(function (side, k) {
+                var first = k < 2 ? 1 : sides[SIDES[k - 2][0]];
+                var got = whole(panel[side[0]], bounds[side[1]], first === undefined ? 1 : first);
+                if (got.error !== undefined) {
+                    errors.push({status: 'bad', field: 'panel', index: index, side: side[0], message: got.error});
+                    bad = true;
+                }
+                sides[side[0]] = got.value;
+            });
+            if (!bad)
+                good.push(sides);
+        });
+        return {panels: good, errors: errors};
+    }
+
+    // The cells of a quilt of height x width blocks, with good panels, as the planner's fixed
+    // cells: rows of 0 (a free cell) with -1 in the panels; undefined without panels.
+    function fixedOf(height, width, panels) {
+        if (!panels.length)
+            return undefined;
+        return Array.from({length: height}, function (_, r) {
+            return Array.from({length: width}, function (_, c) {
+                return panels.some(function (p) {
+                    return p.top <= r + 1 && r + 1 <= p.bottom && p.left <= c + 1 && c + 1 <= p.right;
+                }) ? -1 : 0;
+            });
+        });
+    }
+
+    // How many cells of a quilt of height x width blocks hold a block, around good panels that may
+    // overlap. The rows are cut into bands at the panels' edges; in each band the panels that span
+    // it cover the same columns in every row, so the count never visits the cells one by one.
+    function blocksOf(height, width, panels) {
+        var edges = [1, height + 1], covered = 0, i;
+        panels.forEach(function (p) { edges.push(p.top, p.bottom + 1); });
+        edges = edges.filter(function (e, k) { return edges.indexOf(e) === k; }).sort(function (a, b) { return a - b; });
+        for (i = 0; i + 1 < edges.length; i++)
+            covered += (edges[i + 1] - edges[i]) * spanned(panels.filter(function (p) {
+                return p.top <= edges[i] && edges[i] <= p.bottom;
+            }));
+        return height * width - covered;
+    }
+
+    // The columns that panels cover together.
+    function spanned(panels) {
+        var total = 0, end = 0;
+        panels.slice().sort(function (a, b) { return a.left - b.left; }).forEach(function (p) {
+            total += Math.max(0, p.right - Math.max(p.left - 1, end));
+            end = Math.max(end, p.right);
+        });
+        return total;
+    }
+
+    // --- the address ---
+
+    // The address fragment of a description {height, width, patterns: [{pieces, colour, name,
+    // family}], distance, panels: [{top, left, bottom, right}], plan}, all entries as typed: h, w,
+    // one p per pattern ("pieces,colour,name"), d (the blocks between twins, left out when 1), one f
+    // per pattern (its family, left out when no pattern has one), one x per panel
+    // ("top,left,bottom,right") and n, the plan number.
     function toFragment(d) {
         var q = new URLSearchParams();
         q.append('h', d.height);
@@ -197,33 +290,53 @@ var QuiltDescribe = (function () {
         d.patterns.forEach(function (p) {
             q.append('p', [p.pieces, p.colour || '', p.name || ''].join(','));
         });
+        if (d.distance !== undefined && String(d.distance) !== '1')
+            q.append('d', d.distance);
+        if (d.patterns.some(function (p) { return String(p.family || '').trim() !== ''; }))
+            d.patterns.forEach(function (p) { q.append('f', p.family || ''); });
+        (d.panels || []).forEach(function (x) {
+            q.append('x', [x.top, x.left, x.bottom, x.right].join(','));
+        });
         if (d.plan !== undefined && d.plan !== '')
             q.append('n', d.plan);
         return '#' + q.toString();
     }
 
-    // The description in a fragment, or null when it holds none.
+    // The description in a fragment, or null when it holds none. The rules come only where the
+    // fragment has them (distance for d, panels for x, each pattern's family for f), so that a
+    // fragment from before them reads as it did; entries stay as typed, good or bad.
     function fromFragment(fragment) {
         var q = new URLSearchParams(String(fragment).replace(/^#/, ''));
         if (!q.has('h') && !q.has('w') && !q.has('p'))
             return null;
-        return {
+        var families = q.getAll('f'), d = {
             height: q.get('h') || '',
             width: q.get('w') || '',
-            patterns: q.getAll('p').map(function (p) {
-                var parts = p.split(','), colour = parts[1] || '';
-                return {
+            patterns: q.getAll('p').map(function (p, i) {
+                var parts = p.split(','), colour = parts[1] || '', pattern = {
                     pieces: parts[0],
                     colour: /^#[0-9a-fA-F]{6}$/.test(colour) ? colour.toLowerCase() : '',
                     name: parts.slice(2).join(',')
                 };
+                if (families.length)
+                    pattern.family = families[i] || '';
+                return pattern;
             }),
             plan: q.get('n') || ''
         };
+        if (q.has('d'))
+            d.distance = q.get('d');
+        if (q.has('x'))
+            d.panels = q.getAll('x').map(function (x) {
+                var parts = x.split(',');
+                return {top: parts[0], left: parts[1] || '', bottom: parts[2] || '', right: parts.slice(3).join(',')};
+            });
+        return d;
     }
 
     return {
         whole: whole, check: check, tally: tally, wrongTotal: wrongTotal, share: share,
-        planText: planText, toFragment: toFragment, fromFragment: fromFragment
+        planText: planText, toFragment: toFragment, fromFragment: fromFragment,
+        familiesOf: familiesOf, checkPanels: checkPanels, fixedOf: fixedOf, blocksOf: blocksOf
     };
 })();

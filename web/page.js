@@ -15,12 +15,14 @@
                                                  {type: 'text/javascript'}));
     // the main thread's planner draws; asked holds the patterns of the plan under way
     var planner = null, worker = null, job = 0, started = 0, ticker = null, asked = null, shown = null;
+    // the rules of the last check, as the planner took them: families and good panels
+    var rules = {families: [], panels: []};
 
     function $(id) {
         return document.getElementById(id);
     }
 
-    var form = $('quilt-form'), list = $('patterns');
+    var form = $('quilt-form'), list = $('patterns'), panelList = $('panels');
 
     // --- the pattern rows ---
 
@@ -67,6 +69,36 @@
         return li;
     }
 
+    // --- the panels of cells without a block ---
+
+    var SIDES = ['top', 'left', 'bottom', 'right'];
+
+    function panelRows() {
+        return Array.prototype.slice.call(panelList.children);
+    }
+
+    function renumberPanels() {
+        panelRows().forEach(function (li, i) {
+            li.querySelector('.number').textContent = 'Panel ' + (i + 1);
+            li.querySelectorAll('.n').forEach(function (s) { s.textContent = i + 1; });
+        });
+    }
+
+    function addPanel(x) {
+        var li = $('panel-row').content.firstElementChild.cloneNode(true);
+        SIDES.forEach(function (side) { li.querySelector('.' + side).value = x[side] || ''; });
+        li.querySelector('.remove').addEventListener('click', function () {
+            var next = li.nextElementSibling || li.previousElementSibling;
+            li.remove();
+            renumberPanels();
+            changed();
+            (next ? next.querySelector('.remove') : $('add-panel')).focus();
+        });
+        panelList.appendChild(li);
+        renumberPanels();
+        return li;
+    }
+
     // --- the description in the form, the address and the browser ---
 
     function description() {
@@ -82,6 +114,12 @@
                     family: li.querySelector('.family').value
                 };
             }),
+            distance: $('distance').value,
+            panels: panelRows().map(function (li) {
+                var x = {};
+                SIDES.forEach(function (side) { x[side] = li.querySelector('.' + side).value; });
+                return x;
+            }),
             plan: $('seed').value
         };
     }
@@ -93,6 +131,9 @@
         list.textContent = '';
         d.patterns.forEach(addPattern);
         givePhotos(kept);
+        $('distance').value = d.distance === undefined ? '1' : d.distance;
+        panelList.textContent = '';
+        (d.panels || []).forEach(addPanel);
         $('seed').value = d.plan;
         renumber();
         tally();
@@ -122,15 +163,23 @@
         }
     }
 
+    // The cells that hold a block around the panels that are good so far, and whether any panel
+    // is bad: {blocks, bad}, or undefined while the size is no whole number.
+    function measure(d) {
+        var h = describe.whole(d.height, Infinity), w = describe.whole(d.width, Infinity), panels;
+        if (h.error !== undefined || w.error !== undefined)
+            return undefined;
+        panels = describe.checkPanels(d.panels, h.value, w.value);
+        return {blocks: describe.blocksOf(h.value, w.value, panels.panels), bad: panels.errors.length > 0};
+    }
+
     // The running sum, from the entries that are whole numbers so far.
     function tally() {
-        var d = description(), total = 0;
-        var h = describe.whole(d.height, Infinity), w = describe.whole(d.width, Infinity);
+        var d = description(), total = 0, size = measure(d);
         d.patterns.forEach(function (p) {
             total += describe.whole(p.pieces, Infinity).value || 0;
         });
-        $('sum').textContent = h.error === undefined && w.error === undefined
-            ? describe.tally(total, h.value * w.value) : total + ' pieces so far';
+        $('sum').textContent = size ? describe.tally(total, size.blocks) : total + ' pieces so far';
     }
 
     function changed() {
@@ -140,12 +189,12 @@
     }
 
     function shareEvenly() {
-        var d = description(), h = describe.whole(d.height, Infinity), w = describe.whole(d.width, Infinity);
-        if (h.error !== undefined || w.error !== undefined) {
+        var d = description(), size = measure(d);
+        if (!size || size.bad) {
             check();
             return;
         }
-        describe.share(h.value * w.value, d.patterns.length).forEach(function (n, i) {
+        describe.share(size.blocks, d.patterns.length).forEach(function (n, i) {
             rows()[i].querySelector('.pieces').value = n;
         });
         changed();
@@ -153,14 +202,27 @@
 
     // --- bad entries ---
 
+    // The field of an error of the form's checks or the planner's: a pattern's pieces or family (the
+    // first member of a bad family), a panel's side (the first panel holding a bad cell of the
+    // fixed ones), or a field of its own; null where the form no longer has it.
     function fieldOf(error) {
-        if (error.field === 'pieces')
-            return rows()[error.index].querySelector('.pieces');
+        var li;
+        if (error.field === 'pieces' || error.field === 'families') {
+            li = rows()[error.field === 'pieces' ? error.index : (rules.families[error.index] || [1])[0] - 1];
+            return li ? li.querySelector(error.field === 'pieces' ? '.pieces' : '.family') : null;
+        }
+        if (error.field === 'panel' || error.field === 'fixed') {
+            li = panelRows()[error.field === 'panel' ? error.index : Math.max(0, rules.panels.findIndex(function (x) {
+                return x.top <= error.row + 1 && error.row + 1 <= x.bottom &&
+                    x.left <= error.column + 1 && error.column + 1 <= x.right;
+            }))];
+            return li ? li.querySelector('.' + (error.side || 'top')) : null;
+        }
         return $(error.field);
     }
 
     function messageOf(input) {
-        return input.id ? $(input.id + '-error') : input.closest('li').querySelector('.error');
+        return input.id ? $(input.id + '-error') : (input.closest('.part') || input.closest('li')).querySelector('.error');
     }
 
     function clearMarks() {
@@ -170,26 +232,47 @@
         });
     }
 
-    // Marks every bad entry at its field; true when there is none.
-    function check() {
-        var d = description(), checked;
-        clearMarks();
-        checked = describe.check({
-            height: d.height, width: d.width, seed: d.plan,
-            pieces: d.patterns.map(function (p) { return p.pieces; })
-        }, planner.limits);
-        if (!checked.errors)
-            return checked;
-        checked.errors.forEach(function (e) {
-            var input = fieldOf(e), note = messageOf(input);
+    // Marks each error at its field, and focuses the first.
+    function mark(errors) {
+        var fields = errors.map(fieldOf);
+        errors.forEach(function (e, i) {
+            var input = fields[i], note = input && messageOf(input);
+            if (!input)
+                return;
             input.setAttribute('aria-invalid', 'true');
-            if (input.classList.contains('pieces'))
-                note.id = 'pieces-error-' + e.index;
+            if (!input.id)
+                note.id = [e.field, 'error', e.index, e.side].filter(function (part) {
+                    return part !== undefined;
+                }).join('-');
             input.setAttribute('aria-describedby', note.id);
             note.textContent = e.message;
         });
-        fieldOf(checked.errors[0]).focus();
-        return null;
+        fields = fields.filter(Boolean);
+        if (fields.length)
+            fields[0].focus();
+    }
+
+    // Marks every bad entry at its field; the description to plan when there is none. The rules
+    // go to the planner as it takes them: the families by their shared names, and the panels as
+    // cells without a block.
+    function check() {
+        var d = description(), checked, panels;
+        clearMarks();
+        checked = describe.check({
+            height: d.height, width: d.width, seed: d.plan, distance: d.distance,
+            pieces: d.patterns.map(function (p) { return p.pieces; })
+        }, planner.limits);
+        panels = describe.checkPanels(d.panels, describe.whole(d.height, Infinity).value,
+                                      describe.whole(d.width, Infinity).value, planner.limits.answer);
+        rules = {families: describe.familiesOf(d.patterns.map(function (p) { return p.family; })),
+                 panels: panels.panels};
+        if (checked.errors || panels.errors.length) {
+            mark((checked.errors || []).concat(panels.errors));
+            return null;
+        }
+        return {height: checked.height, width: checked.width, pieces: checked.pieces, seed: checked.seed,
+                distance: checked.distance, families: rules.families,
+                fixed: describe.fixedOf(checked.height, checked.width, rules.panels)};
     }
 
     // --- the worker ---
@@ -242,9 +325,7 @@
         working(true);
         $('working').textContent = 'Working on the plan…';
         $('verdict').textContent = '';
-        worker.postMessage({id: job, description: {
-            height: checked.height, width: checked.width, pieces: checked.pieces, seed: checked.seed
-        }});
+        worker.postMessage({id: job, description: checked});
     }
 
     function cancel() {
@@ -260,6 +341,8 @@
         var took = performance.now() - started;
         working(false);
         $('result').dataset.engineMs = result.engineMs.toFixed(3);
+        if (result.status === 'bad')
+            mark(result.errors);
         if (result.status !== 'arranged') {
             $('working').textContent = 'No plan.';
             $('verdict').textContent = result.reason;
@@ -321,6 +404,16 @@
         $('print').disabled = !drawing.svg;
         if (drawing.svg)
             pickColours($('picture').querySelector('svg'));
+        showRows(shown.grid);
+    }
+
+    // --- rows to sew ---
+
+    // Lists grid, the plan on show as it stands, row by row with the fabrics' names; the ticks
+    // belong to the plan's number and size.
+    function showRows(grid) {
+        QuiltSew.show($('sew'), grid, shown.patterns.map(function (p) { return p.name; }),
+                      'plan ' + shown.seed + ', ' + grid.length + ' x ' + (grid.length ? grid[0].length : 0));
     }
 
     function download() {
@@ -475,6 +568,11 @@
                              name: li.querySelector('.name').value};
         draw();
     });
+    $('add-panel').addEventListener('click', function () {
+        addPanel({}).querySelector('.top').focus();
+        changed();
+    });
+    $('print-rows').addEventListener('click', QuiltSew.print);
     $('add').addEventListener('click', function () {
         addPattern({pieces: '0'}).querySelector('.pieces').focus();
         renumber();

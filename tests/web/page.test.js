@@ -196,14 +196,17 @@ test('the page', async (t) => {
             assert.match(await page.getByRole('status').textContent(), /^Cancelled/);
             assert.strictEqual(await focused(), 'Plan');
             // retype the description field by field, moving on with Tab: height, width, then each
-            // pattern's pieces, colour, name and Remove button; Enter in the last field plans
+            // pattern's pieces, past the rest of its row (colour, name, family, Remove button and
+            // so on); Enter in the last field plans
             const d = {height: 3, width: 5, pieces: [5, 4, 3, 1, 1, 1]};
             const entries = [d.height, d.width, ...d.pieces];
+            const fields = ['Height', 'Width', ...d.pieces.map((_, i) => `Pieces of pattern ${i + 1}`)];
             await page.getByLabel('Height').focus();
             for (const [k, entry] of entries.entries()) {
                 await page.keyboard.press('Control+A');
                 await page.keyboard.type(String(entry));
-                for (let tab = 0; k < entries.length - 1 && tab < (k < 2 ? 1 : 4); tab++)
+                const next = k + 1 < fields.length && page.getByLabel(fields[k + 1], {exact: true});
+                for (let tab = 0; next && tab < 10 && !await next.evaluate((e) => e === document.activeElement); tab++)
                     await page.keyboard.press('Tab');
             }
             await page.keyboard.press('Enter');

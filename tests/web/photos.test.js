@@ -188,9 +188,11 @@ test('fabric photos', async (t) => {
         await t.test('a saved quilt opens in another browser as it was, photos included', async () => {
             const context = await browser.newContext({acceptDownloads: true});
             const page = await open(context, fileURL());
-            await describe(page, {height: 4, width: 4, pieces: [4, 4, 4, 4]});
+            await describe(page, {height: 6, width: 6, pieces: [8, 8, 8, 8, 2, 2]});
             await page.getByLabel('Fabric of pattern 1', {exact: true}).fill('Moss batik, "green"');
             await page.getByLabel('Colour of pattern 3', {exact: true}).fill('#abcdef');
+            await page.getByLabel('Family of pattern 5', {exact: true}).fill('blues');
+            await page.getByLabel('Family of pattern 6', {exact: true}).fill('blues');
             await page.getByLabel('Plan number').fill('77');
             await givePhoto(page, 2, image('wide.png', WIDE));
             await planButton(page).click();

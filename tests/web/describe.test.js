@@ -1,0 +1,112 @@
+// describe.test.js: the rules as the page's form holds them, under node: families by their names,
+// the panels of cells without a block with their checks and the blocks they leave, and the
+// address with the rules, for links made before them and for bad values.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const {library} = require('./library.js');
+
+const describe = library().describe;
+
+test('patterns with the same family name, trimmed and in any case, form a family', () => {
+    const table = [
+        [['Red', 'blue', ' red ', 'BLUE', '', 'red'], [[1, 3, 6], [2, 4]]],
+        [['Red', 'Blue', '', 'Green'], []],
+        [['', ' ', undefined], []],
+        [['__proto__', 'constructor', '__proto__', 'Constructor'], [[1, 3], [2, 4]]],
+        [['Ünïcödé', 'ünïcödé'], [[1, 2]]],
+    ];
+    for (const [names, families] of table)
+        assert.deepStrictEqual(describe.familiesOf(names), families, JSON.stringify(names));
+});
+
+test('each bad side of a panel is named, with the rows and columns it may take', () => {
+    const panel = (top, left, bottom, right) => ({top, left, bottom, right});
+    const ask = (from, to) => `please enter a whole number from ${from} to ${to}.`;
+    const table = [  // [panel, [side, message]...]
+        [panel('2', '1', '3', '5'), []],
+        [panel(' 1 ', '+1', '4', '05'), []],
+        [panel('0', '1', '1', '1'), [['top', 'Too small: ' + ask(1, 4)]]],
+        [panel('1', '-1', '1', '1'), [['left', 'Negative: ' + ask(1, 5)]]],
+        [panel('1', '1', '5', '6'), [['bottom', 'Too large: ' + ask(1, 4)], ['right', 'Too large: ' + ask(1, 5)]]],
+        [panel('3', '4', '2', '3'), [['bottom', 'Too small: ' + ask(3, 4)], ['right', 'Too small: ' + ask(4, 5)]]],
+        [panel('', 'x', '1.5', undefined), [['top', 'Empty: ' + ask(1, 4)], ['left', 'Not a whole number: ' + ask(1, 5)],
+            ['bottom', 'Not a whole number: ' + ask(1, 4)], ['right', 'Empty: ' + ask(1, 5)]]],
+    ];
+    for (const [x, want] of table) {
+        const got = describe.checkPanels([panel('1', '1', '1', '1'), x], 4, 5, 99);
+        const what = JSON.stringify(x);
+        assert.deepStrictEqual(got.errors.map((e) => [e.field, e.index, e.side, e.message]),
+            want.map(([side, message]) => ['panel', 1, side, message]), what);
+        assert.strictEqual(got.panels.length, want.length ? 1 : 2, what);
+    }
+    // a size not known yet bounds the panels by the largest answer
+    assert.deepStrictEqual(describe.checkPanels([panel('1', '1', '100', '4')], undefined, 3, 99).errors.map((e) => e.message),
+        ['Too large: ' + ask(1, 99), 'Too large: ' + ask(1, 3)]);
+    assert.deepStrictEqual(describe.checkPanels([panel('1', '1', '99', '2')], undefined, 3, 99).errors, []);
+});
+
+test('panels leave their cells without a block, overlapping or not', () => {
+    const panel = (top, left, bottom, right) => ({top, left, bottom, right});
+    const table = [  // [height, width, panels]
+        [10, 10, []],
+        [10, 10, [panel(5, 5, 6, 6)]],
+        [6, 7, [panel(1, 1, 6, 7)]],
+        [6, 7, [panel(2, 2, 4, 5), panel(3, 3, 6, 7)]],
+        [6, 7, [panel(2, 2, 4, 5), panel(2, 2, 4, 5), panel(3, 3, 3, 3)]],
+        [6, 7, [panel(1, 3, 6, 3), panel(3, 1, 3, 7), panel(2, 2, 5, 6)]],
+        [6, 7, [panel(1, 1, 2, 2), panel(5, 6, 6, 7), panel(2, 2, 5, 6)]],
+    ];
+    for (const [height, width, panels] of table) {
+        const fixed = describe.fixedOf(height, width, panels);
+        const what = JSON.stringify(panels);
+        if (!panels.length) {
+            assert.strictEqual(fixed, undefined);
+            assert.strictEqual(describe.blocksOf(height, width, panels), height * width);
+            continue;
+        }
+        assert.strictEqual(fixed.length, height, what);
+        fixed.forEach((row, r) => row.forEach((cell, c) => {
+            const inside = panels.some((p) => p.top <= r + 1 && r + 1 <= p.bottom && p.left <= c + 1 && c + 1 <= p.right);
+            assert.strictEqual(cell, inside ? -1 : 0, `${what} at ${r}, ${c}`);
+        }));
+        const free = fixed.flat().filter((cell) => cell === 0).length;
+        assert.strictEqual(describe.blocksOf(height, width, panels), free, what);
+    }
+    // counted without a look at each cell, however large the quilt
+    assert.strictEqual(describe.blocksOf(40000, 50000, [panel(1, 1, 30000, 30000), panel(20001, 20001, 40000, 50000)]),
+        2e9 - 9e8 - 6e8 + 1e8);
+});
+
+test('the address holds the rules as typed, and leaves out the rules that ask nothing', () => {
+    const d = {
+        height: '6', width: '7', plan: '12',
+        patterns: [{pieces: '20', colour: '', name: 'Moss', family: 'Greens, dark'},
+            {pieces: '10', colour: '#123456', name: '', family: ''}, {pieces: '8', colour: '', name: '', family: ' greens, DARK'}],
+        distance: '2',
+        panels: [{top: '2', left: '2', bottom: '3', right: '3'}, {top: '6', left: 'x', bottom: '', right: '9,9'}],
+    };
+    const fragment = describe.toFragment(d);
+    assert.match(fragment, /^#[^#\s]*$/);
+    assert.deepStrictEqual(describe.fromFragment(fragment), d);
+    const plain = {height: '6', width: '7', plan: '', distance: '1',
+        patterns: [{pieces: '42', colour: '', name: '', family: ' '}], panels: []};
+    assert.strictEqual(describe.toFragment(plain), '#h=6&w=7&p=42%2C%2C');
+    const table = [  // [fragment, what it opens with besides h, w and the patterns]
+        ['#h=6&w=7&p=42,,&n=5', {plan: '5'}],
+        ['#h=6&w=7&p=42,,&d=0&f=a&f=b&x=1,2', {distance: '0', plan: '', panels: [{top: '1', left: '2', bottom: '', right: ''}]}],
+        ['#h=6&w=7&p=42,,&d=&x=&x=%ZZ', {distance: '', plan: '',
+            panels: [{top: '', left: '', bottom: '', right: ''}, {top: '%ZZ', left: '', bottom: '', right: ''}]}],
+    ];
+    for (const [text, rest] of table) {
+        const got = describe.fromFragment(text);
+        const {height, width, patterns, ...others} = got;
+        assert.deepStrictEqual([height, width, patterns.length, patterns[0].pieces], ['6', '7', 1, '42'], text);
+        assert.deepStrictEqual(others, rest, text);
+    }
+    // each f goes to its pattern, in order, and extra ones are dropped
+    assert.deepStrictEqual(describe.fromFragment('#h=1&w=2&p=1,,&p=1,,&f=&f=Red&f=Blue').patterns.map((p) => p.family),
+        ['', 'Red']);
+    for (const text of ['#x=1,1,1,1', '#%', '#h=%E0%A4%A', '#d=2&f=x', '#h&w&p&d&f&x', '#' + '&x=,'.repeat(1000)])
+        assert.doesNotThrow(() => describe.fromFragment(text), text);
+});
