@@ -1,7 +1,7 @@
 // photos.test.js: the quilter's fabric photos in Debian's chromium, by labels and roles: a photo
-// given to a pattern, shown in its row, kept for the next visit and following its pattern; bad
-// pictures refused at their field; the quilt saved as a file and opened in another browser; and
-// the offer to make a family of two patterns that look alike.
+// given to a pattern (chosen or dropped on its row), shown in its row, kept for the next visit and
+// following its pattern; bad pictures refused at their field; the quilt saved as a file and opened
+// in another browser; and the offer to make a family of two patterns that look alike.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -124,7 +124,14 @@ test('fabric photos', async (t) => {
             const page = await open(context, fileURL());
             await describe(page, {height: 1, width: 4, pieces: [2, 2, 2]});
             await givePhoto(page, 1, image('wide.png', WIDE));
-            await givePhoto(page, 3, image('green.png', GREEN));
+            // the third by dropping its file on the row
+            const dropped = await page.evaluateHandle((bytes) => {
+                const transfer = new DataTransfer();
+                transfer.items.add(new File([new Uint8Array(bytes)], 'green.png', {type: 'image/png'}));
+                return transfer;
+            }, Array.from(GREEN));
+            await row(page, 3).dispatchEvent('drop', {dataTransfer: dropped});
+            await row(page, 3).getByRole('button', {name: 'Remove photo of pattern 3'}).waitFor();
             const [first, third] = [await shownPhoto(page, 1), await shownPhoto(page, 3)];
             assert.deepStrictEqual(third.side, [40, 40], 'a small photo is not scaled up');
             await page.getByRole('button', {name: 'Remove pattern 2', exact: true}).click();
