@@ -366,9 +366,11 @@
         var given = [];
         shown.patterns.forEach(function (p, i) {
             var input = rows()[i] && rows()[i].querySelector('.colour'), photo = rows()[i] && rows()[i].photo;
-            if (describe.whole(p.pieces, Infinity).value > 0 && photo)
+            if (!(describe.whole(p.pieces, Infinity).value > 0))
+                return;
+            if (photo)
                 given.push({pattern: i + 1, colour: photo.colour, name: p.name, photo: photo.photo});
-            else if (describe.whole(p.pieces, Infinity).value > 0 && (p.colour || p.name))
+            else if (p.colour || p.name)
                 given.push({pattern: i + 1, colour: p.colour || (input ? input.value : defaultColour(i + 1)),
                             name: p.name});
         });
@@ -545,7 +547,7 @@
             givePhotos(quilt.photos);
             remember();
             photosChanged();
-            if (d.plan !== '')
+            if (d.plan !== '' && !$('plan').disabled)
                 plan();
         }).catch(function (err) {
             $('open-error').textContent = err.message;
