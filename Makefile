@@ -73,8 +73,8 @@ QUILT.COM: $(CONSOLE) $(CORE) $(DOSCALLS) $(HEADERS)
 # quilt.js, whose one function the page calls and also hands to its worker as source
 WEB = $(B)/web
 WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/binding.o
-LIBRARY = web/describe.js web/planner.js web/worker.js
-PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/quilt.js $(WEB)/sew.js
+LIBRARY = web/describe.js web/planner.js web/worker.js web/colour.js web/quiltfile.js
+PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/quilt.js $(WEB)/sew.js $(WEB)/photos.js
 
 web: $(PAGE)
 
@@ -100,9 +100,9 @@ $(WEB)/quilt.js: $(B)/wasm/engine.js $(LIBRARY)
 	mkdir -p $(WEB)
 	{ echo '// quilt.js: the engine and the scripts around it, in one function; made by make web.'; \
 	  echo 'function quiltLibrary() {'; cat $(B)/wasm/engine.js $(LIBRARY); \
-	  echo 'return {describe: QuiltDescribe, planner: QuiltPlanner, serve: serveQuilts};'; echo '}'; } > $@
+	  echo 'return {describe: QuiltDescribe, planner: QuiltPlanner, serve: serveQuilts, colour: QuiltColour, file: QuiltFile};'; echo '}'; } > $@
 
-$(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/sew.js: $(WEB)/%: web/%
+$(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/sew.js $(WEB)/photos.js: $(WEB)/%: web/%
 	mkdir -p $(WEB)
 	cp web/$* $@
 
@@ -115,12 +115,20 @@ node_modules/playwright-core/package.json: package.json package-lock.json
 
 # the page's tests: its JS interface under node, its engine against ./quilt, and the page itself
 # in chromium, from disk and from a server
-webcheck: web quilt quiltsvg node_modules/playwright-core/package.json
+webcheck: web quilt quiltsvg $(B)/colourpairs node_modules/playwright-core/package.json
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
 	node --test tests/web/interface.test.js tests/web/describe.test.js
+	COLOURPAIRS=$(B)/colourpairs node --test tests/web/colour.test.js
+	node --test tests/web/quiltfile.test.js
+	node --test tests/web/photos.test.js
 	python3 tests/web/engine.py ./quilt
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js
 	node --test tests/web/rules.test.js
+
+# the picture's colour distance for the page's tests, which check their own against it
+$(B)/colourpairs: tests/web/colourpairs.cpp picture/quiltcolour.cpp picture/quiltcolour.h
+	mkdir -p $(B)
+	$(CXX) $(CXXFLAGS) -o $@ tests/web/colourpairs.cpp picture/quiltcolour.cpp
 
 # the engine's time natively through the page's binding, beside the page's own in the benchmark
 $(B)/planbench: tests/web/planbench.cpp web/binding.cpp web/binding.h $(DRAWSRC) $(DRAWHEADERS) \

@@ -61,8 +61,10 @@
             li.remove();
             renumber();
             changed();
+            photosChanged();
             (next ? next.querySelector('.remove') : $('add')).focus();
         });
+        photoRow(li);
         list.appendChild(li);
         return li;
     }
@@ -125,18 +127,26 @@
     function fill(d) {
         $('height').value = d.height;
         $('width').value = d.width;
+        var kept = photosOfRows();
         list.textContent = '';
         d.patterns.forEach(addPattern);
+        givePhotos(kept);
         $('distance').value = d.distance === undefined ? '1' : d.distance;
         panelList.textContent = '';
         (d.panels || []).forEach(addPanel);
         $('seed').value = d.plan;
         renumber();
         tally();
+        suggestAlike();
+    }
+
+    // The address fragment of the quilt in the page.
+    function fragmentOf() {
+        return describe.toFragment(description());
     }
 
     function remember() {
-        var d = description(), fragment = describe.toFragment(d);
+        var fragment = fragmentOf();
         history.replaceState(null, '', fragment);
         try {
             localStorage.setItem(STORE, fragment);
@@ -175,6 +185,7 @@
     function changed() {
         tally();
         remember();
+        suggestAlike();
     }
 
     function shareEvenly() {
@@ -349,13 +360,17 @@
 
     // --- the plan ---
 
-    // The fabrics to give the picture: those patterns of the plan whose colour the quilter chose or
-    // that have a name; the picture colours the rest itself.
+    // The fabrics to give the picture: those patterns of the plan with a photo, whose colour the
+    // quilter chose or that have a name; the picture colours the rest itself.
     function fabrics() {
         var given = [];
         shown.patterns.forEach(function (p, i) {
-            var input = rows()[i] && rows()[i].querySelector('.colour');
-            if (describe.whole(p.pieces, Infinity).value > 0 && (p.colour || p.name))
+            var input = rows()[i] && rows()[i].querySelector('.colour'), photo = rows()[i] && rows()[i].photo;
+            if (!(describe.whole(p.pieces, Infinity).value > 0))
+                return;
+            if (photo)
+                given.push({pattern: i + 1, colour: photo.colour, name: p.name, photo: photo.photo});
+            else if (p.colour || p.name)
                 given.push({pattern: i + 1, colour: p.colour || (input ? input.value : defaultColour(i + 1)),
                             name: p.name});
         });
@@ -413,6 +428,132 @@
         setTimeout(function () { URL.revokeObjectURL(a.href); }, 0);
     }
 
+    // --- photos ---
+
+    // Each row holds its photo {photo, colour} (li.photo), so photos follow their patterns when
+    // others are removed; the store keeps them by pattern number, written again on every change.
+
+    function photosOfRows() {
+        return rows().map(function (li) { return li.photo || null; });
+    }
+
+    function setPhoto(li, photo) {
+        li.photo = photo;
+        QuiltPhotos.show(li, photo);
+    }
+
+    // Gives the rows photos in pattern order; the rows past the list keep none.
+    function givePhotos(photos) {
+        rows().forEach(function (li, i) { setPhoto(li, photos[i] || null); });
+    }
+
+    function photosChanged() {
+        QuiltPhotos.save(photosOfRows()).catch(function () {
+            // a browser without IndexedDB shows the photos for this visit only
+        });
+        suggestAlike();
+        if (shown)
+            draw();
+    }
+
+    function photoRow(li) {
+        QuiltPhotos.listen(li, function (file) {
+            QuiltPhotos.take(file, library.colour.average).then(function (photo) {
+                QuiltPhotos.warn(li, '');
+                setPhoto(li, photo);
+                photosChanged();
+            }, function (err) {
+                QuiltPhotos.warn(li, err.message);
+            });
+        }, function () {
+            QuiltPhotos.warn(li, '');
+            setPhoto(li, null);
+            photosChanged();
+        });
+    }
+
+    // The fill of a pattern's blocks on the wall: {colour: '#rrggbb', image: its photo or ''}.
+    function fillOf(pattern) {
+        var li = rows()[pattern - 1], photo = li && li.photo;
+        if (photo)
+            return {colour: photo.colour, image: photo.photo};
+        return {colour: li ? li.querySelector('.colour').value : defaultColour(pattern), image: ''};
+    }
+
+    // Each pattern's fabric colour to compare: its photo's average, or the colour the quilter chose.
+    function fabricColours() {
+        return rows().map(function (li) {
+            var colour = li.querySelector('.colour');
+            return li.photo ? li.photo.colour : colour.dataset.chosen ? colour.value : '';
+        });
+    }
+
+    function familyOf(n) {
+        return rows()[n - 1].querySelector('.family');
+    }
+
+    // Offers to make a family of each two patterns that look alike and are not one family yet.
+    function suggestAlike() {
+        var pairs = library.colour.alike(fabricColours()).filter(function (pair) {
+            var a = familyOf(pair[0]).value.trim();
+            return a === '' || a !== familyOf(pair[1]).value.trim();
+        });
+        QuiltPhotos.suggest($('alike'), pairs, makeFamily);
+    }
+
+    // Puts patterns m and n into one family: the family of either, or a new one.
+    function makeFamily(m, n) {
+        var a = familyOf(m), b = familyOf(n), name = a.value.trim() || b.value.trim(), k = 1;
+        var taken = rows().map(function (li) { return li.querySelector('.family').value.trim(); });
+        while (!name) {
+            if (taken.indexOf('Family ' + k) < 0)
+                name = 'Family ' + k;
+            k++;
+        }
+        a.focus();
+        [a, b].forEach(function (input) {
+            input.value = name;
+            input.dispatchEvent(new Event('input', {bubbles: true}));
+        });
+    }
+
+    function saveQuilt() {
+        var a = document.createElement('a'), seed = $('seed').value.trim();
+        var text = library.file.write({fragment: fragmentOf(), photos: photosOfRows()});
+        a.href = URL.createObjectURL(new Blob([text], {type: 'application/json'}));
+        a.download = 'quilt' + (/^\d+$/.test(seed) ? '-' + seed : '') + '.quilt';
+        document.body.appendChild(a);
+        a.click();
+        a.remove();
+        setTimeout(function () { URL.revokeObjectURL(a.href); }, 0);
+    }
+
+    // Reads a saved quilt into the page, or says at Open quilt why it will not and changes nothing.
+    function openQuilt(file) {
+        var quilt;
+        $('open-error').textContent = '';
+        // a file past the largest is read only so far as to know it is too large
+        file.slice(0, library.file.LARGEST + 1).text().then(function (text) {
+            quilt = library.file.read(text);
+            if (quilt.error)
+                throw new Error(quilt.error);
+            return Promise.all(quilt.photos.map(function (p) { return !p || QuiltPhotos.decodes(p.photo); }));
+        }).then(function (decoded) {
+            var bad = decoded.indexOf(false);
+            if (bad >= 0)
+                throw new Error('This saved quilt is damaged: the photo of pattern ' + (bad + 1) + ' cannot be read.');
+            var d = describe.fromFragment(quilt.fragment);
+            fill(d);
+            givePhotos(quilt.photos);
+            remember();
+            photosChanged();
+            if (d.plan !== '' && !$('plan').disabled)
+                plan();
+        }).catch(function (err) {
+            $('open-error').textContent = err.message;
+        });
+    }
+
     // --- wiring ---
 
     form.addEventListener('submit', function (event) {
@@ -447,6 +588,13 @@
     $('cancel').addEventListener('click', cancel);
     $('download').addEventListener('click', download);
     $('print').addEventListener('click', function () { window.print(); });
+    $('save').addEventListener('click', saveQuilt);
+    $('open').addEventListener('change', function () {
+        var file = $('open').files[0];
+        $('open').value = '';
+        if (file)
+            openQuilt(file);
+    });
     window.addEventListener('hashchange', function () {
         var d = describe.fromFragment(location.hash);
         if (d)
@@ -455,6 +603,16 @@
 
     var opened = describe.fromFragment(location.hash);
     fill(opened || stored() || START);
+    QuiltPhotos.load().catch(function () {
+        // a browser without IndexedDB: the rows start without photos
+        return [];
+    }).then(function (photos) {
+        rows().forEach(function (li, i) {
+            if (!li.photo && photos[i] && library.file.picture(photos[i].photo))
+                setPhoto(li, photos[i]);
+        });
+        suggestAlike();
+    });
     $('plan').disabled = $('another').disabled = true;
     startWorker();
     library.planner.load().then(function (p) {

@@ -1,11 +1,13 @@
 // bench.js: the page's figures in headless chromium: the time from Plan to a drawn 200 x 200
 // plan, and the engine's time in the page's worker against the native build (planbench, the same
-// binding compiled by g++) on the same descriptions and plan numbers.
+// binding compiled by g++) on the same descriptions and plan numbers; and the size of the photos
+// that the page keeps.
 // Usage: node bench.js PLANBENCH
 'use strict';
 const {execFileSync} = require('child_process');
 const {launch, fileURL, open} = require('./browser.js');
 const {library} = require('./library.js');
+const {png} = require('./images.js');
 
 const RUNS = 3;
 const SEEDS = [1, 2, 3, 4, 5];
@@ -71,6 +73,45 @@ function planToPicture(page) {
     }));
 }
 
+// Test fabrics: a print, 800 x 600 (stripes and dots in two colours with a little grain), like
+// most fabrics; or noise over the whole range, 256 x 256 so that no scaling smooths it, the
+// hardest for JPEG; each pattern in its own colours.
+function fabric(k, noise) {
+    let seed = k + 1;
+    const spread = noise ? 256 : 64;
+    const grain = () => (seed = (seed * 1103515245 + 12345) % 2147483648) % spread - spread / 2;
+    const base = [(k * 97) % 256, (k * 53 + 80) % 256, (k * 29 + 160) % 256];
+    return png(noise ? 256 : 800, noise ? 256 : 600, (x, y) => {
+        const on = noise || ((x >> 4) + (y >> 5)) % 3 === 0 || ((x - 20) ** 2 + (y % 60 - 30) ** 2) < 90;
+        return base.map((v) => Math.max(0, Math.min(255, (on ? v : 255 - v) + grain())));
+    });
+}
+
+// What the browser keeps of 24 photos, each given to a pattern as a quilter would: each photo's
+// data URI, and the saved quilt's file.
+async function photoSizes(context) {
+    const page = await open(context, fileURL() + fragment(6, 8, Array(24).fill(2), 1));
+    const lines = [];
+    const photos = () => page.evaluate(() => Array.from(document.querySelectorAll('#patterns img.preview'), (i) => i.src));
+    for (const noise of [false, true]) {
+        const before = await photos();
+        for (let k = 0; k < 24; k++)
+            await page.getByLabel(`Photo of pattern ${k + 1}`, {exact: true})
+                .setInputFiles({name: 'fabric.png', mimeType: 'image/png', buffer: fabric(k, noise)});
+        // every row shows its new photo
+        await page.waitForFunction((old) => Array.from(document.querySelectorAll('#patterns img.preview'),
+            (i, k) => i.src.startsWith('data:') && i.src !== old[k]).every(Boolean), before);
+        const sizes = (await photos()).map((uri) => uri.length);
+        const [download] = await Promise.all([page.waitForEvent('download'), page.getByRole('button', {name: 'Save quilt'}).click()]);
+        const file = require('fs').statSync(await download.path()).size;
+        const kb = (n) => (n / 1024).toFixed(1) + ' KB';
+        lines.push(`  ${noise ? 'noise, the worst case' : 'prints'}: a photo ${kb(Math.min(...sizes))} to ` +
+            `${kb(Math.max(...sizes))}, 24 photos ${kb(sizes.reduce((a, b) => a + b))}; the saved quilt ${kb(file)}`);
+    }
+    await page.close();
+    return lines;
+}
+
 function best(values) {
     return Math.min(...values);
 }
@@ -123,6 +164,10 @@ async function main() {
         }
         console.log(`  ${'all'.padEnd(48)} ${allNative.toFixed(2).padStart(9)} ${allPage.toFixed(2).padStart(10)}` +
             ` ${(allPage / allNative).toFixed(2).padStart(7)}`);
+
+        console.log('\nThe photos that the page keeps (JPEG data URIs of 256 x 256), from test fabrics:');
+        for (const line of await photoSizes(await browser.newContext({acceptDownloads: true})))
+            console.log(line);
     } finally {
         await browser.close();
     }
