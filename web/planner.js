@@ -88,12 +88,20 @@ var QuiltPlanner = (function () {
     // What the picture takes: a plan of at most CELLS blocks (500 x 500, already far more SVG than a
     // browser shows), pattern numbers of at most nine digits as the fabric text reads them, and
     // fabrics whose colour is one short word and whose name fits a line of the legend. Within these
-    // the drawing's memory stays well inside the engine's.
+    // the drawing fits the engine's 2 GB: a 500 x 500 plan of as many patterns as blocks takes
+    // some 600 MB, where a larger plan or longer names could exhaust it and stop the engine.
     var PICTURE = {cells: 250000, pattern: 999999999, colour: 32, name: 200};
 
     // Whether value is a whole number from least to PICTURE.pattern.
     function patternNumber(value, least) {
         return Number.isInteger(value) && value >= least && value <= PICTURE.pattern;
+    }
+
+    // A value in a message, short.
+    function shown(value) {
+        var text = typeof value === 'string' ? JSON.stringify(value) : Array.isArray(value) ? 'a list'
+            : value !== null && typeof value === 'object' ? 'an object' : String(value);
+        return text.length > 40 ? text.slice(0, 37) + '...' : text;
     }
 
     // What is wrong with a grid for the picture: rows of one length, as many cells as the picture
@@ -121,13 +129,6 @@ var QuiltPlanner = (function () {
                     return 'row ' + (r + 1) + ', column ' + (c + 1) + ' holds ' + shown(row[c]) +
                         ', not a pattern number from 1 to ' + PICTURE.pattern + ' or 0 for a cell without a block';
         return '';
-    }
-
-    // A value in a message, short.
-    function shown(value) {
-        var text = typeof value === 'string' ? JSON.stringify(value) : Array.isArray(value) ? 'a list'
-            : value !== null && typeof value === 'object' ? 'an object' : String(value);
-        return text.length > 40 ? text.slice(0, 37) + '...' : text;
     }
 
     // What is wrong with the kth fabric (from 1) of a list, whose patterns so far are in seen; ''
@@ -175,6 +176,17 @@ var QuiltPlanner = (function () {
         return f.pattern + ' ' + f.colour + ' ' + name;
     }
 
+    // The places in fabrics of those whose pattern is in the grid, in order.
+    function shownFabrics(grid, fabrics) {
+        var inPlan = Object.create(null), kept = [];
+        grid.forEach(function (row) { row.forEach(function (p) { inPlan[p] = true; }); });
+        fabrics.forEach(function (f, k) {
+            if (inPlan[f.pattern])
+                kept.push(k);
+        });
+        return kept;
+    }
+
     function refused(error) {
         return {svg: '', warning: '', error: error};
     }
@@ -188,12 +200,7 @@ var QuiltPlanner = (function () {
         var e = this.engine, why = gridProblem(grid) || fabricsProblem(fabrics);
         if (why)
             return refused(why);
-        var h = grid.length, w = h ? grid[0].length : 0, r, inPlan = Object.create(null), kept = [];
-        grid.forEach(function (row) { row.forEach(function (p) { inPlan[p] = true; }); });
-        fabrics.forEach(function (f, k) {
-            if (inPlan[f.pattern])
-                kept.push(k);
-        });
+        var h = grid.length, w = h ? grid[0].length : 0, r, kept = shownFabrics(grid, fabrics);
         var text = kept.map(function (k) { return fabricLine(fabrics[k]); }).join('\n');
         var bytes = e.lengthBytesUTF8(text) + 1, cells = e._malloc(4 * h * w + bytes), words = cells + 4 * h * w;
         if (cells === 0)
