@@ -168,11 +168,11 @@ var QuiltPlanner = (function () {
     }
 
     // A fabric as a line of the fabric text. Control characters in the name become blanks, so that
-    // it keeps to its line, and halves of a UTF-16 pair without their other half become U+FFFD, so
-    // that the legend stays UTF-8.
+    // it keeps to its line, and what XML cannot hold becomes U+FFFD: halves of a UTF-16 pair without
+    // their other half, and U+FFFE and U+FFFF.
     function fabricLine(f) {
         var name = String(f.name || '').replace(/[\x00-\x1f\x7f]/g, ' ')
-            .replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, '\uFFFD');
+            .replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]|[\uFFFE\uFFFF]/g, '\uFFFD');
         return f.pattern + ' ' + f.colour + ' ' + name;
     }
 

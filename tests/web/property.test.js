@@ -114,6 +114,9 @@ function pictured(grid) {
         grid.length * (grid.length && grid[0].length) <= CELLS;
 }
 
+// A character that XML cannot hold.
+const NOT_XML = /[^\t\n\r\x20-\uD7FF\uE000-\uFFFD\u{10000}-\u{10FFFF}]/u;
+
 // The pattern numbers written inside the blocks of a picture, in order.
 function blockNumbers(svg) {
     return [...svg.matchAll(/text-anchor="middle" fill="#[0-9A-F]{6}">(\d+)<\/text>/g)].map((m) => Number(m[1]));
@@ -128,9 +131,13 @@ const grid = fc.oneof(rectangle, fc.array(fc.array(cell, {maxLength: 7}), {maxLe
         [[]], []));
 
 const COLOURS = ['red', 'navy', '#0072b2', '#fc0', 'WHITE'];
+// Names that would split a fabric's line, or hold what XML cannot: halves of a UTF-16 pair alone,
+// noncharacters, control characters, markup.
+const awkward = fc.constantFrom('a\n2 red b', '\ud800', '\udc00\ud800', '\uffff', '\ufffe\u0000', 'Navy & <white>');
+const name = fc.oneof(fc.string({unit: 'binary', maxLength: 30}), awkward);
 const goodFabrics = fc.uniqueArray(fc.record({
     pattern: fc.integer({min: 1, max: 12}), colour: fc.constantFrom(...COLOURS),
-    name: fc.option(fc.string({unit: 'binary', maxLength: 30}), {nil: undefined}),
+    name: fc.option(name, {nil: undefined}),
 }), {selector: (f) => f.pattern, maxLength: 6});
 // Whether fabrics are a list such as goodFabrics makes, which the picture must take.
 function plain(fabrics) {
@@ -143,8 +150,7 @@ const fabric = fc.record({
     pattern: fc.oneof(fc.integer({min: 1, max: 12}), hostile, anyValue),
     colour: fc.oneof(fc.constantFrom(...COLOURS, 'red x', 'red\n2 blue', 'nocolour', '#12345', 'x'.repeat(33)),
         fc.string({unit: 'binary', maxLength: 10}), anyValue),
-    name: fc.oneof(fc.string({unit: 'binary', maxLength: 30}), fc.constantFrom('a\n2 red b', '\ud800', 'x'.repeat(201)),
-        anyValue),
+    name: fc.oneof(name, fc.constant('x'.repeat(201)), anyValue),
     photo: anyValue,
 }, {requiredKeys: []});
 const fabrics = fc.oneof(goodFabrics, fc.array(fabric, {maxLength: 6}), anyValue);
@@ -161,8 +167,10 @@ test('picture() draws what it can take, refuses the rest with one line, and neve
         assert.strictEqual(r.svg === '', r.error !== '', r.error);
         if (!pictured(g))
             assert.notStrictEqual(r.error, '');
-        else if (r.svg)
+        else if (r.svg) {
             assert.deepStrictEqual(blockNumbers(r.svg), g.flat().filter((p) => p > 0));
+            assert.doesNotMatch(r.svg, NOT_XML);
+        }
         else
             assert.ok(!(g.length && g[0].length) || !plain(f), r.error);
     }), RUNS);
