@@ -135,7 +135,8 @@ var QuiltDescribe = (function () {
                 pieces.push(take('pieces', entry, i));
             });
         else if (d.pieces !== undefined && d.pieces !== null)
-            errors.push({status: 'bad', field: 'pieces', message: 'Not a list: please enter the pieces as a list of whole numbers.'});
+            errors.push({status: 'bad', field: 'pieces',
+                message: 'Not a list: please enter the pieces as a list of whole numbers.'});
         if (given(d.seed))
             seed = take('seed', d.seed, undefined, limits.seed);
         if (given(d.distance))

@@ -167,12 +167,13 @@ var QuiltPlanner = (function () {
         return why;
     }
 
+    // What XML cannot hold of a name: halves of a UTF-16 pair without their other half, U+FFFE and U+FFFF.
+    var NOT_XML = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]|[\uFFFE\uFFFF]/g;
+
     // A fabric as a line of the fabric text. Control characters in the name become blanks, so that
-    // it keeps to its line, and what XML cannot hold becomes U+FFFD: halves of a UTF-16 pair without
-    // their other half, and U+FFFE and U+FFFF.
+    // it keeps to its line, and what XML cannot hold becomes U+FFFD.
     function fabricLine(f) {
-        var name = String(f.name || '').replace(/[\x00-\x1f\x7f]/g, ' ')
-            .replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]|[\uFFFE\uFFFF]/g, '\uFFFD');
+        var name = String(f.name || '').replace(/[\x00-\x1f\x7f]/g, ' ').replace(NOT_XML, '\uFFFD');
         return f.pattern + ' ' + f.colour + ' ' + name;
     }
 

@@ -141,9 +141,11 @@ const goodFabrics = fc.uniqueArray(fc.record({
 }), {selector: (f) => f.pattern, maxLength: 6});
 // Whether fabrics are a list such as goodFabrics makes, which the picture must take.
 function plain(fabrics) {
-    return Array.isArray(fabrics) && new Set(fabrics.map((f) => f && f.pattern)).size === fabrics.length &&
-        fabrics.every((f) => f !== null && Number.isInteger(f.pattern) && f.pattern >= 1 && COLOURS.includes(f.colour) &&
-            (f.name === undefined || (typeof f.name === 'string' && f.name.length <= 30)));
+    const good = (f) => f !== null && typeof f === 'object' && Number.isInteger(f.pattern) && f.pattern >= 1 &&
+        f.pattern <= 12 && COLOURS.includes(f.colour) &&
+        (f.name === undefined || (typeof f.name === 'string' && f.name.length <= 30));
+    return Array.isArray(fabrics) && fabrics.every(good) &&
+        new Set(fabrics.map((f) => f.pattern)).size === fabrics.length;
 }
 
 const fabric = fc.record({
@@ -187,7 +189,8 @@ test('the engine\'s memory stays level over 10,000 plans of every outcome', asyn
             fixed: cells(5, 6, {'0,0': -1, '0,5': -1, '2,3': -1, '4,5': -1, '1,1': 6, '3,4': 2, '4,0': 2})},
         {height: 6, width: 6, pieces: Array(12).fill(3), families: [[1, 2], [3, 4, 5]]},
         {height: 2, width: 2, pieces: [3, 1]},
-        {height: 6, width: 6, pieces: Array(9).fill(4), distance: 2, families: [[1, 2]], fixed: cells(6, 6, {'0,0': 3})},
+        {height: 6, width: 6, pieces: Array(9).fill(4), distance: 2, families: [[1, 2]],
+            fixed: cells(6, 6, {'0,0': 3})},
         {height: 1, width: 7, pieces: [1, 2, 2, 2], fixed: [[1, 0, 0, 0, 0, 0, 1]]},
         {height: 3, width: 3, pieces: [1, 1]},
         {height: 'x', width: 3, pieces: '1,1', families: 7},
