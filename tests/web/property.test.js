@@ -167,14 +167,15 @@ test('picture() draws what it can take, refuses the rest with one line, and neve
         assert.deepStrictEqual(Object.keys(r).sort(), ['error', 'svg', 'warning']);
         assert.ok([r.svg, r.warning, r.error].every((s) => typeof s === 'string') && !r.error.includes('\n'));
         assert.strictEqual(r.svg === '', r.error !== '', r.error);
-        if (!pictured(g))
+        if (!pictured(g)) {
             assert.notStrictEqual(r.error, '');
-        else if (r.svg) {
+        } else if (r.svg) {
             assert.deepStrictEqual(blockNumbers(r.svg), g.flat().filter((p) => p > 0));
             assert.doesNotMatch(r.svg, NOT_XML);
-        }
-        else
+        } else {
+            // a plan without blocks has no picture, and plain fabrics are always taken
             assert.ok(!(g.length && g[0].length) || !plain(f), r.error);
+        }
     }), RUNS);
     planner.picture(KNOWN_GRID, []);
     assert.strictEqual(used(), before, 'the pictures left memory allocated');
