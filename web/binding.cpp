@@ -3,6 +3,9 @@
 // beyond the dialogue's, and hands back the status, the grid and the reason; and has quiltsvg's
 // drawing code draw the plan.
 #include <limits.h>
+#ifdef __EMSCRIPTEN__
+#include <malloc.h>
+#endif
 #include <stdlib.h>
 #include <string>
 #include "../engine/quilt.h"
@@ -177,4 +180,11 @@ const char *drawing(int part)
 {
     return (part == 0 ? drawn.svg : part == 1 ? drawn.warning : drawn.error).c_str();
 }
+
+#ifdef __EMSCRIPTEN__
+int heapused(void)
+{
+    return mallinfo().uordblks;
+}
+#endif
 }

@@ -44,6 +44,11 @@ int picture(const int *cells, int height, int width, const char *fabrics);
 
 /* A part of the last picture: 0 the SVG, 1 the warning, 2 the error. */
 const char *drawing(int part);
+
+#ifdef __EMSCRIPTEN__
+/* The bytes that the heap holds allocated, so that tests can see that plans leave nothing behind. */
+int heapused(void);
+#endif
 }
 
 #endif

@@ -7,12 +7,12 @@ var QuiltDescribe = (function () {
     var NUMBER = /^\s*([+-]?)(\d+)\s*$/;
 
     // An entry read with NUMBER: {value}, a whole number with its sign, or {problem}, a word on
-    // what it is instead.
+    // what it is instead. Only text and numbers are entries; a list or anything else is none, even
+    // one whose text would read as a number.
     function read(entry) {
-        var text = String(entry === undefined || entry === null ? '' : entry);
-        var m = NUMBER.exec(text);
-        if (text.trim() === '')
+        if (entry === undefined || entry === null || (typeof entry === 'string' && entry.trim() === ''))
             return {problem: 'Empty'};
+        var m = typeof entry === 'string' || typeof entry === 'number' ? NUMBER.exec(String(entry)) : null;
         if (!m)
             return {problem: 'Not a whole number'};
         var value = Number(m[2]);
@@ -92,8 +92,8 @@ var QuiltDescribe = (function () {
             return !Array.isArray(row) || (shaped && row.length !== width);
         });
         if (wrong >= 0)
-            bad(wrong, undefined, 'A row of the fixed blocks must have ' + plural(width, 'cell', 'cells') +
-                ', one for each block across the quilt.');
+            bad(wrong, undefined, 'A row of the fixed blocks must ' + (shaped ? 'have ' + plural(width, 'cell', 'cells')
+                : 'be a list of cells') + ', one for each block across the quilt.');
         fixed.forEach(function (row, r) {
             (Array.isArray(row) ? row : []).forEach(function (entry, c) {
                 var got = read(entry);
@@ -114,8 +114,11 @@ var QuiltDescribe = (function () {
     // field 'height', 'width', 'seed', 'pieces' (with the pattern's index from 0), 'distance',
     // 'families' (with the family's index from 0) or 'fixed' (with the row and the column from 0 of
     // a bad cell, the row alone of a row of the wrong length, neither for the wrong number of rows).
+    // Any value is checked: a description that is no object has no entries, and pieces that are no
+    // list are an error at 'pieces' without an index.
     function check(description, limits) {
         var errors = [], pieces = [], seed, distance = 1;
+        var d = description !== null && typeof description === 'object' ? description : {};
         function take(field, entry, index, largest, smallest) {
             var got = whole(entry, largest === undefined ? limits.answer : largest, smallest);
             if (got.error !== undefined)
@@ -125,19 +128,23 @@ var QuiltDescribe = (function () {
         function given(entry) {
             return entry !== undefined && entry !== null && entry !== '';
         }
-        var height = take('height', description.height);
-        var width = take('width', description.width);
-        (description.pieces || []).forEach(function (entry, i) {
-            pieces.push(take('pieces', entry, i));
-        });
-        if (given(description.seed))
-            seed = take('seed', description.seed, undefined, limits.seed);
-        if (given(description.distance))
-            distance = take('distance', description.distance, undefined, limits.distance, 1);
-        var family = checkFamilies(description.families, pieces.length, function (index, message) {
+        var height = take('height', d.height);
+        var width = take('width', d.width);
+        if (Array.isArray(d.pieces))
+            d.pieces.forEach(function (entry, i) {
+                pieces.push(take('pieces', entry, i));
+            });
+        else if (d.pieces !== undefined && d.pieces !== null)
+            errors.push({status: 'bad', field: 'pieces',
+                message: 'Not a list: please enter the pieces as a list of whole numbers.'});
+        if (given(d.seed))
+            seed = take('seed', d.seed, undefined, limits.seed);
+        if (given(d.distance))
+            distance = take('distance', d.distance, undefined, limits.distance, 1);
+        var family = checkFamilies(d.families, pieces.length, function (index, message) {
             errors.push({status: 'bad', field: 'families', index: index, message: message});
         });
-        var fixed = checkFixed(description.fixed, height, width, pieces.length, function (row, column, message) {
+        var fixed = checkFixed(d.fixed, height, width, pieces.length, function (row, column, message) {
             errors.push({status: 'bad', field: 'fixed', row: row, column: column, message: message});
         });
         if (errors.length === 0 && height * width > limits.cells)

@@ -85,24 +85,136 @@ var QuiltPlanner = (function () {
         return this.engine.UTF8ToString(this.engine._palettecolour(n));
     };
 
-    // quiltsvg's picture of a plan (rows of pattern numbers) with the fabrics given for some of
-    // its patterns, [{pattern, colour, name}]: {svg, warning, error}, svg '' when error is set.
+    // What the picture takes: a plan of at most CELLS blocks (500 x 500, already far more SVG than a
+    // browser shows), pattern numbers of at most nine digits as the fabric text reads them, and
+    // fabrics whose colour is one short word and whose name fits a line of the legend. Within these
+    // the drawing fits the engine's 2 GB: a 500 x 500 plan of as many patterns as blocks takes
+    // some 600 MB, where a larger plan or longer names could exhaust it and stop the engine.
+    var PICTURE = {cells: 250000, pattern: 999999999, colour: 32, name: 200};
+
+    // Whether value is a whole number from least to PICTURE.pattern.
+    function patternNumber(value, least) {
+        return Number.isInteger(value) && value >= least && value <= PICTURE.pattern;
+    }
+
+    // A value in a message, short.
+    function shown(value) {
+        var text = typeof value === 'string' ? JSON.stringify(value) : Array.isArray(value) ? 'a list'
+            : value !== null && typeof value === 'object' ? 'an object' : String(value);
+        return text.length > 40 ? text.slice(0, 37) + '...' : text;
+    }
+
+    // What is wrong with a grid for the picture: rows of one length, as many cells as the picture
+    // holds at most, each a pattern number or 0; '' when nothing is. The shape is checked before
+    // any cell, so that a long row costs nothing to refuse.
+    function gridProblem(grid) {
+        var h, w, r, c, row;
+        if (!Array.isArray(grid))
+            return 'the plan is not a list of rows';
+        h = grid.length;
+        w = h && Array.isArray(grid[0]) ? grid[0].length : 0;
+        for (r = 0; r < h; r++) {
+            if (!Array.isArray(grid[r]))
+                return 'row ' + (r + 1) + ' of the plan is not a list of cells';
+            if (grid[r].length !== w)
+                return 'row ' + (r + 1) + ' has ' + grid[r].length + (grid[r].length === 1 ? ' cell' : ' cells') +
+                    ', but row 1 has ' + w;
+        }
+        if (h * w > PICTURE.cells)
+            return 'a plan of ' + h + ' x ' + w + ' blocks is too large for the picture, which holds at most ' +
+                PICTURE.cells + ' blocks';
+        for (r = 0; r < h; r++)
+            for (row = grid[r], c = 0; c < w; c++)
+                if (!patternNumber(row[c], 0))
+                    return 'row ' + (r + 1) + ', column ' + (c + 1) + ' holds ' + shown(row[c]) +
+                        ', not a pattern number from 1 to ' + PICTURE.pattern + ' or 0 for a cell without a block';
+        return '';
+    }
+
+    // What is wrong with the kth fabric (from 1) of a list, whose patterns so far are in seen; ''
+    // when nothing is. Its colour must be one word, so that it cannot split or run on the fabric's
+    // line; fields other than pattern, colour and name are not its business.
+    function fabricProblem(f, k, seen) {
+        var where = 'fabric ' + k + ': ';
+        if (f === null || typeof f !== 'object' || Array.isArray(f))
+            return where + 'not a {pattern, colour, name} object';
+        if (f.pattern === undefined)
+            return where + 'no pattern number';
+        if (!patternNumber(f.pattern, 1))
+            return where + 'the pattern ' + shown(f.pattern) + ' is not a pattern number from 1 to ' + PICTURE.pattern;
+        if (seen[f.pattern])
+            return where + 'pattern ' + f.pattern + ' is given a second time';
+        seen[f.pattern] = true;
+        if (f.colour === undefined || f.colour === '')
+            return where + 'pattern ' + f.pattern + ' has no colour';
+        if (typeof f.colour !== 'string' || !/^[^\s\x00-\x1f\x7f]+$/.test(f.colour) || f.colour.length > PICTURE.colour)
+            return where + 'the colour of pattern ' + f.pattern + ', ' + shown(f.colour) +
+                ', is not a colour (give a CSS colour name, #RGB or #RRGGBB)';
+        if (f.name !== undefined && f.name !== null && typeof f.name !== 'string')
+            return where + 'the name of pattern ' + f.pattern + ' is not text';
+        if (f.name && f.name.length > PICTURE.name)
+            return where + 'the name of pattern ' + f.pattern + ' is longer than ' + PICTURE.name + ' characters';
+        return '';
+    }
+
+    // What is wrong with the fabrics for the picture; '' when nothing is.
+    function fabricsProblem(fabrics) {
+        var seen = Object.create(null), k, why = '';
+        if (!Array.isArray(fabrics))
+            return 'the fabrics are not a list';
+        for (k = 0; !why && k < fabrics.length; k++)
+            why = fabricProblem(fabrics[k], k + 1, seen);
+        return why;
+    }
+
+    // What XML cannot hold of a name: halves of a UTF-16 pair without their other half, U+FFFE and U+FFFF.
+    var NOT_XML = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]|[\uFFFE\uFFFF]/g;
+
+    // A fabric as a line of the fabric text. Control characters in the name become blanks, so that
+    // it keeps to its line, and what XML cannot hold becomes U+FFFD.
+    function fabricLine(f) {
+        var name = String(f.name || '').replace(/[\x00-\x1f\x7f]/g, ' ').replace(NOT_XML, '\uFFFD');
+        return f.pattern + ' ' + f.colour + ' ' + name;
+    }
+
+    // The places in fabrics of those whose pattern is in the grid, in order.
+    function shownFabrics(grid, fabrics) {
+        var inPlan = Object.create(null), kept = [];
+        grid.forEach(function (row) { row.forEach(function (p) { inPlan[p] = true; }); });
+        fabrics.forEach(function (f, k) {
+            if (inPlan[f.pattern])
+                kept.push(k);
+        });
+        return kept;
+    }
+
+    function refused(error) {
+        return {svg: '', warning: '', error: error};
+    }
+
+    // quiltsvg's picture of a plan (rows of pattern numbers, 0 in a cell without a block) with the
+    // fabrics given for some of its patterns, [{pattern, colour, name}]: {svg, warning, error}, svg
+    // '' when error is set. A grid or fabrics that the picture cannot take are refused with the
+    // error alone. Only the fabrics of patterns in the plan go to the drawing, the other patterns
+    // cannot show; its errors name a fabric by its place in the list given.
     Planner.prototype.picture = function (grid, fabrics) {
-        var e = this.engine, h = grid.length, w = h ? grid[0].length : 0, r;
-        // one line a fabric, so a name keeps to its line
-        var text = fabrics.map(function (f) {
-            return f.pattern + ' ' + f.colour + ' ' + String(f.name || '').replace(/[\x00-\x1f\x7f]/g, ' ');
-        }).join('\n');
+        var e = this.engine, why = gridProblem(grid) || fabricsProblem(fabrics);
+        if (why)
+            return refused(why);
+        var h = grid.length, w = h ? grid[0].length : 0, r, kept = shownFabrics(grid, fabrics);
+        var text = kept.map(function (k) { return fabricLine(fabrics[k]); }).join('\n');
         var bytes = e.lengthBytesUTF8(text) + 1, cells = e._malloc(4 * h * w + bytes), words = cells + 4 * h * w;
         if (cells === 0)
-            return {svg: '', warning: '', error: 'not enough memory for the picture of a quilt of ' + h * w + ' blocks.'};
+            return refused('not enough memory for the picture of a quilt of ' + h * w + ' blocks.');
         for (r = 0; r < h; r++)
             e.HEAP32.set(grid[r], (cells >> 2) + r * w);
         e.stringToUTF8(text, words, bytes);
         e._picture(cells, h, w, words);
         e._free(cells);
         return {svg: e.UTF8ToString(e._drawing(0)), warning: e.UTF8ToString(e._drawing(1)),
-                error: e.UTF8ToString(e._drawing(2))};
+                error: e.UTF8ToString(e._drawing(2)).replace(/^line (\d+): /, function (_, line) {
+                    return 'fabric ' + (kept[line - 1] + 1) + ': ';
+                })};
     };
 
     // A promise of a planner, once the engine's module has started.

@@ -6,6 +6,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const {library} = require('./library.js');
+const {planProblems, cells} = require('./plans.js');
 
 const lib = library();
 const loaded = lib.planner.load();
@@ -27,6 +28,12 @@ test('each bad entry is named at its field and plans nothing', async () => {
         [{height: 1e21}, 'height', undefined, 'Not a whole number: ' + ASK],
         [{pieces: [1, 1, '', 1, 1]}, 'pieces', 2, 'Empty: ' + ASK],
         [{pieces: [1, 1, 2, 1, '-5']}, 'pieces', 4, 'Negative: ' + ASK],
+        [{pieces: '1,1,2,1,1'}, 'pieces', undefined, 'Not a list: please enter the pieces as a list of whole numbers.'],
+        [{pieces: {0: 1}}, 'pieces', undefined, 'Not a list: please enter the pieces as a list of whole numbers.'],
+        // a list or anything but text and numbers is no entry, even where its text reads as one
+        [{pieces: [1, 1, [2], 1, 1]}, 'pieces', 2, 'Not a whole number: ' + ASK],
+        [{pieces: [1, 1, 2, 1, true]}, 'pieces', 4, 'Not a whole number: ' + ASK],
+        [{width: {}}, 'width', undefined, 'Not a whole number: ' + ASK],
         [{seed: '4294967296'}, 'seed', undefined, 'Too large: please enter a whole number from 0 to 4294967295.'],
         [{height: 70000, width: 70000, pieces: [1]}, 'width', undefined,
             'A quilt of 70000 x 70000 blocks is too large: the planner holds at most 2147483647 blocks.'],
@@ -41,6 +48,12 @@ test('each bad entry is named at its field and plans nothing', async () => {
     }
     const two = planner.plan({height: 'x', width: 3, pieces: [1, '?']});
     assert.deepStrictEqual(two.errors.map((e) => e.field), ['height', 'pieces']);
+    // what is no description at all has none of the entries
+    for (const nothing of [null, 42, 'h=2', [], undefined]) {
+        const result = planner.plan(nothing);
+        assert.deepStrictEqual([result.status, result.errors.map((e) => e.field), result.reason],
+            ['bad', ['height', 'width'], 'Empty: ' + ASK], String(nothing));
+    }
 });
 
 test('entries are read as the dialogue reads them', async () => {
@@ -77,6 +90,7 @@ test('each bad rule is named at its field, with its place, and plans nothing', a
         [{families: [[1, 2], [6]]}, 'families', 1, 'No such pattern: ' + across],
         [{families: [[0, 1]]}, 'families', 0, 'No such pattern: ' + across],
         [{families: [['2', 'three']]}, 'families', 0, 'Not a whole number: ' + across],
+        [{families: [[[2], 3]]}, 'families', 0, 'Not a whole number: ' + across],
         [{families: [[3, '+3']]}, 'families', 0, 'Pattern 3 is in this family twice.'],
         [{families: [[1, 2], [3, 2]]}, 'families', 1,
             'Pattern 2 is in another family already: a pattern belongs to one family at most.'],
@@ -86,6 +100,7 @@ test('each bad rule is named at its field, with its place, and plans nothing', a
         [{fixed: [[-2, 0, 0], [0, 0, 0]]}, 'fixed', [0, 0], 'No such pattern: ' + cell],
         [{fixed: [[0, 'x', 0], [0, 0, 0]]}, 'fixed', [0, 1], 'Not a whole number: ' + cell],
         [{fixed: [[0, 0, 0], ['', 0, 0]]}, 'fixed', [1, 0], 'Empty: ' + cell],
+        [{fixed: [[0, 0, 0], [0, {}, 0]]}, 'fixed', [1, 1], 'Not a whole number: ' + cell],
         [{fixed: [[0, 0, 0]]}, 'fixed', [undefined, undefined],
             'The fixed blocks must come as 2 rows of 3 cells, one row for each row of the quilt.'],
         [{fixed: 'none'}, 'fixed', [undefined, undefined],
@@ -108,41 +123,11 @@ test('each bad rule is named at its field, with its place, and plans nothing', a
     const two = planner.plan({...sample, height: 'x', distance: 99, fixed: [[7]]});
     assert.deepStrictEqual(two.errors.map((e) => [e.field, e.row, e.column]),
         [['height', undefined, undefined], ['distance', undefined, undefined], ['fixed', 0, 0]]);
+    assert.deepStrictEqual(planner.plan({...sample, height: 'x', fixed: [[0], 5]}).errors.map((e) => e.message),
+        ['Not a whole number: ' + ASK,
+            'A row of the fixed blocks must be a list of cells, one for each block across the quilt.']);
     assert.strictEqual(planner.plan({...sample, fixed: zeros}).status, 'arranged');
 });
-
-// What is wrong with a plan of description d (whole numbers only), found apart from the engine:
-// the grid's shape, each pattern's count over the cells that hold a block, the cells without a
-// block empty (0) and no others, the fixed blocks where they were given, and no two blocks of a
-// pattern or of a family within the distance, as a king moves.
-function planProblems(d, grid) {
-    const distance = d.distance || 1, fixed = d.fixed, kin = d.pieces.map((_, i) => 'pattern ' + (i + 1));
-    (d.families || []).forEach((members, f) => members.forEach((p) => { kin[p - 1] = 'family ' + (f + 1); }));
-    if (grid.length !== d.height || grid.some((row) => row.length !== d.width))
-        return ['the grid is not ' + d.height + ' x ' + d.width];
-    const problems = [], counts = d.pieces.map(() => 0), blocks = [];
-    grid.forEach((row, r) => row.forEach((p, c) => {
-        const given = fixed ? fixed[r][c] : 0;
-        if ((given === -1) !== (p === 0) || (given > 0 && p !== given))
-            problems.push(`row ${r}, column ${c} holds ${p}, but was given ${given}`);
-        if (p > 0) {
-            counts[p - 1]++;
-            blocks.push([r, c, kin[p - 1]]);
-        }
-    }));
-    if (counts.join() !== d.pieces.join())
-        problems.push(`the counts are ${counts}, not ${d.pieces}`);
-    for (const [i, [r, c, k]] of blocks.entries())
-        for (const [r2, c2, k2] of blocks.slice(i + 1))
-            if (k === k2 && Math.max(Math.abs(r - r2), Math.abs(c - c2)) <= distance)
-                problems.push(`${k} at (${r}, ${c}) and (${r2}, ${c2}) are within ${distance}`);
-    return problems;
-}
-
-// height x width cells, 0 but where cells maps "row,column" to a value.
-function cells(height, width, given) {
-    return Array.from({length: height}, (_, r) => Array.from({length: width}, (_, c) => given[r + ',' + c] || 0));
-}
 
 test('plans under each rule and their mix keep every rule and every fixed block', async () => {
     const planner = await loaded;
@@ -231,6 +216,60 @@ test('rules that ask nothing give the very plans of a description without them',
         }
     }
 });
+
+test('the picture refuses, in one line, a grid or fabrics that it cannot take', async () => {
+    const planner = await loaded;
+    const cell = ', not a pattern number from 1 to 999999999 or 0 for a cell without a block';
+    const colour = ', is not a colour (give a CSS colour name, #RGB or #RRGGBB)';
+    const grid = [[1, 2], [2, 1]];
+    const table = [  // [grid, fabrics, error]
+        // a longer row would be written past the rows before it, a shorter one leave cells unset
+        [[[1, 2], [3, 4, 5, 6, 7, 8, 9, 10]], [], 'row 2 has 8 cells, but row 1 has 2'],
+        [[[1, 2, 3], [4]], [], 'row 2 has 1 cell, but row 1 has 3'],
+        ['1 2', [], 'the plan is not a list of rows'],
+        [[[1], 2], [], 'row 2 of the plan is not a list of cells'],
+        [[[1, 1.5]], [], 'row 1, column 2 holds 1.5' + cell],
+        [[[1], [-1]], [], 'row 2, column 1 holds -1' + cell],
+        [[['3']], [], 'row 1, column 1 holds "3"' + cell],
+        [[[1e9]], [], 'row 1, column 1 holds 1000000000' + cell],
+        [[Array(250001).fill(1)], [],
+            'a plan of 1 x 250001 blocks is too large for the picture, which holds at most 250000 blocks'],
+        [grid, {pattern: 1, colour: 'red'}, 'the fabrics are not a list'],
+        [grid, [null], 'fabric 1: not a {pattern, colour, name} object'],
+        [grid, [{colour: 'red'}], 'fabric 1: no pattern number'],
+        // a pattern or a colour that would split the fabric's line into two fabrics
+        [grid, [{pattern: '1 red x\n2', colour: 'blue'}],
+            'fabric 1: the pattern "1 red x\\n2" is not a pattern number from 1 to 999999999'],
+        [grid, [{pattern: 1, colour: 'red\n2 blue'}], 'fabric 1: the colour of pattern 1, "red\\n2 blue"' + colour],
+        [grid, [{pattern: 1, colour: 'red x'}], 'fabric 1: the colour of pattern 1, "red x"' + colour],
+        [grid, [{pattern: 1, colour: ['red']}], 'fabric 1: the colour of pattern 1, a list' + colour],
+        [grid, [{pattern: 1}], 'fabric 1: pattern 1 has no colour'],
+        [grid, [{pattern: 1, colour: 'red', name: 7}], 'fabric 1: the name of pattern 1 is not text'],
+        [grid, [{pattern: 1, colour: 'red', name: 'x'.repeat(201)}],
+            'fabric 1: the name of pattern 1 is longer than 200 characters'],
+        [grid, [{pattern: 2, colour: 'red'}, {pattern: 1, colour: 'red'}, {pattern: 2, colour: 'blue'}],
+            'fabric 3: pattern 2 is given a second time'],
+        // the drawing's own error names the fabric by its place in the list, though the fabric of a
+        // pattern outside the plan never reaches it
+        [grid, [{pattern: 9, colour: 'red'}, {pattern: 2, colour: 'nocolour'}],
+            'fabric 2: unknown colour name "nocolour" (give a CSS colour name, #RGB or #RRGGBB)'],
+    ];
+    for (const [g, fabrics, error] of table)
+        assert.deepStrictEqual(planner.picture(g, fabrics), {svg: '', warning: '', error},
+            JSON.stringify([g, fabrics]).slice(0, 80));
+});
+
+test('a fabric\'s name keeps to its line of the legend, and fields that the picture does not use are left alone',
+    async () => {
+        const planner = await loaded;
+        const {svg, error} = planner.picture([[1, 2], [2, 1]],
+            [{pattern: 1, colour: 'navy', name: 'Navy\n2 red Red\u0000', photo: 'data:image/png;base64,AAAA'},
+                {pattern: 7, colour: 'nocolour', name: 'not in the plan'},
+                {pattern: 2, colour: 'white', name: 'a\ud800b'}]);
+        assert.strictEqual(error, '');
+        const legend = [...svg.matchAll(/font-size="13" fill="#000000">([^<]*)</g)].map((m) => m[1]);
+        assert.deepStrictEqual(legend, ['Pattern 1, Navy 2 red Red: 2 blocks', 'Pattern 2, a\ufffdb: 2 blocks']);
+    });
 
 test('the running sum and the wrong total say how far off the pieces are', () => {
     const d = lib.describe;
