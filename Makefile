@@ -73,7 +73,7 @@ QUILT.COM: $(CONSOLE) $(CORE) $(DOSCALLS) $(HEADERS)
 # quilt.js, whose one function the page calls and also hands to its worker as source
 WEB = $(B)/web
 WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/binding.o
-LIBRARY = web/describe.js web/planner.js web/worker.js
+LIBRARY = web/describe.js web/planner.js web/worker.js web/wall.js
 PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/quilt.js
 
 web: $(PAGE)
@@ -100,7 +100,7 @@ $(WEB)/quilt.js: $(B)/wasm/engine.js $(LIBRARY)
 	mkdir -p $(WEB)
 	{ echo '// quilt.js: the engine and the scripts around it, in one function; made by make web.'; \
 	  echo 'function quiltLibrary() {'; cat $(B)/wasm/engine.js $(LIBRARY); \
-	  echo 'return {describe: QuiltDescribe, planner: QuiltPlanner, serve: serveQuilts};'; echo '}'; } > $@
+	  echo 'return {describe: QuiltDescribe, planner: QuiltPlanner, serve: serveQuilts, wall: QuiltWall};'; echo '}'; } > $@
 
 $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js: $(WEB)/%: web/%
 	mkdir -p $(WEB)
@@ -117,7 +117,7 @@ node_modules/playwright-core/package.json: package.json package-lock.json
 # in chromium, from disk and from a server
 webcheck: web quilt quiltsvg node_modules/playwright-core/package.json
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
-	node --test tests/web/interface.test.js
+	node --test tests/web/interface.test.js tests/web/wall.test.js
 	python3 tests/web/engine.py ./quilt
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js
 
