@@ -74,7 +74,7 @@ QUILT.COM: $(CONSOLE) $(CORE) $(DOSCALLS) $(HEADERS)
 WEB = $(B)/web
 WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/binding.o
 LIBRARY = web/describe.js web/planner.js web/worker.js web/wall.js
-PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/quilt.js
+PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/quilt.js $(WEB)/wallview.js
 
 web: $(PAGE)
 
@@ -102,7 +102,7 @@ $(WEB)/quilt.js: $(B)/wasm/engine.js $(LIBRARY)
 	  echo 'function quiltLibrary() {'; cat $(B)/wasm/engine.js $(LIBRARY); \
 	  echo 'return {describe: QuiltDescribe, planner: QuiltPlanner, serve: serveQuilts, wall: QuiltWall};'; echo '}'; } > $@
 
-$(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js: $(WEB)/%: web/%
+$(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/wallview.js: $(WEB)/%: web/%
 	mkdir -p $(WEB)
 	cp web/$* $@
 

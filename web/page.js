@@ -1,5 +1,5 @@
-// page.js: the planner's page: the description form, the plan with its picture and text, the
-// address and the browser's memory of the last description. The search runs in a worker, made
+// page.js: the planner's page: the description form, the plan as a wall of blocks with its
+// picture and text, the address and the browser's memory of the last description and wall. The search runs in a worker, made
 // from quilt.js's own source through a Blob URL, since a page opened from disk may load no
 // worker script from a file.
 (function () {
@@ -13,8 +13,10 @@
     })};
     var workerURL = URL.createObjectURL(new Blob(['(' + quiltLibrary + ')().serve(self);'],
                                                  {type: 'text/javascript'}));
-    // the main thread's planner draws; asked holds the patterns of the plan under way
+    // the main thread's planner draws; asked holds the patterns of the plan under way, and answer
+    // takes the worker's result for it
     var planner = null, worker = null, job = 0, started = 0, ticker = null, asked = null, shown = null;
+    var answer = null;
 
     function $(id) {
         return document.getElementById(id);
@@ -93,7 +95,7 @@
     }
 
     function remember() {
-        var d = description(), fragment = describe.toFragment(d);
+        var d = description(), fragment = describe.toFragment(d) + wallFragment();
         history.replaceState(null, '', fragment);
         try {
             localStorage.setItem(STORE, fragment);
@@ -185,14 +187,14 @@
         worker = new Worker(workerURL);
         worker.onmessage = function (event) {
             if (event.data.id === job)
-                finished(event.data);
+                answer(event.data);
         };
         // a worker that dies (out of memory, say) ends the plan with its message, and is replaced
         worker.onerror = function (event) {
             event.preventDefault();
             worker.terminate();
             startWorker();
-            finished({status: 'failed', reason: 'The planner stopped: ' + event.message, engineMs: 0});
+            answer({status: 'failed', reason: 'The planner stopped: ' + event.message, engineMs: 0});
         };
     }
 
@@ -202,6 +204,7 @@
         var stranded = document.activeElement && document.activeElement.matches('#plan, #another, #cancel');
         $('plan').disabled = on;
         $('another').disabled = on;
+        $('rest').disabled = on;
         $('cancel').disabled = !on;
         form.classList.toggle('busy', on);
         if (stranded)
@@ -220,18 +223,28 @@
         return (ms / 1000).toFixed(places || 1) + ' s';
     }
 
+    // What the worker is asked to plan for a checked description.
+    function request(checked) {
+        return {height: checked.height, width: checked.width, pieces: checked.pieces, seed: checked.seed};
+    }
+
+    // Asks the worker for a plan of description; then(result) takes its answer.
+    function ask(description, then) {
+        job++;
+        answer = then;
+        working(true);
+        worker.postMessage({id: job, description: description});
+    }
+
     function plan() {
         var checked = check(), d = description();
         if (!checked || $('plan').disabled)
             return;
-        job++;
         asked = d.patterns;
-        working(true);
+        asked.request = request(checked);
+        ask(asked.request, finished);
         $('working').textContent = 'Working on the plan…';
         $('verdict').textContent = '';
-        worker.postMessage({id: job, description: {
-            height: checked.height, width: checked.width, pieces: checked.pieces, seed: checked.seed
-        }});
     }
 
     function cancel() {
@@ -251,14 +264,12 @@
             $('working').textContent = 'No plan.';
             $('verdict').textContent = result.reason;
             $('plan-view').hidden = true;
-            shown = null;
+            shown = wall = null;
             return;
         }
         $('seed').value = result.seed;
-        remember();
-        shown = {grid: result.grid, seed: result.seed, patterns: asked};
-        draw();
-        $('plan-view').hidden = false;
+        shown = {grid: result.grid, seed: result.seed, patterns: asked, request: asked.request};
+        startWall(result.grid, []);
         $('working').textContent = 'Planned in ' + seconds(took, 2) + '.';
     }
 
@@ -277,46 +288,178 @@
         return given;
     }
 
+    // The colours of the patterns in the legend of a picture's SVG text, by pattern number: the
+    // fill of the last square before each "Pattern N".
+    function legendOf(svg) {
+        var colours = {}, last = '', m, found = /<rect [^>]*fill="(#[0-9A-Fa-f]{6})"|>Pattern (\d+)[,:]/g;
+        while ((m = found.exec(svg)))
+            if (m[1])
+                last = m[1].toLowerCase();
+            else
+                colours[m[2]] = last;
+        return colours;
+    }
+
     // Sets the colour pickers that the quilter left alone to the colours of the picture's legend.
-    function pickColours(svg) {
-        svg.querySelectorAll('text').forEach(function (text) {
-            var m = /^Pattern (\d+)[,:]/.exec(text.textContent), rect = text.previousElementSibling;
-            while (rect && rect.tagName !== 'rect')
-                rect = rect.previousElementSibling;
-            var li = m && rows()[Number(m[1]) - 1], colour = li && li.querySelector('.colour');
-            if (colour && rect && !colour.dataset.chosen)
-                colour.value = rect.getAttribute('fill').toLowerCase();
+    function pickColours(colours) {
+        rows().forEach(function (li, i) {
+            var colour = li.querySelector('.colour');
+            if (colours[i + 1] && !colour.dataset.chosen)
+                colour.value = colours[i + 1];
         });
     }
 
-    function draw() {
-        var h = shown.grid.length, w = h ? shown.grid[0].length : 0, drawing;
-        $('plan-number').textContent = 'Plan number ' + shown.seed + ': ' + h + ' x ' + w + ' blocks';
-        $('plan-text').value = describe.planText(shown.grid);
-        $('plan-text').rows = Math.min(h + 3, 30);
+    // quiltsvg's picture of grid with the plan's fabrics: {svg, warning, error}.
+    function picture(grid) {
         try {
-            drawing = h * w ? planner.picture(shown.grid, fabrics()) : {svg: '', warning: '', error: ''};
+            return grid.length && grid[0].length ? planner.picture(grid, fabrics()) : {svg: '', warning: '', error: ''};
         } catch (err) {
-            drawing = {svg: '', warning: '', error: 'The picture could not be drawn: ' + err.message + '.'};
+            return {svg: '', warning: '', error: 'The picture could not be drawn: ' + err.message + '.'};
         }
-        shown.svg = drawing.svg;
-        $('picture').innerHTML = drawing.svg.replace(/^<\?xml[^>]*>\s*/, '');
+    }
+
+    // Shows the plan on hand: its number, and the wall in the colours of its picture.
+    function draw() {
+        var h = wall.height, w = wall.width, drawing = picture(wall.grid());
+        $('plan-number').textContent = (shown.seed === undefined ? '' : 'Plan number ' + shown.seed + ': ') +
+            h + ' x ' + w + ' blocks';
+        $('plan-text').rows = Math.min(h + 3, 30);
+        legend = legendOf(drawing.svg);
         $('picture-note').textContent = drawing.error || (drawing.warning && 'Warning: ' + drawing.warning + '.');
         $('download').disabled = !drawing.svg;
         $('print').disabled = !drawing.svg;
-        if (drawing.svg)
-            pickColours($('picture').querySelector('svg'));
+        pickColours(legend);
+        $('plan-view').hidden = false;
+        view.show(wall);
+        wallMoved();
     }
 
     function download() {
         var a = document.createElement('a');
-        a.href = URL.createObjectURL(new Blob([shown.svg], {type: 'image/svg+xml'}));
+        a.href = URL.createObjectURL(new Blob([picture(wall.grid()).svg], {type: 'image/svg+xml'}));
         a.download = 'quilt-plan-' + shown.seed + '.svg';
         document.body.appendChild(a);
         a.click();
         a.remove();
         setTimeout(function () { URL.revokeObjectURL(a.href); }, 0);
     }
+
+    // --- the wall ---
+
+    // wall: the plan on hand as the quilter moves it; legend: its picture's colours by pattern
+    var wall = null, legend = {};
+    var view = new QuiltWallView($('wall'), fillOf, wallMoved);
+
+    // A block's fill: the colour chosen for its pattern when planned, else its picture's.
+    function fillOf(p) {
+        var asked = shown.patterns[p - 1];
+        return {colour: (asked && asked.colour) || legend[p] || defaultColour(p), image: ''};
+    }
+
+    function rulesOf(request) {
+        return {distance: request.distance, families: request.families};
+    }
+
+    // Puts grid (rows of pattern numbers) on the wall, with the cells of locked locked.
+    function startWall(grid, locked) {
+        wall = new library.wall.Wall(grid, rulesOf(shown.request), locked);
+        $('wall-note').textContent = '';
+        draw();
+    }
+
+    // After each change of the wall: the count, the buttons, the text, the address and storage.
+    function wallMoved() {
+        $('wall-status').textContent = wall.status();
+        $('lock').disabled = wall.picked < 0;
+        $('lock').setAttribute('aria-pressed', String(wall.picked >= 0 && wall.isLocked(wall.picked)));
+        $('undo').disabled = !wall.past.length;
+        $('redo').disabled = !wall.future.length;
+        $('plan-text').value = describe.planText(wall.grid());
+        remember();
+    }
+
+    // The wall in the address: g its blocks and k its locks, after the description.
+    function wallFragment() {
+        if (!wall)
+            return '';
+        var code = wall.encode();
+        return '&g=' + code.g + (code.k ? '&k=' + code.k : '');
+    }
+
+    // Shows the wall kept in fragment, if it fits the description in the form: true if shown.
+    function restoreWall(fragment) {
+        var q = new URLSearchParams(String(fragment).replace(/^#/, '')), d = description();
+        var checked = describe.check({height: d.height, width: d.width, seed: d.plan,
+            pieces: d.patterns.map(function (p) { return p.pieces; })}, planner.limits);
+        if (!q.get('g') || checked.errors)
+            return false;
+        var asked = request(checked), kept = library.wall.decode({g: q.get('g'), k: q.get('k')}, asked);
+        if (!kept)
+            return false;
+        shown = {grid: kept.grid, seed: checked.seed, patterns: d.patterns, request: asked};
+        startWall(kept.grid, kept.locked);
+        $('working').textContent = 'The wall as it was left.';
+        return true;
+    }
+
+    function storedFragment() {
+        try {
+            return localStorage.getItem(STORE) || '';
+        } catch (err) {
+            return '';
+        }
+    }
+
+    function wallMove(changed) {
+        view.update(changed);
+        wallMoved();
+    }
+
+    // Plans the unlocked blocks anew around the locked ones, with the same pieces and rules.
+    function planRest() {
+        if ($('plan').disabled)
+            return;
+        var asked = Object.assign({}, shown.request, {fixed: wall.fixed(), seed: undefined});
+        $('wall-note').textContent = '';
+        ask(asked, rested);
+        $('working').textContent = 'Planning the rest…';
+    }
+
+    function rested(result) {
+        var took = performance.now() - started;
+        working(false);
+        if (result.status !== 'arranged') {
+            $('working').textContent = 'The rest could not be planned.';
+            $('wall-note').textContent = result.reason;
+            return;
+        }
+        try {
+            wallMove(wall.plan(result.grid));
+        } catch (err) {
+            // the locks changed while the rest was planned
+            $('working').textContent = 'The rest could not be planned.';
+            $('wall-note').textContent = 'The locks changed meanwhile: please plan the rest again.';
+            return;
+        }
+        $('working').textContent = 'Planned the rest in ' + seconds(took, 2) + '.';
+    }
+
+    $('lock').addEventListener('click', function () {
+        if (wall.picked >= 0)
+            wallMove(wall.lock(wall.picked));
+    });
+    $('rest').addEventListener('click', planRest);
+    $('undo').addEventListener('click', function () { wallMove(wall.undo()); });
+    $('redo').addEventListener('click', function () { wallMove(wall.redo()); });
+    // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z anywhere but in a field, which keeps its own undo
+    document.addEventListener('keydown', function (event) {
+        var key = event.key.toLowerCase();
+        if (!wall || $('plan-view').hidden || !(event.ctrlKey || event.metaKey) || event.altKey ||
+            event.target.matches('input, textarea') || (key !== 'z' && key !== 'y'))
+            return;
+        event.preventDefault();
+        wallMove(key === 'y' || event.shiftKey ? wall.redo() : wall.undo());
+    });
 
     // --- wiring ---
 
@@ -347,6 +490,11 @@
     $('cancel').addEventListener('click', cancel);
     $('download').addEventListener('click', download);
     $('print').addEventListener('click', function () { window.print(); });
+    window.addEventListener('beforeprint', function () {
+        if (wall)
+            $('picture').innerHTML = picture(wall.grid()).svg.replace(/^<\?xml[^>]*>\s*/, '');
+    });
+    window.addEventListener('afterprint', function () { $('picture').textContent = ''; });
     window.addEventListener('hashchange', function () {
         var d = describe.fromFragment(location.hash);
         if (d)
@@ -361,7 +509,7 @@
         planner = p;
         renumber();
         working(false);
-        if (opened && opened.plan !== '')
+        if (!restoreWall(opened ? location.hash : storedFragment()) && opened && opened.plan !== '')
             plan();
     });
 })();
