@@ -119,7 +119,7 @@ webcheck: web quilt quiltsvg node_modules/playwright-core/package.json
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
 	node --test tests/web/interface.test.js tests/web/wall.test.js
 	python3 tests/web/engine.py ./quilt
-	QUILTSVG=./quiltsvg node --test tests/web/page.test.js
+	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js
 
 # the engine's time natively through the page's binding, beside the page's own in the benchmark
 $(B)/planbench: tests/web/planbench.cpp web/binding.cpp web/binding.h $(DRAWSRC) $(DRAWHEADERS) \

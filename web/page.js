@@ -490,11 +490,13 @@
     $('cancel').addEventListener('click', cancel);
     $('download').addEventListener('click', download);
     $('print').addEventListener('click', function () { window.print(); });
-    window.addEventListener('beforeprint', function () {
-        if (wall)
-            $('picture').innerHTML = picture(wall.grid()).svg.replace(/^<\?xml[^>]*>\s*/, '');
-    });
-    window.addEventListener('afterprint', function () { $('picture').textContent = ''; });
+    // the picture of the wall as it stands goes into the page for paper alone
+    function paper(on) {
+        $('picture').innerHTML = on && wall ? picture(wall.grid()).svg.replace(/^<\?xml[^>]*>\s*/, '') : '';
+    }
+    window.addEventListener('beforeprint', function () { paper(true); });
+    window.addEventListener('afterprint', function () { paper(false); });
+    window.matchMedia('print').addEventListener('change', function (event) { paper(event.matches); });
     window.addEventListener('hashchange', function () {
         var d = describe.fromFragment(location.hash);
         if (d)
