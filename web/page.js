@@ -278,9 +278,9 @@
     // The fabrics to give the picture: those patterns of the plan whose colour the quilter chose or
     // that have a name; the picture colours the rest itself.
     function fabrics() {
-        var given = [];
+        var given = [], all = rows();
         shown.patterns.forEach(function (p, i) {
-            var input = rows()[i] && rows()[i].querySelector('.colour');
+            var input = all[i] && all[i].querySelector('.colour');
             if (describe.whole(p.pieces, Infinity).value > 0 && (p.colour || p.name))
                 given.push({pattern: i + 1, colour: p.colour || (input ? input.value : defaultColour(i + 1)),
                             name: p.name});
@@ -318,20 +318,30 @@
         }
     }
 
-    // Shows the plan on hand: its number, and the wall in the colours of its picture.
+    // Shows the plan on hand: its number, and the wall, whose picture's colours follow.
     function draw() {
-        var h = wall.height, w = wall.width, drawing = picture(wall.grid());
+        var h = wall.height, w = wall.width;
         $('plan-number').textContent = (shown.seed === undefined ? '' : 'Plan number ' + shown.seed + ': ') +
             h + ' x ' + w + ' blocks';
         $('plan-text').rows = Math.min(h + 3, 30);
-        legend = legendOf(drawing.svg);
-        $('picture-note').textContent = drawing.error || (drawing.warning && 'Warning: ' + drawing.warning + '.');
-        $('download').disabled = !drawing.svg;
-        $('print').disabled = !drawing.svg;
-        pickColours(legend);
+        $('picture-note').textContent = '';
+        $('download').disabled = $('print').disabled = true;
+        legend = {};
+        fills = {};
+        colour(wall.grid());
         $('plan-view').hidden = false;
         view.show(wall);
         wallMoved();
+    }
+
+    // The picture's colours and its notes, once drawn.
+    function coloured(drawn) {
+        legend = drawn.colours;
+        fills = {};
+        $('picture-note').textContent = drawn.error || (drawn.warning && 'Warning: ' + drawn.warning + '.');
+        $('download').disabled = $('print').disabled = !!drawn.error;
+        pickColours(legend);
+        view.paintAll();
     }
 
     function download() {
@@ -346,14 +356,49 @@
 
     // --- the wall ---
 
-    // wall: the plan on hand as the quilter moves it; legend: its picture's colours by pattern
-    var wall = null, legend = {};
+    // wall: the plan on hand as the quilter moves it; legend: its picture's colours by pattern,
+    // and fills each pattern's fill on the wall as far as asked
+    var wall = null, legend = {}, fills = {};
     var view = new QuiltWallView($('wall'), fillOf, wallMoved);
 
-    // A block's fill: the colour chosen for its pattern when planned, else its picture's.
+    // A block's fill: the colour chosen for its pattern when planned, else its picture's, else
+    // until the picture is drawn the palette's or grey.
     function fillOf(p) {
-        var asked = shown.patterns[p - 1];
-        return {colour: (asked && asked.colour) || legend[p] || defaultColour(p), image: ''};
+        if (!fills[p]) {
+            var asked = shown.patterns[p - 1];
+            fills[p] = {colour: (asked && asked.colour) || legend[p] || planner.colour(p) || '#cccccc', image: ''};
+        }
+        return fills[p];
+    }
+
+    // The picture's colours are drawn in a worker of their own: the picture of a large plan takes
+    // a second or more, and the wall shows meanwhile. It posts back {id, colours, warning, error}.
+    function serveColours(scope, library, legendOf) {
+        var ready = library.planner.load();
+        scope.onmessage = function (event) {
+            ready.then(function (planner) {
+                var drawing;
+                try {
+                    drawing = planner.picture(event.data.grid, event.data.fabrics);
+                } catch (err) {
+                    drawing = {svg: '', warning: '', error: 'The picture could not be drawn: ' + err.message + '.'};
+                }
+                scope.postMessage({id: event.data.id, colours: legendOf(drawing.svg), warning: drawing.warning,
+                                   error: drawing.error});
+            });
+        };
+    }
+
+    var colourer = new Worker(URL.createObjectURL(new Blob(['(' + serveColours + ')(self, (' + quiltLibrary + ')(), ' +
+        legendOf + ');'], {type: 'text/javascript'}))), colouring = 0;
+    colourer.onmessage = function (event) {
+        if (event.data.id === colouring && wall)
+            coloured(event.data);
+    };
+
+    function colour(grid) {
+        colouring++;
+        colourer.postMessage({id: colouring, grid: grid, fabrics: fabrics()});
     }
 
     function rulesOf(request) {
@@ -367,15 +412,26 @@
         draw();
     }
 
-    // After each change of the wall: the count, the buttons, the text, the address and storage.
+    // After each change of the wall: the count and the buttons at once, then the text, the
+    // address and storage (on a large wall a moment after the frame that shows the move, once for
+    // the moves made meanwhile).
+    var keeping = false, KEEP = 250;
     function wallMoved() {
         $('wall-status').textContent = wall.status();
         $('lock').disabled = wall.picked < 0;
         $('lock').setAttribute('aria-pressed', String(wall.picked >= 0 && wall.isLocked(wall.picked)));
         $('undo').disabled = !wall.past.length;
         $('redo').disabled = !wall.future.length;
-        $('plan-text').value = describe.planText(wall.grid());
-        remember();
+        if (keeping)
+            return;
+        keeping = true;
+        view.soon(function () {
+            keeping = false;
+            if (wall) {
+                $('plan-text').value = describe.planText(wall.grid());
+                remember();
+            }
+        }, KEEP);
     }
 
     // The wall in the address: g its blocks and k its locks, after the description.

@@ -1,11 +1,13 @@
 // wallview.js: draws a QuiltWall into an element and turns clicks, taps and keys into its moves.
 // The blocks, their numbers and their marks are painted on a canvas; over it lies a grid of light,
-// transparent cells that carry the focus, the names and the selection, so that even a wall of
-// 200 x 200 blocks is drawn at once.
+// transparent cells that carry the focus, the names and the selection. A large wall is painted
+// first and gets its cells just after, so that even 200 x 200 blocks show at once.
 var QuiltWallView = (function () {
     'use strict';
 
     var LARGEST = 56, SMALLEST = 4, SEAM = '#444444', PAPER = '#ffffff', HOLE = '#eeeeee';
+    // walls of more cells get their cells after the first frame with the paint
+    var QUICK = 2500;
     var MARK = '#000000', PICKED = '#0057b8';
 
     // A view in element; fillOf(pattern) gives {colour, image} for a block, and moved(changed) is
@@ -29,24 +31,18 @@ var QuiltWallView = (function () {
         return Math.max(SMALLEST, Math.min(LARGEST, across, Math.max(down, Math.min(across, 24))));
     };
 
-    // Shows wall afresh: the grid of cells, and every block painted.
+    // Shows wall afresh: every block painted, and the grid of cells.
     View.prototype.show = function (wall) {
-        var h = wall.height, w = wall.width, html = [], r, c;
+        var h = wall.height, w = wall.width, self = this;
         this.wall = wall;
         this.focus = Math.min(this.focus, Math.max(0, h * w - 1));
         this.size = this.measure();
-        for (r = 0; r < h; r++) {
-            html.push('<div role="row">');
-            for (c = 0; c < w; c++)
-                html.push('<div role="gridcell" tabindex="-1" aria-selected="false" aria-label="' +
-                          wall.name(r * w + c) + '"></div>');
-            html.push('</div>');
-        }
-        this.element.innerHTML = '<canvas aria-hidden="true"></canvas><div class="wall-cells">' + html.join('') + '</div>';
-        this.element.setAttribute('role', 'grid');
-        this.element.setAttribute('aria-label', 'Quilt wall, ' + h + ' x ' + w + ' blocks');
+        this.rows = null;
+        this.element.removeAttribute('role');
+        this.element.removeAttribute('aria-label');
+        this.element.innerHTML = '<canvas aria-hidden="true"></canvas>';
         this.element.style.setProperty('--cell', this.size + 'px');
-        this.rows = this.element.querySelector('.wall-cells').children;
+        this.element.style.setProperty('--columns', w);
         this.canvas = this.element.querySelector('canvas');
         var ratio = window.devicePixelRatio || 1;
         this.canvas.width = Math.ceil(w * this.size * ratio);
@@ -55,12 +51,40 @@ var QuiltWallView = (function () {
         this.canvas.style.height = h * this.size + 'px';
         this.context = this.canvas.getContext('2d');
         this.context.setTransform(ratio, 0, 0, ratio, 0, 0);
-        if (h * w) {
-            this.cell(this.focus).tabIndex = 0;
-            if (wall.picked >= 0)
-                this.cell(wall.picked).setAttribute('aria-selected', 'true');
-        }
         this.paintAll();
+        this.soon(function () { self.layCells(); });
+    };
+
+    // Runs work at once on a small wall, and on a large one after the frame that shows the paint,
+    // wait milliseconds after it if given.
+    View.prototype.soon = function (work, wait) {
+        if (this.wall.height * this.wall.width <= QUICK)
+            work();
+        else
+            requestAnimationFrame(function () { setTimeout(work, wait || 0); });
+    };
+
+    // The grid of cells over the paint, one for each block, named, in one row element per row.
+    View.prototype.layCells = function () {
+        var wall = this.wall, h = wall.height, w = wall.width, html = [], r, c;
+        if (this.rows || this.element.querySelector('.wall-cells'))
+            return;
+        for (r = 0; r < h; r++) {
+            html.push('<div role="row">');
+            for (c = 0; c < w; c++)
+                html.push('<div role="gridcell" tabindex="-1" aria-selected="' + (wall.picked === r * w + c) +
+                          '" aria-label="' + wall.name(r * w + c) + '"></div>');
+            html.push('</div>');
+        }
+        var layer = document.createElement('div');
+        layer.className = 'wall-cells';
+        layer.innerHTML = html.join('');
+        this.rows = layer.children;
+        if (h * w)
+            this.cell(this.focus).tabIndex = 0;
+        this.element.appendChild(layer);
+        this.element.setAttribute('role', 'grid');
+        this.element.setAttribute('aria-label', 'Quilt wall, ' + h + ' x ' + w + ' blocks');
     };
 
     View.prototype.cell = function (i) {
@@ -79,9 +103,11 @@ var QuiltWallView = (function () {
     // Brings the cells that a move changed up to date: their names, selection and paint.
     View.prototype.update = function (changed) {
         changed.forEach(function (i) {
-            var cell = this.cell(i);
-            cell.setAttribute('aria-label', this.wall.name(i));
-            cell.setAttribute('aria-selected', i === this.wall.picked ? 'true' : 'false');
+            if (this.rows) {
+                var cell = this.cell(i);
+                cell.setAttribute('aria-label', this.wall.name(i));
+                cell.setAttribute('aria-selected', i === this.wall.picked ? 'true' : 'false');
+            }
             this.paint(i);
         }, this);
     };
@@ -108,11 +134,14 @@ var QuiltWallView = (function () {
 
     View.prototype.paint = function (i) {
         var ctx = this.context, s = this.size, x = (i % this.wall.width) * s, y = Math.floor(i / this.wall.width) * s;
-        var p = this.wall.pattern(i);
-        ctx.save();
-        ctx.beginPath();
-        ctx.rect(x, y, s, s);
-        ctx.clip();
+        var p = this.wall.pattern(i), marked = this.wall.breaks(i) || this.wall.isLocked(i) || this.wall.picked === i;
+        // the marks keep within their block
+        if (marked) {
+            ctx.save();
+            ctx.beginPath();
+            ctx.rect(x, y, s, s);
+            ctx.clip();
+        }
         if (p === 0)
             this.paintHole(x, y);
         else
@@ -123,7 +152,8 @@ var QuiltWallView = (function () {
             this.paintLock(x, y);
         if (this.wall.picked === i)
             this.paintPicked(x, y);
-        ctx.restore();
+        if (marked)
+            ctx.restore();
     };
 
     View.prototype.paintHole = function (x, y) {
@@ -233,7 +263,7 @@ var QuiltWallView = (function () {
     // The cell of an element of the grid, or -1.
     View.prototype.indexOf = function (target) {
         var cell = target.closest && target.closest('[role="gridcell"]');
-        if (!cell || !this.element.contains(cell))
+        if (!this.rows || !cell || !this.element.contains(cell))
             return -1;
         var row = cell.parentNode;
         return Array.prototype.indexOf.call(row.parentNode.children, row) * this.wall.width +
