@@ -249,7 +249,7 @@ var QuiltWallView = (function () {
 
     // The block picked up: a thick outline, blue outside and white within, inset from the seams.
     View.prototype.paintPicked = function (x, y) {
-        var ctx = this.context, s = this.size, t = Math.max(1, Math.round(s / 12));
+        var ctx = this.context, s = this.size, t = Math.max(1, Math.round(s / 20));
         ctx.lineWidth = 2 * t;
         ctx.strokeStyle = PICKED;
         ctx.strokeRect(x + t, y + t, s - 2 * t, s - 2 * t);
