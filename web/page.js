@@ -1,7 +1,7 @@
 // page.js: the planner's page: the description form, the plan as a wall of blocks with its
-// picture and text, the address and the browser's memory of the last description and wall. The search runs in a worker, made
-// from quilt.js's own source through a Blob URL, since a page opened from disk may load no
-// worker script from a file.
+// picture and text, the address and the browser's memory of the last description and wall. The
+// search runs in a worker, made from quilt.js's own source through a Blob URL, since a page opened
+// from disk may load no worker script from a file.
 (function () {
     'use strict';
 
@@ -13,10 +13,10 @@
     })};
     var workerURL = URL.createObjectURL(new Blob(['(' + quiltLibrary + ')().serve(self);'],
                                                  {type: 'text/javascript'}));
-    // the main thread's planner draws; asked holds the patterns of the plan under way, and answer
-    // takes the worker's result for it
+    // the main thread's planner draws; asked holds the patterns of the plan under way and requested
+    // what the worker was asked, and answer takes the worker's result
     var planner = null, worker = null, job = 0, started = 0, ticker = null, asked = null, shown = null;
-    var answer = null;
+    var requested = null, answer = null;
 
     function $(id) {
         return document.getElementById(id);
@@ -159,14 +159,16 @@
         });
     }
 
+    // The entries of a description d from the form, as describe.check takes them.
+    function entries(d) {
+        return {height: d.height, width: d.width, seed: d.plan, pieces: d.patterns.map(function (p) { return p.pieces; })};
+    }
+
     // Marks every bad entry at its field; true when there is none.
     function check() {
         var d = description(), checked;
         clearMarks();
-        checked = describe.check({
-            height: d.height, width: d.width, seed: d.plan,
-            pieces: d.patterns.map(function (p) { return p.pieces; })
-        }, planner.limits);
+        checked = describe.check(entries(d), planner.limits);
         if (!checked.errors)
             return checked;
         checked.errors.forEach(function (e) {
@@ -241,8 +243,8 @@
         if (!checked || $('plan').disabled)
             return;
         asked = d.patterns;
-        asked.request = request(checked);
-        ask(asked.request, finished);
+        requested = request(checked);
+        ask(requested, finished);
         $('working').textContent = 'Working on the plan…';
         $('verdict').textContent = '';
     }
@@ -268,7 +270,7 @@
             return;
         }
         $('seed').value = result.seed;
-        shown = {grid: result.grid, seed: result.seed, patterns: asked, request: asked.request};
+        shown = {seed: result.seed, patterns: asked, request: requested};
         startWall(result.grid, []);
         $('working').textContent = 'Planned in ' + seconds(took, 2) + '.';
     }
@@ -372,7 +374,7 @@
     }
 
     // The picture's colours are drawn in a worker of their own: the picture of a large plan takes
-    // a second or more, and the wall shows meanwhile. It posts back {id, colours, warning, error}.
+    // most of a second, and the wall shows meanwhile. It posts back {id, colours, warning, error}.
     function serveColours(scope, library, legendOf) {
         var ready = library.planner.load();
         scope.onmessage = function (event) {
@@ -389,12 +391,27 @@
         };
     }
 
-    var colourer = new Worker(URL.createObjectURL(new Blob(['(' + serveColours + ')(self, (' + quiltLibrary + ')(), ' +
-        legendOf + ');'], {type: 'text/javascript'}))), colouring = 0;
-    colourer.onmessage = function (event) {
-        if (event.data.id === colouring && wall)
-            coloured(event.data);
-    };
+    var colourerURL = URL.createObjectURL(new Blob(['(' + serveColours + ')(self, (' + quiltLibrary + ')(), ' +
+        legendOf + ');'], {type: 'text/javascript'}));
+    var colourer = null, colouring = 0;
+
+    function startColourer() {
+        colourer = new Worker(colourerURL);
+        colourer.onmessage = function (event) {
+            if (event.data.id === colouring && wall)
+                coloured(event.data);
+        };
+        // a worker that dies (out of memory, say) leaves the wall in the palette's colours and the
+        // picture unmade, and is replaced
+        colourer.onerror = function (event) {
+            event.preventDefault();
+            colourer.terminate();
+            startColourer();
+            if (wall)
+                coloured({colours: legend, warning: '', error: 'The picture could not be drawn: ' + event.message + '.'});
+        };
+    }
+    startColourer();
 
     function colour(grid) {
         colouring++;
@@ -445,14 +462,13 @@
     // Shows the wall kept in fragment, if it fits the description in the form: true if shown.
     function restoreWall(fragment) {
         var q = new URLSearchParams(String(fragment).replace(/^#/, '')), d = description();
-        var checked = describe.check({height: d.height, width: d.width, seed: d.plan,
-            pieces: d.patterns.map(function (p) { return p.pieces; })}, planner.limits);
+        var checked = describe.check(entries(d), planner.limits);
         if (!q.get('g') || checked.errors)
             return false;
         var asked = request(checked), kept = library.wall.decode({g: q.get('g'), k: q.get('k')}, asked);
         if (!kept)
             return false;
-        shown = {grid: kept.grid, seed: checked.seed, patterns: d.patterns, request: asked};
+        shown = {seed: checked.seed, patterns: d.patterns, request: asked};
         startWall(kept.grid, kept.locked);
         $('working').textContent = 'The wall as it was left.';
         return true;
@@ -557,6 +573,8 @@
         var d = describe.fromFragment(location.hash);
         if (d)
             fill(d);
+        if (d && planner)
+            restoreWall(location.hash);
     });
 
     var opened = describe.fromFragment(location.hash);
