@@ -435,10 +435,10 @@
     var keeping = false, KEEP = 250;
     function wallMoved() {
         $('wall-status').textContent = wall.status();
-        $('lock').disabled = wall.picked < 0;
+        offer('lock', wall.picked >= 0);
         $('lock').setAttribute('aria-pressed', String(wall.picked >= 0 && wall.isLocked(wall.picked)));
-        $('undo').disabled = !wall.past.length;
-        $('redo').disabled = !wall.future.length;
+        offer('undo', wall.past.length > 0);
+        offer('redo', wall.future.length > 0);
         if (keeping)
             return;
         keeping = true;
@@ -514,6 +514,12 @@
             return;
         }
         $('working').textContent = 'Planned the rest in ' + seconds(took, 2) + '.';
+    }
+
+    // The buttons that follow each move say when they do nothing through aria-disabled: a change
+    // of disabled makes the browser restyle the whole page, which a large form makes slow.
+    function offer(id, on) {
+        $(id).setAttribute('aria-disabled', String(!on));
     }
 
     $('lock').addEventListener('click', function () {
