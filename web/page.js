@@ -527,6 +527,7 @@
             wallMove(wall.lock(wall.picked));
     });
     $('rest').addEventListener('click', planRest);
+    window.addEventListener('resize', function () { view.fit(); });
     $('undo').addEventListener('click', function () { wallMove(wall.undo()); });
     $('redo').addEventListener('click', function () { wallMove(wall.redo()); });
     // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z anywhere but in a field, which keeps its own undo

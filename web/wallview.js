@@ -87,6 +87,12 @@ var QuiltWallView = (function () {
         this.element.setAttribute('aria-label', 'Quilt wall, ' + h + ' x ' + w + ' blocks');
     };
 
+    // Shows the wall again at the size that the element now allows, if that changed.
+    View.prototype.fit = function () {
+        if (this.wall && this.element.clientWidth && this.measure() !== this.size)
+            this.show(this.wall);
+    };
+
     View.prototype.cell = function (i) {
         return this.rows[Math.floor(i / this.wall.width)].children[i % this.wall.width];
     };
