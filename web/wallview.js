@@ -5,10 +5,11 @@
 var QuiltWallView = (function () {
     'use strict';
 
-    var LARGEST = 56, SMALLEST = 4, SEAM = '#444444', PAPER = '#ffffff', HOLE = '#eeeeee';
+    // a block's size in pixels: at most, at least, and at least for the window's height's sake
+    var LARGEST = 56, SMALLEST = 4, TALL = 24;
+    var SEAM = '#444444', PAPER = '#ffffff', HOLE = '#eeeeee', MARK = '#000000', PICKED = '#0057b8';
     // walls of more cells get their cells after the first frame with the paint
     var QUICK = 2500;
-    var MARK = '#000000', PICKED = '#0057b8';
 
     // A view in element; fillOf(pattern) gives {colour, image} for a block, and moved(changed) is
     // called after each move that the view makes on the wall, with the cells that changed.
@@ -23,12 +24,13 @@ var QuiltWallView = (function () {
         element.addEventListener('focusin', this.focused.bind(this));
     }
 
-    // The size of a block on screen: as large as the element's width and most of the window's
-    // height allow, within LARGEST and SMALLEST.
+    // The size of a block on screen: as large as the element's width and three quarters of the
+    // window's height allow, within LARGEST and SMALLEST; a tall wall keeps blocks of TALL where
+    // the width allows, and scrolls.
     View.prototype.measure = function () {
         var across = Math.floor((this.element.clientWidth || LARGEST * this.wall.width) / Math.max(1, this.wall.width));
         var down = Math.floor(window.innerHeight * 0.75 / Math.max(1, this.wall.height));
-        return Math.max(SMALLEST, Math.min(LARGEST, across, Math.max(down, Math.min(across, 24))));
+        return Math.max(SMALLEST, Math.min(LARGEST, across, Math.max(down, Math.min(across, TALL))));
     };
 
     // Shows wall afresh: every block painted, and the grid of cells.
