@@ -73,8 +73,8 @@ QUILT.COM: $(CONSOLE) $(CORE) $(DOSCALLS) $(HEADERS)
 # quilt.js, whose one function the page calls and also hands to its worker as source
 WEB = $(B)/web
 WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/binding.o
-LIBRARY = web/describe.js web/planner.js web/worker.js web/colour.js web/quiltfile.js
-PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/quilt.js $(WEB)/sew.js $(WEB)/photos.js
+LIBRARY = web/describe.js web/planner.js web/worker.js web/wall.js web/colour.js web/quiltfile.js
+PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/quilt.js $(WEB)/wallview.js $(WEB)/sew.js $(WEB)/photos.js
 
 web: $(PAGE)
 
@@ -100,9 +100,9 @@ $(WEB)/quilt.js: $(B)/wasm/engine.js $(LIBRARY)
 	mkdir -p $(WEB)
 	{ echo '// quilt.js: the engine and the scripts around it, in one function; made by make web.'; \
 	  echo 'function quiltLibrary() {'; cat $(B)/wasm/engine.js $(LIBRARY); \
-	  echo 'return {describe: QuiltDescribe, planner: QuiltPlanner, serve: serveQuilts, colour: QuiltColour, file: QuiltFile};'; echo '}'; } > $@
+	  echo 'return {describe: QuiltDescribe, planner: QuiltPlanner, serve: serveQuilts, wall: QuiltWall, colour: QuiltColour, file: QuiltFile};'; echo '}'; } > $@
 
-$(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/sew.js $(WEB)/photos.js: $(WEB)/%: web/%
+$(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/wallview.js $(WEB)/sew.js $(WEB)/photos.js: $(WEB)/%: web/%
 	mkdir -p $(WEB)
 	cp web/$* $@
 
@@ -117,12 +117,12 @@ node_modules/playwright-core/package.json: package.json package-lock.json
 # engine against ./quilt, and the page itself in chromium, from disk and from a server
 webcheck: web quilt quiltsvg $(B)/colourpairs node_modules/playwright-core/package.json
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
-	node --test tests/web/interface.test.js tests/web/property.test.js tests/web/describe.test.js
+	node --test tests/web/interface.test.js tests/web/property.test.js tests/web/describe.test.js tests/web/wall.test.js
 	COLOURPAIRS=$(B)/colourpairs node --test tests/web/colour.test.js
 	node --test tests/web/quiltfile.test.js
 	node --test tests/web/photos.test.js
 	python3 tests/web/engine.py ./quilt
-	QUILTSVG=./quiltsvg node --test tests/web/page.test.js
+	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js
 	node --test tests/web/rules.test.js
 
 # the picture's colour distance for the page's tests, which check their own against it

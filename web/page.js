@@ -1,7 +1,8 @@
-// page.js: the planner's page: the description form with its rules, the plan with its picture,
-// its text and its rows to sew, the address and the browser's memory of the last description.
-// The search runs in a worker, made from quilt.js's own source through a Blob URL, since a page
-// opened from disk may load no worker script from a file.
+// page.js: the planner's page: the description form with its rules and its fabrics' photos, the
+// plan as a wall of blocks with its picture, its text and its rows to sew, the address, the
+// browser's memory of the last description and wall, and the quilt saved as a file. The search
+// runs in a worker, made from quilt.js's own source through a Blob URL, since a page opened from
+// disk may load no worker script from a file.
 (function () {
     'use strict';
 
@@ -13,8 +14,10 @@
     })};
     var workerURL = URL.createObjectURL(new Blob(['(' + quiltLibrary + ')().serve(self);'],
                                                  {type: 'text/javascript'}));
-    // the main thread's planner draws; asked holds the patterns of the plan under way
+    // the main thread's planner draws; asked holds the patterns of the plan under way and requested
+    // what the worker was asked, and answer takes the worker's result
     var planner = null, worker = null, job = 0, started = 0, ticker = null, asked = null, shown = null;
+    var requested = null, answer = null;
     // the rules of the last check, as the planner took them: families and good panels
     var rules = {families: [], panels: []};
 
@@ -142,7 +145,7 @@
 
     // The address fragment of the quilt in the page.
     function fragmentOf() {
-        return describe.toFragment(description());
+        return describe.toFragment(description()) + wallFragment();
     }
 
     function remember() {
@@ -252,12 +255,11 @@
             fields[0].focus();
     }
 
-    // Marks every bad entry at its field; the description to plan when there is none. The rules
-    // go to the planner as it takes them: the families by their shared names, and the panels as
-    // cells without a block.
-    function check() {
-        var d = description(), checked, panels;
-        clearMarks();
+    // A description d from the form as the worker is asked to plan it: {request}, or {errors}. The
+    // rules go to the planner as it takes them: the families by their shared names, and the panels
+    // as cells without a block.
+    function requestOf(d) {
+        var checked, panels;
         checked = describe.check({
             height: d.height, width: d.width, seed: d.plan, distance: d.distance,
             pieces: d.patterns.map(function (p) { return p.pieces; })
@@ -266,13 +268,22 @@
                                       describe.whole(d.width, Infinity).value, planner.limits.answer);
         rules = {families: describe.familiesOf(d.patterns.map(function (p) { return p.family; })),
                  panels: panels.panels};
-        if (checked.errors || panels.errors.length) {
-            mark((checked.errors || []).concat(panels.errors));
+        if (checked.errors || panels.errors.length)
+            return {errors: (checked.errors || []).concat(panels.errors)};
+        return {request: {height: checked.height, width: checked.width, pieces: checked.pieces, seed: checked.seed,
+                          distance: checked.distance, families: rules.families,
+                          fixed: describe.fixedOf(checked.height, checked.width, rules.panels)}};
+    }
+
+    // Marks every bad entry at its field; the description to plan when there is none.
+    function check() {
+        var asked = requestOf(description());
+        clearMarks();
+        if (asked.errors) {
+            mark(asked.errors);
             return null;
         }
-        return {height: checked.height, width: checked.width, pieces: checked.pieces, seed: checked.seed,
-                distance: checked.distance, families: rules.families,
-                fixed: describe.fixedOf(checked.height, checked.width, rules.panels)};
+        return asked.request;
     }
 
     // --- the worker ---
@@ -281,14 +292,14 @@
         worker = new Worker(workerURL);
         worker.onmessage = function (event) {
             if (event.data.id === job)
-                finished(event.data);
+                answer(event.data);
         };
         // a worker that dies (out of memory, say) ends the plan with its message, and is replaced
         worker.onerror = function (event) {
             event.preventDefault();
             worker.terminate();
             startWorker();
-            finished({status: 'failed', reason: 'The planner stopped: ' + event.message, engineMs: 0});
+            answer({status: 'failed', reason: 'The planner stopped: ' + event.message, engineMs: 0});
         };
     }
 
@@ -298,6 +309,7 @@
         var stranded = document.activeElement && document.activeElement.matches('#plan, #another, #cancel');
         $('plan').disabled = on;
         $('another').disabled = on;
+        $('rest').disabled = on;
         $('cancel').disabled = !on;
         form.classList.toggle('busy', on);
         if (stranded)
@@ -316,16 +328,23 @@
         return (ms / 1000).toFixed(places || 1) + ' s';
     }
 
+    // Asks the worker for a plan of description; then(result) takes its answer.
+    function ask(description, then) {
+        job++;
+        answer = then;
+        working(true);
+        worker.postMessage({id: job, description: description});
+    }
+
     function plan() {
         var checked = check(), d = description();
         if (!checked || $('plan').disabled)
             return;
-        job++;
         asked = d.patterns;
-        working(true);
+        requested = checked;
+        ask(requested, finished);
         $('working').textContent = 'Working on the plan…';
         $('verdict').textContent = '';
-        worker.postMessage({id: job, description: checked});
     }
 
     function cancel() {
@@ -347,14 +366,12 @@
             $('working').textContent = 'No plan.';
             $('verdict').textContent = result.reason;
             $('plan-view').hidden = true;
-            shown = null;
+            shown = wall = null;
             return;
         }
         $('seed').value = result.seed;
-        remember();
-        shown = {grid: result.grid, seed: result.seed, patterns: asked};
-        draw();
-        $('plan-view').hidden = false;
+        shown = {seed: result.seed, patterns: asked, request: requested};
+        startWall(result.grid, []);
         $('working').textContent = 'Planned in ' + seconds(took, 2) + '.';
     }
 
@@ -363,9 +380,9 @@
     // The fabrics to give the picture: those patterns of the plan with a photo, whose colour the
     // quilter chose or that have a name; the picture colours the rest itself.
     function fabrics() {
-        var given = [];
+        var given = [], all = rows();
         shown.patterns.forEach(function (p, i) {
-            var input = rows()[i] && rows()[i].querySelector('.colour'), photo = rows()[i] && rows()[i].photo;
+            var input = all[i] && all[i].querySelector('.colour'), photo = all[i] && all[i].photo;
             if (!(describe.whole(p.pieces, Infinity).value > 0))
                 return;
             if (photo)
@@ -377,36 +394,70 @@
         return given;
     }
 
+    // The colours of the patterns in the legend of a picture's SVG text, by pattern number: the
+    // fill of the last square before each "Pattern N".
+    function legendOf(svg) {
+        var colours = {}, last = '', m, found = /<rect [^>]*fill="(#[0-9A-Fa-f]{6})"|>Pattern (\d+)[,:]/g;
+        while ((m = found.exec(svg)))
+            if (m[1])
+                last = m[1].toLowerCase();
+            else
+                colours[m[2]] = last;
+        return colours;
+    }
+
     // Sets the colour pickers that the quilter left alone to the colours of the picture's legend.
-    function pickColours(svg) {
-        svg.querySelectorAll('text').forEach(function (text) {
-            var m = /^Pattern (\d+)[,:]/.exec(text.textContent), rect = text.previousElementSibling;
-            while (rect && rect.tagName !== 'rect')
-                rect = rect.previousElementSibling;
-            var li = m && rows()[Number(m[1]) - 1], colour = li && li.querySelector('.colour');
-            if (colour && rect && !colour.dataset.chosen)
-                colour.value = rect.getAttribute('fill').toLowerCase();
+    function pickColours(colours) {
+        rows().forEach(function (li, i) {
+            var colour = li.querySelector('.colour');
+            if (colours[i + 1] && !colour.dataset.chosen)
+                colour.value = colours[i + 1];
         });
     }
 
-    function draw() {
-        var h = shown.grid.length, w = h ? shown.grid[0].length : 0, drawing;
-        $('plan-number').textContent = 'Plan number ' + shown.seed + ': ' + h + ' x ' + w + ' blocks';
-        $('plan-text').value = describe.planText(shown.grid);
-        $('plan-text').rows = Math.min(h + 3, 30);
+    // quiltsvg's picture of grid with the plan's fabrics: {svg, warning, error}.
+    function picture(grid) {
         try {
-            drawing = h * w ? planner.picture(shown.grid, fabrics()) : {svg: '', warning: '', error: ''};
+            return grid.length && grid[0].length ? planner.picture(grid, fabrics()) : {svg: '', warning: '', error: ''};
         } catch (err) {
-            drawing = {svg: '', warning: '', error: 'The picture could not be drawn: ' + err.message + '.'};
+            return {svg: '', warning: '', error: 'The picture could not be drawn: ' + err.message + '.'};
         }
-        shown.svg = drawing.svg;
-        $('picture').innerHTML = drawing.svg.replace(/^<\?xml[^>]*>\s*/, '');
-        $('picture-note').textContent = drawing.error || (drawing.warning && 'Warning: ' + drawing.warning + '.');
-        $('download').disabled = !drawing.svg;
-        $('print').disabled = !drawing.svg;
-        if (drawing.svg)
-            pickColours($('picture').querySelector('svg'));
-        showRows(shown.grid);
+    }
+
+    // Shows the plan on hand: its number, and the wall, whose picture's colours follow.
+    function draw() {
+        var h = wall.height, w = wall.width;
+        $('plan-number').textContent = (shown.seed === undefined ? '' : 'Plan number ' + shown.seed + ': ') +
+            h + ' x ' + w + ' blocks';
+        $('plan-text').rows = Math.min(h + 3, 30);
+        $('picture-note').textContent = '';
+        $('download').disabled = $('print').disabled = true;
+        legend = {};
+        fills = {};
+        colour(wall.grid());
+        $('plan-view').hidden = false;
+        view.show(wall);
+        wallMoved();
+    }
+
+    // The picture's colours and its notes, once drawn.
+    function coloured(drawn) {
+        legend = drawn.colours;
+        fills = {};
+        $('picture-note').textContent = drawn.error || (drawn.warning && 'Warning: ' + drawn.warning + '.');
+        $('download').disabled = $('print').disabled = !!drawn.error;
+        pickColours(legend);
+        view.paintAll();
+    }
+
+    function download() {
+        var a = document.createElement('a');
+        a.href = URL.createObjectURL(new Blob([picture(wall.grid()).svg], {type: 'image/svg+xml'}));
+        a.download = 'quilt-plan-' + shown.seed + '.svg';
+        document.body.appendChild(a);
+        a.click();
+        a.remove();
+        setTimeout(function () { URL.revokeObjectURL(a.href); }, 0);
     }
 
     // --- rows to sew ---
@@ -418,15 +469,191 @@
                       'plan ' + shown.seed + ', ' + grid.length + ' x ' + (grid.length ? grid[0].length : 0));
     }
 
-    function download() {
-        var a = document.createElement('a');
-        a.href = URL.createObjectURL(new Blob([shown.svg], {type: 'image/svg+xml'}));
-        a.download = 'quilt-plan-' + shown.seed + '.svg';
-        document.body.appendChild(a);
-        a.click();
-        a.remove();
-        setTimeout(function () { URL.revokeObjectURL(a.href); }, 0);
+    // --- the wall ---
+
+    // wall: the plan on hand as the quilter moves it; legend: its picture's colours by pattern,
+    // and fills each pattern's fill on the wall as far as asked
+    var wall = null, legend = {}, fills = {};
+    var view = new QuiltWallView($('wall'), fillOf, wallMoved);
+
+    // A block's fill: its pattern's photo, else the colour chosen for its pattern when planned,
+    // else its picture's, else until the picture is drawn the palette's or grey.
+    function fillOf(p) {
+        if (!fills[p]) {
+            var asked = shown.patterns[p - 1], li = list.children[p - 1], photo = li && li.photo;
+            fills[p] = photo ? {colour: photo.colour, image: photo.photo}
+                : {colour: (asked && asked.colour) || legend[p] || planner.colour(p) || '#cccccc', image: ''};
+        }
+        return fills[p];
     }
+
+    // The picture's colours are drawn in a worker of their own: the picture of a large plan takes
+    // most of a second, and the wall shows meanwhile. It posts back {id, colours, warning, error}.
+    function serveColours(scope, library, legendOf) {
+        var ready = library.planner.load();
+        scope.onmessage = function (event) {
+            ready.then(function (planner) {
+                var drawing;
+                try {
+                    drawing = planner.picture(event.data.grid, event.data.fabrics);
+                } catch (err) {
+                    drawing = {svg: '', warning: '', error: 'The picture could not be drawn: ' + err.message + '.'};
+                }
+                scope.postMessage({id: event.data.id, colours: legendOf(drawing.svg), warning: drawing.warning,
+                                   error: drawing.error});
+            });
+        };
+    }
+
+    var colourerURL = URL.createObjectURL(new Blob(['(' + serveColours + ')(self, (' + quiltLibrary + ')(), ' +
+        legendOf + ');'], {type: 'text/javascript'}));
+    var colourer = null, colouring = 0;
+
+    function startColourer() {
+        colourer = new Worker(colourerURL);
+        colourer.onmessage = function (event) {
+            if (event.data.id === colouring && wall)
+                coloured(event.data);
+        };
+        // a worker that dies (out of memory, say) leaves the wall in the palette's colours and the
+        // picture unmade, and is replaced
+        colourer.onerror = function (event) {
+            event.preventDefault();
+            colourer.terminate();
+            startColourer();
+            if (wall)
+                coloured({colours: legend, warning: '', error: 'The picture could not be drawn: ' + event.message + '.'});
+        };
+    }
+    startColourer();
+
+    function colour(grid) {
+        colouring++;
+        colourer.postMessage({id: colouring, grid: grid, fabrics: fabrics()});
+    }
+
+    function rulesOf(request) {
+        return {distance: request.distance, families: request.families};
+    }
+
+    // Puts grid (rows of pattern numbers) on the wall, with the cells of locked locked.
+    function startWall(grid, locked) {
+        wall = new library.wall.Wall(grid, rulesOf(shown.request), locked);
+        $('wall-note').textContent = '';
+        draw();
+    }
+
+    // After each change of the wall: the count and the buttons at once, then the text, the
+    // address and storage (on a large wall a moment after the frame that shows the move, once for
+    // the moves made meanwhile).
+    var keeping = false, KEEP = 250;
+    function wallMoved() {
+        $('wall-status').textContent = wall.status();
+        offer('lock', wall.picked >= 0);
+        $('lock').setAttribute('aria-pressed', String(wall.picked >= 0 && wall.isLocked(wall.picked)));
+        offer('undo', wall.past.length > 0);
+        offer('redo', wall.future.length > 0);
+        if (keeping)
+            return;
+        keeping = true;
+        view.soon(function () {
+            keeping = false;
+            if (wall) {
+                $('plan-text').value = describe.planText(wall.grid());
+                showRows(wall.grid());
+                remember();
+            }
+        }, KEEP);
+    }
+
+    // The wall in the address: g its blocks and k its locks, after the description.
+    function wallFragment() {
+        if (!wall)
+            return '';
+        var code = wall.encode();
+        return '&g=' + code.g + (code.k ? '&k=' + code.k : '');
+    }
+
+    // Shows the wall kept in fragment, if it fits the description in the form: true if shown.
+    function restoreWall(fragment) {
+        var q = new URLSearchParams(String(fragment).replace(/^#/, '')), d = description();
+        var asked = requestOf(d);
+        if (!q.get('g') || asked.errors)
+            return false;
+        var kept = library.wall.decode({g: q.get('g'), k: q.get('k')}, asked.request);
+        if (!kept)
+            return false;
+        shown = {seed: asked.request.seed, patterns: d.patterns, request: asked.request};
+        startWall(kept.grid, kept.locked);
+        $('working').textContent = 'The wall as it was left.';
+        return true;
+    }
+
+    function storedFragment() {
+        try {
+            return localStorage.getItem(STORE) || '';
+        } catch (err) {
+            return '';
+        }
+    }
+
+    function wallMove(changed) {
+        view.update(changed);
+        wallMoved();
+    }
+
+    // Plans the unlocked blocks anew around the locked ones, with the same pieces and rules.
+    function planRest() {
+        if ($('plan').disabled)
+            return;
+        var asked = Object.assign({}, shown.request, {fixed: wall.fixed(), seed: undefined});
+        $('wall-note').textContent = '';
+        ask(asked, rested);
+        $('working').textContent = 'Planning the rest…';
+    }
+
+    function rested(result) {
+        var took = performance.now() - started;
+        working(false);
+        if (result.status !== 'arranged') {
+            $('working').textContent = 'The rest could not be planned.';
+            $('wall-note').textContent = result.reason;
+            return;
+        }
+        try {
+            wallMove(wall.plan(result.grid));
+        } catch (err) {
+            // the locks changed while the rest was planned
+            $('working').textContent = 'The rest could not be planned.';
+            $('wall-note').textContent = 'The locks changed meanwhile: please plan the rest again.';
+            return;
+        }
+        $('working').textContent = 'Planned the rest in ' + seconds(took, 2) + '.';
+    }
+
+    // The buttons that follow each move say when they do nothing through aria-disabled: a change
+    // of disabled makes the browser restyle the whole page, which a large form makes slow.
+    function offer(id, on) {
+        $(id).setAttribute('aria-disabled', String(!on));
+    }
+
+    $('lock').addEventListener('click', function () {
+        if (wall.picked >= 0)
+            wallMove(wall.lock(wall.picked));
+    });
+    $('rest').addEventListener('click', planRest);
+    window.addEventListener('resize', function () { view.fit(); });
+    $('undo').addEventListener('click', function () { wallMove(wall.undo()); });
+    $('redo').addEventListener('click', function () { wallMove(wall.redo()); });
+    // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z anywhere but in a field, which keeps its own undo
+    document.addEventListener('keydown', function (event) {
+        var key = event.key.toLowerCase();
+        if (!wall || $('plan-view').hidden || !(event.ctrlKey || event.metaKey) || event.altKey ||
+            event.target.matches('input, textarea') || (key !== 'z' && key !== 'y'))
+            return;
+        event.preventDefault();
+        wallMove(key === 'y' || event.shiftKey ? wall.redo() : wall.undo());
+    });
 
     // --- photos ---
 
@@ -452,7 +679,7 @@
             // a browser without IndexedDB shows the photos for this visit only
         });
         suggestAlike();
-        if (shown)
+        if (wall)
             draw();
     }
 
@@ -470,14 +697,6 @@
             setPhoto(li, null);
             photosChanged();
         });
-    }
-
-    // The fill of a pattern's blocks on the wall: {colour: '#rrggbb', image: its photo or ''}.
-    function fillOf(pattern) {
-        var li = rows()[pattern - 1], photo = li && li.photo;
-        if (photo)
-            return {colour: photo.colour, image: photo.photo};
-        return {colour: li ? li.querySelector('.colour').value : defaultColour(pattern), image: ''};
     }
 
     // Each pattern's fabric colour to compare: its photo's average, or the colour the quilter chose.
@@ -543,12 +762,15 @@
             if (bad >= 0)
                 throw new Error('This saved quilt is damaged: the photo of pattern ' + (bad + 1) + ' cannot be read.');
             var d = describe.fromFragment(quilt.fragment);
+            // the quilt opened takes the place of the plan on show: its own wall, or its plan
+            $('plan-view').hidden = true;
+            shown = wall = null;
             fill(d);
             givePhotos(quilt.photos);
-            remember();
             photosChanged();
-            if (d.plan !== '' && !$('plan').disabled)
+            if (!(planner && restoreWall(quilt.fragment)) && d.plan !== '' && !$('plan').disabled)
                 plan();
+            remember();
         }).catch(function (err) {
             $('open-error').textContent = err.message;
         });
@@ -595,10 +817,19 @@
         if (file)
             openQuilt(file);
     });
+    // the picture of the wall as it stands goes into the page for paper alone
+    function paper(on) {
+        $('picture').innerHTML = on && wall ? picture(wall.grid()).svg.replace(/^<\?xml[^>]*>\s*/, '') : '';
+    }
+    window.addEventListener('beforeprint', function () { paper(true); });
+    window.addEventListener('afterprint', function () { paper(false); });
+    window.matchMedia('print').addEventListener('change', function (event) { paper(event.matches); });
     window.addEventListener('hashchange', function () {
         var d = describe.fromFragment(location.hash);
         if (d)
             fill(d);
+        if (d && planner)
+            restoreWall(location.hash);
     });
 
     var opened = describe.fromFragment(location.hash);
@@ -612,6 +843,8 @@
                 setPhoto(li, photos[i]);
         });
         suggestAlike();
+        if (wall)
+            draw();
     });
     $('plan').disabled = $('another').disabled = true;
     startWorker();
@@ -619,7 +852,7 @@
         planner = p;
         renumber();
         working(false);
-        if (opened && opened.plan !== '')
+        if (!restoreWall(opened ? location.hash : storedFragment()) && opened && opened.plan !== '')
             plan();
     });
 })();

@@ -1,7 +1,7 @@
-// bench.js: the page's figures in headless chromium: the time from Plan to a drawn 200 x 200
-// plan, and the engine's time in the page's worker against the native build (planbench, the same
-// binding compiled by g++) on the same descriptions and plan numbers; and the size of the photos
-// that the page keeps.
+// bench.js: the page's figures in headless chromium: the time from Plan to a drawn wall of
+// 100 x 100 and 200 x 200 blocks, from a swap to its marks on the wall, the engine's time in the
+// page's worker against the native build (planbench, the same binding compiled by g++) on the same
+// descriptions and plan numbers, and the size of the photos that the page keeps.
 // Usage: node bench.js PLANBENCH
 'use strict';
 const {execFileSync} = require('child_process');
@@ -10,6 +10,7 @@ const {library} = require('./library.js');
 const {png} = require('./images.js');
 
 const RUNS = 3;
+const SWAPS = 20;
 const SEEDS = [1, 2, 3, 4, 5];
 
 // (2r + c) mod p: the counts of an arrangement that exists for any p >= 4
@@ -19,6 +20,12 @@ function lattice(h, w, p) {
         count[(2 * Math.floor(i / w) + i % w) % p]++;
     return count;
 }
+
+// the walls drawn from Plan: the first two here, then the first two descriptions below
+const WALLS = [
+    ['100 x 100, 100 patterns of 100', 100, 100, Array(100).fill(100)],
+    ['50 x 50, (2r + c) mod 5', 50, 50, lattice(50, 50, 5)],
+];
 
 const DESCRIPTIONS = [
     ['200 x 200, 1600 patterns of 25', 200, 200, Array(1600).fill(25)],
@@ -57,18 +64,32 @@ function workerTimes(page, jobs) {
     }), jobs);
 }
 
-// From the click on Plan to the frame after the picture is in the page, in milliseconds.
-function planToPicture(page) {
+// From the click on Plan to the frame after each of these: the wall painted, its cells in place
+// (named and taking clicks), and the picture's colours on it (Download SVG enabled); in milliseconds.
+function planToWall(page) {
     return page.evaluate(() => new Promise((resolve) => {
-        const picture = document.getElementById('picture');
-        picture.textContent = '';
+        const wall = document.getElementById('wall'), download = document.getElementById('download');
+        const times = {};
         const start = performance.now();
-        new MutationObserver((_, observer) => {
-            if (!picture.querySelector('svg'))
-                return;
-            observer.disconnect();
-            requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now() - start)));
-        }).observe(picture, {childList: true});
+        const frame = (what) => requestAnimationFrame(() => requestAnimationFrame(() => {
+            times[what] = performance.now() - start;
+            if (Object.keys(times).length === 3)
+                resolve(times);
+        }));
+        wall.textContent = '';
+        wall.removeAttribute('role');
+        const seen = new Set();
+        const once = (what, yes) => {
+            if (yes && !seen.has(what)) {
+                seen.add(what);
+                frame(what);
+            }
+        };
+        new MutationObserver(() => {
+            once('painted', wall.querySelector('canvas'));
+            once('ready', wall.getAttribute('role') === 'grid');
+            once('coloured', seen.has('painted') && !download.disabled);
+        }).observe(document.getElementById('plan-view'), {childList: true, subtree: true, attributes: true});
         document.getElementById('plan').click();
     }));
 }
@@ -112,6 +133,18 @@ async function photoSizes(context) {
     return lines;
 }
 
+// From the click on a block to the frame that shows its swap with another and their marks, for
+// the kth pair of blocks: in milliseconds.
+function swapToMarks(page, k) {
+    return page.evaluate((k) => new Promise((resolve) => {
+        const cells = document.querySelectorAll('#wall [role="gridcell"]'), n = cells.length;
+        const start = performance.now();
+        cells[(k * 7919) % n].click();
+        cells[(k * 104729 + 1) % n].click();
+        requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now() - start)));
+    }), k);
+}
+
 function best(values) {
     return Math.min(...values);
 }
@@ -128,14 +161,24 @@ async function main() {
     const browser = await launch();
     try {
         const context = await browser.newContext({viewport: {width: 1280, height: 900}});
-        console.log(`Page in headless chromium, from Plan to the drawn plan (fastest of ${RUNS}):`);
-        for (const [name, h, w, pieces] of DESCRIPTIONS.slice(0, 2)) {
+        console.log(`Page in headless chromium, from Plan to the wall painted, its cells in place and the ` +
+            `picture's colours on it (fastest of ${RUNS}), and from a click to a swap shown with its marks ` +
+            `(slowest of ${SWAPS}):`);
+        for (const [name, h, w, pieces] of WALLS.concat(DESCRIPTIONS.slice(0, 2))) {
             const page = await open(context, fileURL() + fragment(h, w, pieces, SEEDS[0]));
-            const drawn = [];
+            const drawn = [], swaps = [];
             for (let k = 0; k < RUNS; k++)
-                drawn.push(await planToPicture(page));
+                drawn.push(await planToWall(page));
             const engine = Number(await page.locator('#result').getAttribute('data-engine-ms'));
-            console.log(`  ${name}, plan number ${SEEDS[0]}: ${best(drawn).toFixed(0)} ms (engine ${engine.toFixed(0)} ms)`);
+            // one swap at a time, with the text and the address of the last one kept meanwhile
+            for (let k = 0; k < SWAPS; k++) {
+                swaps.push(await swapToMarks(page, k));
+                await page.waitForTimeout(400);
+            }
+            const fastest = (what) => best(drawn.map((t) => t[what])).toFixed(0);
+            console.log(`  ${name}, plan number ${SEEDS[0]} (engine ${engine.toFixed(0)} ms): painted ` +
+                `${fastest('painted')} ms, cells ${fastest('ready')} ms, colours ${fastest('coloured')} ms; ` +
+                `a swap ${Math.max(...swaps).toFixed(0)} ms`);
             await page.close();
         }
 

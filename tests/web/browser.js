@@ -72,10 +72,11 @@ async function describe(page, {height, width, pieces}) {
         await page.getByLabel(`Pieces of pattern ${i + 1}`, {exact: true}).fill(String(n));
 }
 
-// Waits until the page has answered the plan under way: its status line, no longer working.
+// Waits until the page has answered the plan under way: its status line (not the wall's), no
+// longer working.
 async function answered(page) {
     await page.waitForFunction(() => !document.getElementById('plan').disabled, null, {timeout: 120000});
-    return page.getByRole('status').textContent();
+    return page.locator('#working').textContent();
 }
 
 // The grid shown as the plan's text, as rows of pattern numbers, and its plan number.

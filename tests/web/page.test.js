@@ -75,7 +75,7 @@ test('the page', async (t) => {
                 assert.match(await answered(page), /^Planned in/);
                 const shown = await shownPlan(page);
                 assert.strictEqual(problems(shown.grid, d), '');
-                assert.strictEqual(await page.getByRole('img', {name: 'Quilt plan, 6 x 7 blocks'}).count(), 1);
+                assert.strictEqual(await page.getByRole('grid', {name: 'Quilt wall, 6 x 7 blocks'}).count(), 1);
                 assert.strictEqual(await page.getByLabel('Plan number').inputValue(), String(shown.seed));
                 await page.close();
             });
@@ -245,9 +245,6 @@ test('the page', async (t) => {
             await planButton(page).click();
             await answered(page);
             const shown = await shownPlan(page);
-            const svg = await page.locator('#picture svg').evaluate((e) => e.outerHTML);
-            assert.match(svg, /fill="#123456"/);
-            assert.ok(await page.locator('#picture').getByText('Pattern 3, Navy & white <stripe>: 4 blocks').count());
             const picked = await page.getByLabel('Colour of pattern 3', {exact: true}).inputValue();
             const fabrics = path.join(os.tmpdir(), `quiltweb-fabrics-${process.pid}`);
             try {
@@ -255,7 +252,10 @@ test('the page', async (t) => {
                 const theirs = execFileSync(QUILTSVG, ['-f', fabrics], {input: shown.text}).toString();
                 const [download] = await Promise.all([page.waitForEvent('download'),
                     page.getByRole('button', {name: 'Download SVG'}).click()]);
-                assert.strictEqual(fs.readFileSync(await download.path(), 'utf8'), theirs);
+                const svg = fs.readFileSync(await download.path(), 'utf8');
+                assert.strictEqual(svg, theirs);
+                assert.match(svg, /fill="#123456"/);
+                assert.match(svg, />Pattern 3, Navy &amp; white &lt;stripe&gt;: 4 blocks</);
             } finally {
                 fs.rmSync(fabrics, {force: true});
             }
@@ -272,7 +272,7 @@ test('the page', async (t) => {
                 page.getByRole('button', {name: 'Download SVG'}), page.locator('#plan-number')])
                 assert.ok(await hidden.isHidden());
             const picture = page.getByRole('img', {name: 'Quilt plan, 12 x 11 blocks'});
-            assert.ok(await picture.isVisible());
+            await picture.waitFor();
             assert.ok(await picture.getByText('Pattern 10: 13 blocks').isVisible());
             await page.close();
         });
@@ -290,7 +290,7 @@ test('the page', async (t) => {
             await page.close();
 
             const again = await open(context, address);
-            assert.match(await answered(again), /^Planned/);
+            assert.strictEqual(await answered(again), 'The wall as it was left.');
             assert.deepStrictEqual(await shownPlan(again), shown);
             assert.strictEqual(await again.getByLabel('Fabric of pattern 1', {exact: true}).inputValue(), 'Red, dotted & #1');
             assert.strictEqual(await again.getByLabel('Colour of pattern 4', {exact: true}).inputValue(), '#abcdef');

@@ -1,0 +1,220 @@
+// wall.test.js: the design wall's state and moves under node: names and the status line under
+// the rules, the marks kept move by move against a count made afresh, picking, locks, undo and
+// redo, a plan of the rest from the engine, and the wall in the address.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const {library} = require('./library.js');
+
+const lib = library();
+const {Wall, decode} = lib.wall;
+
+function names(wall) {
+    return wall.grid().map((row, r) => row.map((_, c) => wall.name(wall.index(r, c))));
+}
+
+// What each cell shows, read through the wall's own questions.
+function looks(wall) {
+    return Array.from({length: wall.height * wall.width}, (_, i) =>
+        [wall.pattern(i), wall.isLocked(i), wall.picked === i, wall.name(i)].join('|'));
+}
+
+// A pseudo-random sequence, the same every run.
+function draws(seed) {
+    let x = seed;
+    return (n) => {
+        x = (x * 1103515245 + 12345) % 2147483648;
+        return x % n;
+    };
+}
+
+test('names and the status line say what each block breaks, under each rule', () => {
+    const table = [
+        ['no rule broken', [[1, 2, 1], [3, 4, 3]], {}, [],
+            ['Row 1, column 1: pattern 1', 'Row 1, column 2: pattern 2', 'Row 1, column 3: pattern 1',
+                'Row 2, column 1: pattern 3', 'Row 2, column 2: pattern 4', 'Row 2, column 3: pattern 3'],
+            'No block touches a twin'],
+        ['twins corner to corner', [[1, 2], [2, 3]], {}, [0],
+            ['Row 1, column 1: pattern 1, locked', 'Row 1, column 2: pattern 2, touches a twin',
+                'Row 2, column 1: pattern 2, touches a twin', 'Row 2, column 2: pattern 3'],
+            '2 blocks touch a twin'],
+        ['one twin pair, a cell without a block between', [[1, 0, 1, 2]], {distance: 2}, [],
+            ['Row 1, column 1: pattern 1, is too close to a twin', 'Row 1, column 2: no block',
+                'Row 1, column 3: pattern 1, is too close to a twin', 'Row 1, column 4: pattern 2'],
+            '2 blocks are too close to a twin'],
+        ['three of a pattern in reach at distance 2', [[1, 2, 1, 3, 1]], {distance: 2}, [],
+            ['Row 1, column 1: pattern 1, is too close to a twin', 'Row 1, column 2: pattern 2',
+                'Row 1, column 3: pattern 1, is too close to a twin', 'Row 1, column 4: pattern 3',
+                'Row 1, column 5: pattern 1, is too close to a twin'],
+            '3 blocks are too close to a twin'],
+        ['a family, and a twin beside it', [[1, 2, 2, 3]], {families: [[1, 2]]}, [],
+            ['Row 1, column 1: pattern 1, touches a block of its family',
+                'Row 1, column 2: pattern 2, touches a twin and a block of its family',
+                'Row 1, column 3: pattern 2, touches a twin', 'Row 1, column 4: pattern 3'],
+            '2 blocks touch a twin; 2 blocks touch a block of their family'],
+        ['families that keep apart', [[1, 3, 2]], {families: [[1, 2]]}, [],
+            ['Row 1, column 1: pattern 1', 'Row 1, column 2: pattern 3', 'Row 1, column 3: pattern 2'],
+            'No block touches a twin; no block touches a block of its family'],
+        ['one block too close to its family', [[1, 3, 2, 4]], {families: [[1, 2], [4]], distance: 2}, [],
+            ['Row 1, column 1: pattern 1, is too close to a block of its family', 'Row 1, column 2: pattern 3',
+                'Row 1, column 3: pattern 2, is too close to a block of its family', 'Row 1, column 4: pattern 4'],
+            'No block is too close to a twin; 2 blocks are too close to a block of their family'],
+    ];
+    for (const [what, grid, rules, locked, expected, status] of table) {
+        const wall = new Wall(grid, rules, locked);
+        assert.deepStrictEqual(names(wall).flat(), expected, what);
+        assert.strictEqual(wall.status(), status, what);
+    }
+    assert.strictEqual(new Wall([[1, 1], [0, 2]], {}).status(), '2 blocks touch a twin');
+    assert.strictEqual(new Wall([[1, 1, 2]], {}).status(), '2 blocks touch a twin');
+    assert.strictEqual(new Wall([[1, 2, 1, 2]], {distance: 2}).status(), '4 blocks are too close to a twin');
+    assert.strictEqual(new Wall([[1, 2, 3, 1]], {}, []).status(), 'No block touches a twin');
+});
+
+test('a wall made from a bad grid is refused', () => {
+    for (const grid of [[[1, 2], [3]], [[1, -1]], [[1, 'x']], [[1.5]], 'rows', [[1], 2]])
+        assert.throws(() => new Wall(grid, {}), /wall/, JSON.stringify(grid));
+});
+
+test('the marks kept move by move match a count made afresh, and a move names the cells it changed', () => {
+    const cases = [
+        [12, 10, {}, 6],
+        [9, 11, {distance: 2}, 9],
+        [10, 10, {distance: 3, families: [[1, 2], [4, 5, 6]]}, 12],
+        [3, 40, {distance: 1, families: [[2, 3]]}, 5],
+    ];
+    for (const [h, w, rules, patterns] of cases) {
+        const draw = draws(h * w + patterns);
+        // a few cells without a block among the blocks
+        const grid = Array.from({length: h}, () => Array.from({length: w}, () => draw(10) === 0 ? 0 : 1 + draw(patterns)));
+        const wall = new Wall(grid, rules, [5, 17]);
+        for (let move = 0; move < 300; move++) {
+            const before = looks(wall);
+            const i = draw(h * w), k = draw(4);
+            const changed = k === 0 ? wall.lock(i) : k === 1 && move % 5 === 0 ? wall.undo() : wall.pick(i);
+            const fresh = new Wall(wall.grid(), rules, wall.grid().flat().map((_, j) => j).filter((j) => wall.isLocked(j)));
+            fresh.picked = wall.picked;
+            const after = looks(wall);
+            assert.deepStrictEqual(after, looks(fresh), `${h} x ${w}, move ${move}`);
+            assert.strictEqual(wall.status(), fresh.status());
+            assert.deepStrictEqual(changed, after.map((_, j) => j).filter((j) => after[j] !== before[j]),
+                `${h} x ${w}, move ${move}`);
+        }
+    }
+});
+
+test('a click picks a block up, puts it down, or trades it; locked blocks and empty cells stay', () => {
+    const wall = new Wall([[1, 2, 3], [4, 0, 5]], {});
+    const at = (r, c) => wall.index(r, c);
+    wall.pick(at(0, 0));
+    assert.strictEqual(wall.picked, 0);
+    wall.pick(at(0, 0));
+    assert.strictEqual(wall.picked, -1);
+    wall.pick(at(0, 0));
+    wall.pick(at(1, 2));
+    assert.deepStrictEqual(wall.grid(), [[5, 2, 3], [4, 0, 1]]);
+    assert.strictEqual(wall.picked, -1);
+    assert.deepStrictEqual(wall.pick(at(1, 1)), []);
+    wall.pick(at(0, 1));
+    wall.pick(at(1, 1));
+    assert.strictEqual(wall.picked, at(0, 1), 'a cell without a block is not picked up');
+    wall.lock(at(0, 2));
+    wall.pick(at(0, 2));
+    assert.strictEqual(wall.picked, at(0, 2), 'the locked block is picked up instead of trading');
+    wall.pick(at(1, 0));
+    assert.strictEqual(wall.picked, at(1, 0));
+    assert.deepStrictEqual(wall.grid(), [[5, 2, 3], [4, 0, 1]]);
+    assert.deepStrictEqual(wall.fixed(), [[0, 0, 3], [0, -1, 0]]);
+    assert.deepStrictEqual(wall.lock(at(1, 1)), []);
+});
+
+test('undo and redo go back and forth over swaps, locks and plans, and a new move ends redo', () => {
+    const wall = new Wall([[1, 2, 3, 4]], {});
+    const states = [wall.grid().join() + wall.fixed().join()];
+    const moves = [() => { wall.pick(0); wall.pick(1); }, () => wall.lock(3), () => wall.plan([[1, 3, 2, 4]]),
+        () => wall.lock(3)];
+    for (const move of moves) {
+        move();
+        states.push(wall.grid().join() + wall.fixed().join());
+    }
+    assert.deepStrictEqual(wall.fixed(), [[0, 0, 0, 0]]);
+    for (let k = states.length - 2; k >= 0; k--) {
+        wall.undo();
+        assert.strictEqual(wall.grid().join() + wall.fixed().join(), states[k]);
+    }
+    assert.deepStrictEqual(wall.undo(), [], 'nothing left to undo');
+    for (let k = 1; k < states.length; k++) {
+        wall.redo();
+        assert.strictEqual(wall.grid().join() + wall.fixed().join(), states[k]);
+    }
+    wall.undo();
+    wall.undo();
+    wall.pick(2);
+    wall.pick(0);
+    assert.deepStrictEqual(wall.redo(), []);
+    assert.deepStrictEqual(wall.grid(), [[3, 1, 2, 4]]);
+    wall.pick(1);
+    wall.undo();
+    assert.strictEqual(wall.picked, -1, 'undo puts the picked-up block down');
+});
+
+test('a plan of the rest from the engine keeps the locked blocks, and one that moves them is refused', async () => {
+    const planner = await lib.planner.load();
+    const d = {height: 6, width: 7, pieces: [9, 9, 8, 8, 4, 4], seed: 3};
+    const first = planner.plan(d);
+    const wall = new Wall(first.grid, {}, [0, 8, 20, 41]);
+    const fixed = wall.fixed();
+    const rest = planner.plan({...d, seed: 4, fixed});
+    assert.strictEqual(rest.status, 'arranged');
+    wall.plan(rest.grid);
+    assert.deepStrictEqual(wall.fixed(), fixed);
+    assert.strictEqual(wall.status(), 'No block touches a twin');
+    assert.notDeepStrictEqual(wall.grid(), first.grid);
+    const moved = rest.grid.map((row) => row.slice());
+    [moved[0][0], moved[0][1]] = [moved[0][1], moved[0][0]];
+    assert.throws(() => wall.plan(moved), /does not fit/);
+    assert.throws(() => wall.plan(rest.grid.slice(1)), /does not fit/);
+    const holes = new Wall([[1, 0, 2]], {});
+    assert.throws(() => holes.plan([[1, 2, 2]]), /does not fit/);
+});
+
+test('the wall in the address comes back as it was, and what does not fit is refused', () => {
+    const d = {height: 2, width: 3, pieces: [2, 1, 2]};
+    const wall = new Wall([[1, 2, 3], [3, 0, 1]], {}, [2, 5]);
+    const code = wall.encode();
+    assert.deepStrictEqual(code, {g: 'BBCDDAB', k: 'k'});
+    assert.deepStrictEqual(decode(code, d), {grid: [[1, 2, 3], [3, 0, 1]], locked: [2, 5]});
+    assert.deepStrictEqual(decode({g: code.g}, d).locked, []);
+    assert.deepStrictEqual(decode(code, {...d, fixed: [[0, 0, 0], [0, -1, 0]]}).grid, wall.grid());
+    const table = [
+        [{g: 'BBCDDA'}, d, 'a cell short'],
+        [{g: 'BBCDDABB'}, d, 'a cell over'],
+        [{g: 'BBCDDAE'}, d, 'a pattern beyond the description'],
+        [{g: 'BBCCDAB'}, d, 'counts unlike the pieces'],
+        [{g: 'BBC+DAB'}, d, 'a character outside the alphabet'],
+        [{g: 'ABCDDAB'}, d, 'cells of no digits'],
+        [{g: 'GBCDDAB'}, d, 'cells of too many digits'],
+        [{g: ''}, d, 'nothing'],
+        [{g: 'BBCDDAB', k: 'Q'}, d, 'a lock on a cell without a block'],
+        [{g: 'BBCDDAB', k: 'kB'}, d, 'locks beyond the cells'],
+        [{g: 'BBCDDAB', k: '?'}, d, 'a lock outside the alphabet'],
+        [{g: 'BBCDDAB'}, {...d, fixed: [[-1, 0, 0], [0, 0, 0]]}, 'a block where the panel leaves none'],
+        [{g: 'BBCDDAB'}, {...d, height: '2'}, 'a height that is no number'],
+        [{g: 7}, d, 'blocks that are no text'],
+        [null, d, 'no wall'],
+    ];
+    for (const [code, description, what] of table)
+        assert.strictEqual(decode(code, description), null, what);
+});
+
+test('a wall of 200 x 200 blocks in 1600 patterns fits in the address, locks and all', () => {
+    const h = 200, w = 200, p = 1600;
+    const grid = Array.from({length: h}, (_, r) => Array.from({length: w}, (_, c) => 1 + (r * w + c) % p));
+    const locked = [0, 1, 399, 40000 - 1];
+    const code = new Wall(grid, {}, locked).encode();
+    assert.strictEqual(code.g.length, 1 + 2 * h * w);
+    assert.strictEqual(code.k.length, Math.ceil(40000 / 6));
+    const back = decode(code, {height: h, width: w, pieces: Array(p).fill(25)});
+    assert.deepStrictEqual(back.locked, locked);
+    assert.deepStrictEqual(back.grid, grid);
+});
