@@ -44,6 +44,19 @@ async function shownPhoto(page, n) {
     });
 }
 
+// The wall's colour near the top right corner of the first block of pattern n, clear of its
+// number and of any mark: [r, g, b].
+async function wallPixel(page, n) {
+    const cell = page.getByRole('gridcell', {name: new RegExp(`^Row \\d+, column \\d+: pattern ${n}(,|$)`)}).first();
+    return cell.evaluate((cell) => {
+        const canvas = document.querySelector('#wall canvas'), box = canvas.getBoundingClientRect();
+        const at = cell.getBoundingClientRect(), scale = canvas.width / box.width;
+        const x = Math.round((at.left - box.left + at.width * 0.8) * scale);
+        const y = Math.round((at.top - box.top + at.height * 0.2) * scale);
+        return Array.from(canvas.getContext('2d').getImageData(x, y, 1, 1).data.slice(0, 3));
+    });
+}
+
 async function givePhoto(page, n, file) {
     await photoInput(page, n).setInputFiles(file);
     await row(page, n).getByRole('button', {name: `Remove photo of pattern ${n}`}).waitFor();
@@ -119,7 +132,7 @@ test('fabric photos', async (t) => {
             });
         }
 
-        await t.test('photos follow their patterns when one is removed, and stand for their fabric in the picture', async () => {
+        await t.test('photos follow their patterns when one is removed, and fill their blocks on the wall', async () => {
             const context = await browser.newContext();
             const page = await open(context, fileURL());
             await describe(page, {height: 1, width: 4, pieces: [2, 2, 2]});
@@ -145,17 +158,16 @@ test('fabric photos', async (t) => {
                 assert.strictEqual((await shownPhoto(page, 1)).src, first.src);
                 assert.strictEqual((await shownPhoto(page, 2)).src, third.src);
             }
-            // the legend's swatch of a pattern with a photo is the photo's average colour
+            // on the wall, each pattern's blocks show its photo
             await planButton(page).click();
             assert.match(await answered(page), /^Planned/);
-            const swatch = await page.locator('#picture svg text').filter({hasText: /^Pattern 2[,:]/}).evaluate((text) => {
-                let rect = text.previousElementSibling;
-                while (rect.tagName !== 'rect')
-                    rect = rect.previousElementSibling;
-                return rect.getAttribute('fill');
-            });
-            const rgb = [1, 3, 5].map((k) => parseInt(swatch.slice(k, k + 2), 16));
-            assert.ok(near(rgb, [20, 160, 60], 6), `the legend shows ${swatch}`);
+            for (const [n, colour] of [[1, [0, 40, 200]], [2, [20, 160, 60]]]) {
+                // the wall is painted again once a photo has loaded
+                let shown;
+                for (let tries = 0; tries < 50 && !near(shown = await wallPixel(page, n), colour); tries++)
+                    await page.waitForTimeout(100);
+                assert.ok(near(shown, colour), `a block of pattern ${n} shows ${shown}`);
+            }
             await context.close();
         });
 
@@ -217,7 +229,7 @@ test('fabric photos', async (t) => {
             const again = await open(other, fileURL());
             await again.getByLabel('Open quilt').setInputFiles(saved);
             await again.getByRole('button', {name: 'Remove photo of pattern 2'}).waitFor();
-            assert.match(await answered(again), /^Planned/);
+            assert.strictEqual(await answered(again), 'The wall as it was left.');
             assert.deepStrictEqual(await formOf(again), quilt);
             assert.strictEqual(await again.getByLabel('The plan as text').inputValue(), plan);
             await kept(again, [2]);
