@@ -85,8 +85,24 @@ var QuiltPlanner = (function () {
         return this.engine.UTF8ToString(this.engine._palettecolour(n));
     };
 
+    // Hands the fabrics' photos to the engine for the next picture, which checks them: each a
+    // data URI of a square JPEG or PNG, or none (undefined, null or ''). A photo that finds no
+    // room goes as nothing, which the picture reports.
+    function putPhotos(e, fabrics) {
+        fabrics.forEach(function (f) {
+            if (f.photo === undefined || f.photo === null || f.photo === '')
+                return;
+            var uri = String(f.photo), bytes = e.lengthBytesUTF8(uri) + 1, at = e._malloc(bytes);
+            if (at !== 0)
+                e.stringToUTF8(uri, at, bytes);
+            e._photo(f.pattern, at);
+            e._free(at);
+        });
+    }
+
     // quiltsvg's picture of a plan (rows of pattern numbers) with the fabrics given for some of
-    // its patterns, [{pattern, colour, name}]: {svg, warning, error}, svg '' when error is set.
+    // its patterns, [{pattern, colour, name, photo}], photo optional, with colour then its
+    // average colour: {svg, warning, error}, svg '' when error is set.
     Planner.prototype.picture = function (grid, fabrics) {
         var e = this.engine, h = grid.length, w = h ? grid[0].length : 0, r;
         // one line a fabric, so a name keeps to its line
@@ -99,6 +115,7 @@ var QuiltPlanner = (function () {
         for (r = 0; r < h; r++)
             e.HEAP32.set(grid[r], (cells >> 2) + r * w);
         e.stringToUTF8(text, words, bytes);
+        putPhotos(e, fabrics);
         e._picture(cells, h, w, words);
         e._free(cells);
         return {svg: e.UTF8ToString(e._drawing(0)), warning: e.UTF8ToString(e._drawing(1)),
