@@ -106,6 +106,7 @@ Error read_png(const std::string &data, std::optional<Shrink> &shrink)
         return too_large(int(image.width), int(image.height));
     }
     image.format = PNG_FORMAT_RGB;
+    image.flags |= PNG_IMAGE_FLAG_16BIT_sRGB;  // as browsers take 16-bit values without a gamma, not as linear
     std::unique_ptr<unsigned char[]> rgb(new (std::nothrow) unsigned char[PNG_IMAGE_SIZE(image)]);
     const png_color white{255, 255, 255};  // under any transparency
     if (!rgb) {
