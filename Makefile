@@ -129,7 +129,7 @@ node_modules/playwright-core/package.json: package.json package-lock.json
 # in chromium, from disk and from a server
 webcheck: web quilt quiltsvg node_modules/playwright-core/package.json
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
-	node --test tests/web/interface.test.js
+	node --test tests/web/interface.test.js tests/web/photopicture.test.js
 	python3 tests/web/engine.py ./quilt
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js
 

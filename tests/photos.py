@@ -177,6 +177,20 @@ def interlaced(im):
             + chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))
 
 
+def check_size(quiltsvg, work):
+    """24 photos of noise, the hardest a photo can be for JPEG, make a picture under 3 MB."""
+    rng = random.Random(24)
+    photos = {f'photos/noise{k}.png': encoded(Image.frombytes('RGB', (300, 300), rng.randbytes(300 * 300 * 3)), 'PNG')
+              for k in range(1, 25)}
+    fabrics = ''.join(f'{k} photos/noise{k}.png Noise {k}\n' for k in range(1, 25))
+    grid = ''.join(''.join(f'{(r * 12 + c) % 24 + 1:02d} ' for c in range(12)) + '\n' for r in range(12))
+    drawn = Drawn(quiltsvg, work, fabrics, photos, grid.encode())
+    if not drawn.ok or len(drawn.images()) != 24 or len(drawn.proc.stdout) >= 3_000_000:
+        return [f'24 photos: status {drawn.proc.returncode}, {len(drawn.proc.stdout)} bytes, '
+                f'{len(drawn.images()) if drawn.ok else 0} images']
+    return []
+
+
 def chunk(kind, body):
     return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
 
@@ -364,7 +378,7 @@ def main():
     quiltsvg, sanitized = (os.path.abspath(p) for p in sys.argv[1:3])
     problems = []
     with tempfile.TemporaryDirectory() as work:
-        for check in (check_fill, check_scaling, check_good, check_colour, check_bad):
+        for check in (check_fill, check_scaling, check_good, check_colour, check_size, check_bad):
             try:
                 problems += check(quiltsvg, work)
             except (ET.ParseError, subprocess.CalledProcessError) as e:
