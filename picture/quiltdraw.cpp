@@ -361,7 +361,8 @@ void photo_defs(std::ostringstream &svg, const Touches &touches, const std::vect
     for (size_t p = 0; p < looks.size(); p++)
         if (!looks[p].photo.empty())
             svg << "<pattern id=\"" << looks[p].photo
-                << "\" width=\"1\" height=\"1\" patternContentUnits=\"objectBoundingBox\"><image width=\"1\" height=\"1\" preserveAspectRatio=\"none\" xlink:href=\""
+                << "\" width=\"1\" height=\"1\" patternContentUnits=\"objectBoundingBox\">"
+                << "<image width=\"1\" height=\"1\" preserveAspectRatio=\"none\" xlink:href=\""
                 << fabrics.at(touches.patterns[p]).photo << "\"/></pattern>\n";
     svg << "</defs>\n";
 }
@@ -410,13 +411,13 @@ std::string alike_warning(const Touches &touches, const Fabrics &fabrics)
 // the given font size, so that the number stays legible on any photo.
 void label(std::ostringstream &svg, int pattern, const Rgb &colour, int x, int y, int size)
 {
-    int width = characters(std::to_string(pattern)) * size * 6 / 10 + size / 2, height = size + size / 4;
+    int width = int(std::to_string(pattern).size()) * size * 6 / 10 + size / 2, height = size + size / 4;
     svg << "<rect x=\"" << x - width / 2 << "\" y=\"" << y - size + size / 10 << "\" width=\"" << width
         << "\" height=\"" << height << "\" rx=\"" << size / 4 << "\" fill=\"" << hex(colour) << "\"/>\n";
 }
 
-// A block of a pattern at (x, y), side s: its fill and cue, and its number when asked. The centre
-// of the square always shows the plain fill.
+// A block of a pattern at (x, y), side s: its fill and cue, and its number when asked, on a label
+// where the fill is a photo. The centre of a square of colour always shows the plain fill.
 void block(std::ostringstream &svg, int pattern, const Look &look, int x, int y, int s, bool numbered)
 {
     std::string ink = light(look.fill) ? "#000000" : "#FFFFFF";
@@ -596,6 +597,7 @@ Error read_colours(const std::string &list, Fabrics &fabrics)
         if (!seen.insert(pattern).second)
             return "pattern " + std::to_string(pattern) + " is in the colour list twice";
         read[pattern].colour = *rgb;
+        read[pattern].photo.clear();
     }
     fabrics = read;
     return "";
@@ -629,15 +631,15 @@ Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options)
     if (plan.empty())
         return Drawing{"", "", "the plan has no blocks"};
     Touches touches(plan);
-    for (const auto &given : fabrics)
+    for (const auto &given : fabrics) {
         if (!std::binary_search(touches.patterns.begin(), touches.patterns.end(), given.first))
             return Drawing{"", "",
                            "pattern " + std::to_string(given.first) + " is given a colour but is not in the plan"};
-    for (const auto &given : fabrics)
         if (!given.second.photo.empty() && !photo_uri(given.second.photo))
             return Drawing{"", "",
                            "the photo of pattern " + std::to_string(given.first) +
                                " is not a data URI of a JPEG or PNG in base64"};
+    }
     std::vector<Look> looks = choose_looks(touches, fabrics);
     Legend key(plan, fabrics);
     bool photos = std::any_of(looks.begin(), looks.end(), [](const Look &l) { return !l.photo.empty(); });

@@ -57,7 +57,8 @@ bool photo_path(const std::string &word);
 // With photos, a photo's path may stand in place of the colour ("3 photos/moss.jpg Moss batik").
 Error read_fabrics(const std::string &text, Fabrics &fabrics, const PhotoReader &photos = nullptr);
 
-// "1=navy,2=#C04000,3=#fc0": sets those patterns' colours and keeps any names they have.
+// "1=navy,2=#C04000,3=#fc0": sets those patterns' colours in place of any photos, and keeps any
+// names they have.
 Error read_colours(const std::string &list, Fabrics &fabrics);
 
 // "30mm", "3cm" or "1.5in".

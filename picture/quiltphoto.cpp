@@ -100,7 +100,7 @@ Error read_png(const std::string &data, std::optional<Shrink> &shrink)
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, data.data(), data.size()))
-        return std::string("is a damaged PNG (") + image.message + ")";
+        return std::string("is a damaged PNG: ") + image.message;
     if (!fits(int(image.width), int(image.height))) {
         png_image_free(&image);
         return too_large(int(image.width), int(image.height));
@@ -114,7 +114,7 @@ Error read_png(const std::string &data, std::optional<Shrink> &shrink)
         return "is too large for the memory";
     }
     if (!png_image_finish_read(&image, &white, rgb.get(), 0, nullptr))
-        return std::string("is a damaged or truncated PNG (") + image.message + ")";
+        return std::string("is a damaged or truncated PNG: ") + image.message;
     shrink.emplace(int(image.width), int(image.height));
     for (unsigned y = 0; y < image.height; y++)
         shrink->row(rgb.get() + size_t(y) * PNG_IMAGE_ROW_STRIDE(image));
@@ -218,7 +218,7 @@ Error read_jpeg(const std::string &data, std::optional<Shrink> &shrink)
     }
     jpeg_destroy_decompress(&d);
     if (!read)
-        return std::string("is a damaged or truncated JPEG (") + failure.message + ")";
+        return std::string("is a damaged, truncated or unreadable JPEG: ") + failure.message;
     return error;
 }
 

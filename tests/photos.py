@@ -305,7 +305,8 @@ def check_bad(quiltsvg, work):
         with open(os.path.join(folder, 'fabrics.txt'), 'w') as f:
             f.write(f'2 navy\n1 {name} Moss\n')
         proc = run(quiltsvg, ['-f', os.path.join(folder, 'fabrics.txt')], b'01 02\n', work)
-        if not one_line_naming(proc, path) or phrase not in proc.stderr.decode() or 'line 2' not in proc.stderr.decode():
+        message = proc.stderr.decode('utf-8', 'replace')
+        if not one_line_naming(proc, path) or phrase not in message or 'line 2' not in message:
             problems.append(f'{what}: status {proc.returncode}, stdout {proc.stdout[:30]!r}, stderr {proc.stderr!r}')
     return problems
 
