@@ -59,7 +59,7 @@ class Drawn:
     """quiltsvg's picture of a grid with the fabrics file text, its photos written beside it in a
     folder of their own; run from another folder, so that the paths must be taken from the file's."""
 
-    def __init__(self, quiltsvg, work, fabrics, photos, grid):
+    def __init__(self, quiltsvg, work, fabrics, photos, grid, options=()):
         folder = os.path.join(work, 'stash')
         os.makedirs(os.path.join(folder, 'photos'), exist_ok=True)
         for name, data in photos.items():
@@ -70,7 +70,7 @@ class Drawn:
             f.write(fabrics)
         elsewhere = os.path.join(work, 'elsewhere')
         os.makedirs(elsewhere, exist_ok=True)
-        self.proc = run(quiltsvg, ['-f', self.fabrics], grid, elsewhere)
+        self.proc = run(quiltsvg, ['-f', self.fabrics, *options], grid, elsewhere)
         self.ok = self.proc.returncode == 0 and self.proc.stdout.startswith(b'<?xml')
         self.root = ET.fromstring(self.proc.stdout) if self.ok else None
 
@@ -98,13 +98,18 @@ GRID = b'01 02 03\n03 01 02\n'
 
 def check_fill(quiltsvg, work):
     """A PNG and a JPEG fill their patterns' blocks and swatches, cropped to the centre; a given
-    colour and a palette colour fill theirs flat; each photo is embedded once."""
-    drawn = Drawn(quiltsvg, work, '1 photos/quads.png Quarters\n2 photos/quads.jpg Quarters again\n3 navy\n',
-                  {'photos/quads.png': encoded(quads(), 'PNG'), 'photos/quads.jpg': encoded(quads(), 'JPEG',
-                                                                                           quality=95)}, GRID)
+    colour and a palette colour fill theirs flat; each photo is embedded once; a block size still
+    gives that side on paper."""
+    fabrics = '1 photos/quads.png Quarters\n2 photos/quads.jpg Quarters again\n3 navy\n'
+    photos = {'photos/quads.png': encoded(quads(), 'PNG'), 'photos/quads.jpg': encoded(quads(), 'JPEG', quality=95)}
+    drawn = Drawn(quiltsvg, work, fabrics, photos, GRID)
     if not drawn.ok:
         return [f'photos: status {drawn.proc.returncode}, stderr {drawn.proc.stderr!r}']
     problems = []
+    sized = Drawn(quiltsvg, work, fabrics, photos, GRID, ['-s', '30mm']).root
+    side = float(sized.get('width')[:-2]) / float(sized.get('viewBox').split()[2]) * CELL
+    if abs(side - 30) > 0.05:
+        problems.append(f'with -s 30mm a block is {side:.2f} mm wide')
     svg = drawn.proc.stdout.decode()
     if len(drawn.images()) != 2:
         problems.append(f'{len(drawn.images())} images embedded, not one per photo')
