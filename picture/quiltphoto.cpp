@@ -14,6 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <jpeglib.h>
 #include <png.h>
 
@@ -23,6 +25,7 @@ namespace {
 
 const int quality = 85;      // of the embedded JPEG
 const int most_scans = 100;  // a progressive JPEG has about ten; many more only take time
+const off_t most_bytes = off_t(1) << 30;  // a PNG of the largest size, stored without compression
 
 // The centre square of a width x height image, fed one row of RGB at a time, shrunk onto side x
 // side pixels, each the average of the area it covers. Lengths are counted in units of which an
@@ -273,19 +276,24 @@ std::optional<std::string> jpeg_uri(const std::vector<unsigned char> &pixels, in
     return uri;
 }
 
-std::optional<std::string> file_bytes(const std::string &path)
+// A regular file's bytes, up to most_bytes: never a device or a pipe, which might not end.
+Error file_bytes(const std::string &path, std::string &bytes)
 {
     std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return std::nullopt;
-    std::string bytes;
+    struct stat status;
+    Error e = !file || fstat(fileno(file), &status) != 0 ? "cannot read photo " + path
+              : !S_ISREG(status.st_mode)                 ? "photo " + path + " is not a file"
+              : status.st_size > most_bytes              ? "photo " + path + " is larger than 1 GB"
+                                                         : "";
     char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    while (e.empty() && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         bytes.append(buffer, n);
-    bool failed = std::ferror(file);
-    std::fclose(file);
-    return failed ? std::nullopt : std::optional<std::string>(bytes);
+    if (e.empty() && std::ferror(file))
+        e = "cannot read photo " + path;
+    if (file)
+        std::fclose(file);
+    return e;
 }
 
 Error decode(const std::string &data, std::optional<Shrink> &shrink)
@@ -301,13 +309,13 @@ Error decode(const std::string &data, std::optional<Shrink> &shrink)
 
 Error read_photo(const std::string &path, Fabric &fabric)
 {
-    std::optional<std::string> data = file_bytes(path);
-    if (!data)
-        return "cannot read photo " + path;
+    std::string data;
+    if (Error e = file_bytes(path, data); !e.empty())
+        return e;
     std::optional<Shrink> shrink;
     Error e;
     try {
-        e = decode(*data, shrink);
+        e = decode(data, shrink);
     } catch (const std::bad_alloc &) {
         e = "is too large for the memory";
     }

@@ -20,7 +20,7 @@ const char *const usage =
     "a block, two blanks in the grid, is an empty square.\n"
     "  -f FABRICS  a file of lines \"NUMBER COLOUR NAME\", such as \"1 navy Navy batik\"; a PNG or\n"
     "              JPEG photo may stand for the colour (\"3 photos/moss.jpg Moss batik\"), its path\n"
-    "              from the file's folder, ending in .png, .jpg or .jpeg or holding a /\n"
+    "              from the file's folder down, ending in .png, .jpg or .jpeg or holding a /\n"
     "  -c LIST     pattern colours, such as 1=navy,2=#C04000,3=#fc0\n"
     "  COLOUR is a CSS colour name, #RGB or #RRGGBB; -c after -f changes the colours it gave\n"
     "  -s SIZE     the side of a block on paper, such as 30mm, 3cm or 1.5in; without it the\n"
@@ -55,13 +55,22 @@ std::string file_text(const std::string &path, const std::string &what)
     return *text;
 }
 
-// The photos of a fabrics file, their paths taken from the file's folder unless they are absolute.
+// Whether a photo's path stays inside the fabrics file's folder: not absolute, and no "..", so that
+// a fabrics file from someone else cannot have other pictures of this machine embedded.
+bool inside(const std::string &path)
+{
+    return path[0] != '/' && ("/" + path + "/").find("/../") == std::string::npos;
+}
+
+// The photos of a fabrics file, their paths taken from the file's folder.
 quiltdraw::PhotoReader photos_beside(const std::string &fabrics_path)
 {
     size_t slash = fabrics_path.rfind('/');
     std::string folder = slash == std::string::npos ? "" : fabrics_path.substr(0, slash + 1);
     return [folder](const std::string &path, quiltdraw::Fabric &fabric) {
-        return quiltdraw::read_photo(path[0] == '/' ? path : folder + path, fabric);
+        if (!inside(path))
+            return "photo " + path + " is outside the fabrics file's folder (give a path from that folder down)";
+        return quiltdraw::read_photo(folder + path, fabric);
     };
 }
 

@@ -273,7 +273,8 @@ PNG, JPEG = encoded(quads(), 'PNG'), encoded(quads(), 'JPEG')
 
 BAD = [  # (what, file name, bytes or None for no file, a phrase of the message)
     ('a missing file', 'gone.png', None, 'cannot read photo'),
-    ('a folder', 'folder.png', 'FOLDER', 'cannot read photo'),
+    ('a folder', 'folder.png', 'FOLDER', 'is not a file'),
+    ('a device', 'zero.png', 'DEVICE', 'is not a file'),
     ('an empty file', 'empty.png', b'', 'not a PNG or JPEG'),
     ('text', 'notes.jpg', b'1 navy Navy batik\n', 'not a PNG or JPEG'),
     ('a GIF', 'old.png', b'GIF89a\x01\x00\x01\x00\x00\x00\x00;', 'not a PNG or JPEG'),
@@ -304,6 +305,9 @@ def check_bad(quiltsvg, work):
         path = os.path.join(folder, name)
         if data == 'FOLDER':
             os.makedirs(path, exist_ok=True)
+        elif data == 'DEVICE':
+            if not os.path.lexists(path):
+                os.symlink('/dev/zero', path)
         elif data is not None:
             with open(path, 'wb') as f:
                 f.write(data)
@@ -313,6 +317,13 @@ def check_bad(quiltsvg, work):
         message = proc.stderr.decode('utf-8', 'replace')
         if not one_line_naming(proc, path) or phrase not in message or 'line 2' not in message:
             problems.append(f'{what}: status {proc.returncode}, stdout {proc.stdout[:30]!r}, stderr {proc.stderr!r}')
+    # a fabrics file names photos from its folder down, never another picture on the machine
+    for path in ('../bad/cut.png', os.path.join(folder, 'cut.png'), 'photos/../../bad/cut.png'):
+        with open(os.path.join(folder, 'fabrics.txt'), 'w') as f:
+            f.write(f'1 {path}\n')
+        proc = run(quiltsvg, ['-f', os.path.join(folder, 'fabrics.txt')], b'01 02\n', work)
+        if not one_line_naming(proc, path) or 'outside the fabrics file\'s folder' not in proc.stderr.decode():
+            problems.append(f'the path {path}: status {proc.returncode}, stderr {proc.stderr!r}')
     return problems
 
 
