@@ -398,7 +398,7 @@ def main():
         for check in (check_fill, check_scaling, check_good, check_colour, check_size, check_bad):
             try:
                 problems += check(quiltsvg, work)
-            except (ET.ParseError, subprocess.CalledProcessError) as e:
+            except (ET.ParseError, subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:
                 problems.append(f'{check.__name__}: {e}')
         problems += check_bad(sanitized, work)
         problems += check_hostile(sanitized, work)
