@@ -276,24 +276,27 @@ std::optional<std::string> jpeg_uri(const std::vector<unsigned char> &pixels, in
     return uri;
 }
 
-// A regular file's bytes, up to most_bytes: never a device or a pipe, which might not end.
+// A regular file's bytes, up to most_bytes: never a device or a named pipe, which might not end
+// or, being opened, wait for a writer.
 Error file_bytes(const std::string &path, std::string &bytes)
 {
-    std::FILE *file = std::fopen(path.c_str(), "rb");
     struct stat status;
-    Error e = !file || fstat(fileno(file), &status) != 0 ? "cannot read photo " + path
-              : !S_ISREG(status.st_mode)                 ? "photo " + path + " is not a file"
-              : status.st_size > most_bytes              ? "photo " + path + " is larger than 1 GB"
-                                                         : "";
+    if (stat(path.c_str(), &status) != 0)
+        return "cannot read photo " + path;
+    if (!S_ISREG(status.st_mode))
+        return "photo " + path + " is not a file";
+    if (status.st_size > most_bytes)
+        return "photo " + path + " is larger than 1 GB";
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return "cannot read photo " + path;
     char buffer[65536];
     size_t n;
-    while (e.empty() && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && bytes.size() <= size_t(most_bytes))
         bytes.append(buffer, n);
-    if (e.empty() && std::ferror(file))
-        e = "cannot read photo " + path;
-    if (file)
-        std::fclose(file);
-    return e;
+    bool failed = std::ferror(file);
+    std::fclose(file);
+    return failed ? "cannot read photo " + path : "";
 }
 
 Error decode(const std::string &data, std::optional<Shrink> &shrink)

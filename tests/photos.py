@@ -275,6 +275,7 @@ BAD = [  # (what, file name, bytes or None for no file, a phrase of the message)
     ('a missing file', 'gone.png', None, 'cannot read photo'),
     ('a folder', 'folder.png', 'FOLDER', 'is not a file'),
     ('a device', 'zero.png', 'DEVICE', 'is not a file'),
+    ('a named pipe', 'pipe.png', 'PIPE', 'is not a file'),
     ('an empty file', 'empty.png', b'', 'not a PNG or JPEG'),
     ('text', 'notes.jpg', b'1 navy Navy batik\n', 'not a PNG or JPEG'),
     ('a GIF', 'old.png', b'GIF89a\x01\x00\x01\x00\x00\x00\x00;', 'not a PNG or JPEG'),
@@ -308,6 +309,9 @@ def check_bad(quiltsvg, work):
         elif data == 'DEVICE':
             if not os.path.lexists(path):
                 os.symlink('/dev/zero', path)
+        elif data == 'PIPE':
+            if not os.path.lexists(path):
+                os.mkfifo(path)
         elif data is not None:
             with open(path, 'wb') as f:
                 f.write(data)
