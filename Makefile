@@ -14,7 +14,7 @@ EMFLAGS = -std=c++17 -O2 -Wall -Wextra -pedantic
 # a node other than Debian's, the link step finds its modules only through NODE_PATH
 EMLINK = -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=QuiltEngine -sENVIRONMENT=web,worker,node \
 	-sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2147483648 -sFILESYSTEM=0 \
-	-sEXPORTED_FUNCTIONS=_plan,_planunder,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_picture,_drawing,_heapused,_malloc,_free \
+	-sEXPORTED_FUNCTIONS=_plan,_planunder,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_heapused,_malloc,_free \
 	-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
 EMNODE = NODE_PATH=/usr/share/nodejs
 SANFLAGS = -std=c++17 -O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
@@ -25,7 +25,11 @@ DOSTOOLS = bcc:bcc as86:bin86 /usr/lib/bcc/libc.a:elks-libc
 TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
 	/usr/include/gtest/gtest.h:libgtest-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev \
 	xmllint:libxml2-utils rsvg-convert:librsvg2-bin mandoc:mandoc zip:zip cadical:cadical \
-	em++:emscripten node:nodejs npm:npm /usr/bin/chromium:chromium
+	em++:emscripten node:nodejs npm:npm /usr/bin/chromium:chromium \
+	/usr/lib/python3/dist-packages/PIL/Image.py:python3-pil
+# the photo libraries that quiltsvg links, never the page
+PHOTOTOOLS = /usr/include/png.h:libpng-dev /usr/include/jpeglib.h:libjpeg62-turbo-dev
+PHOTOLIBS = -lpng -ljpeg
 
 # the engine (engine/), the console dialogue around it with the DOS build's own clock and input
 # (console/), and the picture (picture/). The engine has a core, which every build has, and the
@@ -59,9 +63,17 @@ quilt: $(OBJECTS)
 
 DRAWSRC = picture/quiltdraw.cpp picture/quiltcolour.cpp
 DRAWHEADERS = picture/quiltdraw.h picture/quiltcolour.h
-SVGSRC = picture/quiltsvg.cpp $(DRAWSRC)
-quiltsvg: $(SVGSRC) $(DRAWHEADERS)
-	$(CXX) $(CXXFLAGS) -o $@ $(SVGSRC)
+SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC)
+SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS)
+quiltsvg: $(SVGSRC) $(SVGHEADERS)
+	@sh tests/need.sh $(PHOTOTOOLS)
+	$(CXX) $(CXXFLAGS) -o $@ $(SVGSRC) $(PHOTOLIBS)
+
+# and with the sanitizers, for the photos' hostile files
+$(B)/quiltsvg-san: $(SVGSRC) $(SVGHEADERS)
+	@sh tests/need.sh $(PHOTOTOOLS)
+	mkdir -p $(B)
+	$(CXX) $(SANFLAGS) -o $@ $(SVGSRC) $(PHOTOLIBS)
 
 dos: QUILT.COM
 
@@ -117,7 +129,7 @@ node_modules/playwright-core/package.json: package.json package-lock.json
 # engine against ./quilt, and the page itself in chromium, from disk and from a server
 webcheck: web quilt quiltsvg $(B)/colourpairs node_modules/playwright-core/package.json
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
-	node --test tests/web/interface.test.js tests/web/property.test.js tests/web/describe.test.js tests/web/wall.test.js
+	node --test tests/web/interface.test.js tests/web/property.test.js tests/web/photopicture.test.js tests/web/describe.test.js tests/web/wall.test.js
 	COLOURPAIRS=$(B)/colourpairs node --test tests/web/colour.test.js
 	node --test tests/web/quiltfile.test.js
 	node --test tests/web/photos.test.js
@@ -156,7 +168,7 @@ $(B)/quilt-valgrind: quilt
 	chmod +x $@
 
 tools:
-	@sh tests/need.sh $(DOSTOOLS) $(TESTTOOLS)
+	@sh tests/need.sh $(DOSTOOLS) $(TESTTOOLS) $(PHOTOTOOLS)
 
 # the search tests link the engine's objects; the second build shrinks the first stage's list and
 # turns off its rescans, so that their rare paths are exercised too
@@ -215,7 +227,8 @@ lint:
 	mandoc -Tlint -Wwarning $(MANPAGES)
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small \
-	$(B)/learn_test $(B)/learn_test_san $(B)/draw_test $(B)/literal $(B)/TICKS.COM $(B)/rulesplan
+	$(B)/learn_test $(B)/learn_test_san $(B)/draw_test $(B)/literal $(B)/TICKS.COM $(B)/rulesplan \
+	$(B)/quiltsvg-san
 
 check: tools lint $(TESTS)
 	$(B)/search_test
@@ -236,6 +249,7 @@ check: tools lint $(TESTS)
 	python3 tests/property.py QUILT.COM 4
 	python3 tests/soak.py ./quilt 300
 	python3 tests/svg.py ./quiltsvg ./quilt
+	ASAN_OPTIONS=detect_leaks=1 /usr/bin/python3 tests/photos.py ./quiltsvg $(B)/quiltsvg-san
 	$(MAKE) webcheck
 	@echo "all tests passed"
 

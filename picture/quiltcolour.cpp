@@ -119,6 +119,24 @@ Lab lab(const Rgb &c)
     return Lab{116 * xyz[1] - 16, 500 * (xyz[0] - xyz[1]), 200 * (xyz[1] - xyz[2])};
 }
 
+// The inverse of lab, with each channel rounded and kept within 0 to 255.
+Rgb rgb(const Lab &c)
+{
+    double fy = (c.l + 16) / 116, f[] = {fy + c.a / 500, fy, fy - c.b / 200};
+    for (double &t : f)
+        t = t * t * t > 216.0 / 24389 ? t * t * t : (116 * t - 16) * 27 / 24389;
+    double x = f[0] * 0.95047, y = f[1], z = f[2] * 1.08883;
+    double linear[] = {3.2404542 * x - 1.5371385 * y - 0.4985314 * z, -0.9692660 * x + 1.8760108 * y + 0.0415560 * z,
+                       0.0556434 * x - 0.2040259 * y + 1.0572252 * z};
+    int channels[3];
+    for (int k = 0; k < 3; k++) {
+        double v = std::clamp(linear[k], 0.0, 1.0);
+        v = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+        channels[k] = int(std::lround(v * 255));
+    }
+    return Rgb{channels[0], channels[1], channels[2]};
+}
+
 const double pi = 3.14159265358979323846;
 
 double radians(double degrees)
@@ -205,6 +223,17 @@ std::string hex(const Rgb &colour)
 double distance(const Rgb &a, const Rgb &b)
 {
     return ciede2000(lab(a), lab(b));
+}
+
+Rgb average(const unsigned char *rgb, size_t pixels)
+{
+    Lab sum{0, 0, 0};
+    for (size_t i = 0; i < pixels; i++, rgb += 3) {
+        Lab c = lab(Rgb{rgb[0], rgb[1], rgb[2]});
+        sum.l += c.l, sum.a += c.a, sum.b += c.b;
+    }
+    double n = pixels ? double(pixels) : 1;
+    return quiltdraw::rgb(Lab{sum.l / n, sum.a / n, sum.b / n});
 }
 
 // Relative luminance as WCAG defines it; above 0.179 black text has the better contrast.

@@ -3,6 +3,7 @@
 #ifndef QUILTCOLOUR_H
 #define QUILTCOLOUR_H
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ std::optional<Rgb> read_colour(const std::string &text);
 std::string hex(const Rgb &colour);  // "#C04000"
 
 double distance(const Rgb &a, const Rgb &b);  // CIEDE2000
+
+// The average colour of pixels of RGB bytes, taken in CIELAB so that it is the colour the eye sees
+// on the whole; black for no pixels.
+Rgb average(const unsigned char *rgb, size_t pixels);
 
 bool light(const Rgb &colour);  // whether black shows better on it than white
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <iomanip>
 #include <set>
 #include <sstream>
@@ -320,6 +322,7 @@ Fills choose_fills(const Touches &touches, const Fabrics &fabrics)
 struct Look {
     Rgb fill;
     int cue;  // bit 0 a dot, bit 1 stripes
+    std::string photo;  // the id of the pattern's photo in the picture's defs, or empty
 };
 
 // Every pattern's look, by pattern index. Patterns that share a colour take plain, dot, stripes,
@@ -329,9 +332,39 @@ std::vector<Look> choose_looks(const Touches &touches, const Fabrics &fabrics)
     Fills fills = choose_fills(touches, fabrics);
     std::vector<Look> looks;
     std::vector<int> shared(fills.colours.size());
-    for (int f : fills.of)
-        looks.push_back(Look{fills.colours[size_t(f)], shared[size_t(f)]++ % cues});
+    for (size_t p = 0; p < fills.of.size(); p++) {
+        int f = fills.of[p];
+        auto given = fabrics.find(touches.patterns[p]);
+        bool photo = given != fabrics.end() && !given->second.photo.empty();
+        looks.push_back(Look{fills.colours[size_t(f)], shared[size_t(f)]++ % cues,
+                             photo ? "photo-" + std::to_string(touches.patterns[p]) : ""});
+    }
     return looks;
+}
+
+// Whether text is a data URI of a JPEG or PNG in base64, which an attribute holds as it is.
+bool photo_uri(const std::string &text)
+{
+    std::string data;
+    for (const char *kind : {"data:image/jpeg;base64,", "data:image/png;base64,"})
+        if (text.compare(0, std::strlen(kind), kind) == 0)
+            data = text.substr(std::strlen(kind));
+    size_t body = data.find_last_not_of('=') + 1, pad = data.size() - body;
+    return !data.empty() && data.size() % 4 == 0 && pad <= 2 &&
+           data.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/") >= body;
+}
+
+// Each photo once, as a pattern that fills any shape's box with the whole photo.
+void photo_defs(std::ostringstream &svg, const Touches &touches, const std::vector<Look> &looks, const Fabrics &fabrics)
+{
+    svg << "<defs>\n";
+    for (size_t p = 0; p < looks.size(); p++)
+        if (!looks[p].photo.empty())
+            svg << "<pattern id=\"" << looks[p].photo
+                << "\" width=\"1\" height=\"1\" patternContentUnits=\"objectBoundingBox\">"
+                << "<image width=\"1\" height=\"1\" preserveAspectRatio=\"none\" xlink:href=\""
+                << fabrics.at(touches.patterns[p]).photo << "\"/></pattern>\n";
+    svg << "</defs>\n";
 }
 
 std::string number(double value)
@@ -374,13 +407,23 @@ std::string alike_warning(const Touches &touches, const Fabrics &fabrics)
     return line.str();
 }
 
-// A block of a pattern at (x, y), side s: its fill and cue, and its number when asked. The centre
-// of the square always shows the plain fill.
+// A rounded label in colour behind the number of a pattern whose baseline is centred at (x, y) in
+// the given font size, so that the number stays legible on any photo.
+void label(std::ostringstream &svg, int pattern, const Rgb &colour, int x, int y, int size)
+{
+    int width = int(std::to_string(pattern).size()) * size * 6 / 10 + size / 2, height = size + size / 4;
+    svg << "<rect x=\"" << x - width / 2 << "\" y=\"" << y - size + size / 10 << "\" width=\"" << width
+        << "\" height=\"" << height << "\" rx=\"" << size / 4 << "\" fill=\"" << hex(colour) << "\"/>\n";
+}
+
+// A block of a pattern at (x, y), side s: its fill and cue, and its number when asked, on a label
+// where the fill is a photo. The centre of a square of colour always shows the plain fill.
 void block(std::ostringstream &svg, int pattern, const Look &look, int x, int y, int s, bool numbered)
 {
     std::string ink = light(look.fill) ? "#000000" : "#FFFFFF";
+    std::string fill = look.photo.empty() ? hex(look.fill) : "url(#" + look.photo + ")";
     svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << s << "\" height=\"" << s << "\" fill=\""
-        << hex(look.fill) << "\" stroke=\"#444444\" stroke-width=\"1\"/>\n";
+        << fill << "\" stroke=\"#444444\" stroke-width=\"1\"/>\n";
     if (look.cue & 1)
         svg << "<circle cx=\"" << x + s / 4 << "\" cy=\"" << y + s / 4 << "\" r=\"" << s / 9 << "\" fill=\"" << ink
             << "\"/>\n";
@@ -388,6 +431,8 @@ void block(std::ostringstream &svg, int pattern, const Look &look, int x, int y,
         for (int k = 1; k <= 3; k++)
             svg << "<line x1=\"" << x + s - k * s / 8 << "\" y1=\"" << y << "\" x2=\"" << x + s << "\" y2=\""
                 << y + k * s / 8 << "\" stroke=\"" << ink << "\" stroke-width=\"1.5\"/>\n";
+    if (numbered && !look.photo.empty())
+        label(svg, pattern, look.fill, x + s / 2, y + s - s / 8, s / 3);
     if (numbered)
         svg << "<text x=\"" << x + s / 2 << "\" y=\"" << y + s - s / 8 << "\" font-size=\"" << s / 3
             << "\" text-anchor=\"middle\" fill=\"" << ink << "\">" << pattern << "</text>\n";
@@ -480,7 +525,18 @@ Error read_plan(const std::string &text, Plan &plan)
     return "";
 }
 
-Error read_fabrics(const std::string &text, Fabrics &fabrics)
+bool photo_path(const std::string &word)
+{
+    std::string lower;
+    for (char c : word)
+        lower += char(std::tolower((unsigned char)c));
+    auto ends = [&](const std::string &end) {
+        return lower.size() > end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0;
+    };
+    return !read_colour(word) && (ends(".png") || ends(".jpg") || ends(".jpeg") || word.find('/') != std::string::npos);
+}
+
+Error read_fabrics(const std::string &text, Fabrics &fabrics, const PhotoReader &photos)
 {
     const std::string bom = "\xEF\xBB\xBF";  // that some editors put at the start of a file
     std::istringstream in(text.compare(0, bom.size(), bom) == 0 ? text.substr(bom.size()) : text);
@@ -498,16 +554,23 @@ Error read_fabrics(const std::string &text, Fabrics &fabrics)
             return where + in_quotes(first) + " is not a pattern number (those start at 1)";
         if (!(words >> colour))
             return where + "pattern " + first + " has no colour";
-        auto rgb = read_colour(colour);
-        if (!rgb)
+        Fabric fabric{};
+        if (photos && photo_path(colour)) {
+            if (Error e = photos(colour, fabric); !e.empty())
+                return where + e;
+        } else if (auto rgb = read_colour(colour)) {
+            fabric.colour = *rgb;
+        } else {
             return where + colour_problem(colour);
+        }
         while (words >> word)
             name += (name.empty() ? "" : " ") + word;
         if (!printable(name))
             return where + "the name of pattern " + first + " is not UTF-8 text";
         if (!seen.insert(pattern).second)
             return where + "pattern " + first + " is given a second time";
-        read[pattern] = Fabric{*rgb, name};
+        fabric.name = name;
+        read[pattern] = fabric;
     }
     fabrics = read;
     return "";
@@ -534,6 +597,7 @@ Error read_colours(const std::string &list, Fabrics &fabrics)
         if (!seen.insert(pattern).second)
             return "pattern " + std::to_string(pattern) + " is in the colour list twice";
         read[pattern].colour = *rgb;
+        read[pattern].photo.clear();
     }
     fabrics = read;
     return "";
@@ -567,12 +631,18 @@ Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options)
     if (plan.empty())
         return Drawing{"", "", "the plan has no blocks"};
     Touches touches(plan);
-    for (const auto &given : fabrics)
+    for (const auto &given : fabrics) {
         if (!std::binary_search(touches.patterns.begin(), touches.patterns.end(), given.first))
             return Drawing{"", "",
                            "pattern " + std::to_string(given.first) + " is given a colour but is not in the plan"};
+        if (!given.second.photo.empty() && !photo_uri(given.second.photo))
+            return Drawing{"", "",
+                           "the photo of pattern " + std::to_string(given.first) +
+                               " is not a data URI of a JPEG or PNG in base64"};
+    }
     std::vector<Look> looks = choose_looks(touches, fabrics);
     Legend key(plan, fabrics);
+    bool photos = std::any_of(looks.begin(), looks.end(), [](const Look &l) { return !l.photo.empty(); });
     int rows = (int)plan.size(), cols = (int)plan[0].size();
     int width = 2 * margin + std::max(cols * cell, key.width());
     int height = 2 * margin + rows * cell + 20 + key.height();
@@ -582,9 +652,11 @@ Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options)
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << number(width * mm) << "mm\" height=\""
         << number(height * mm) << "mm\" viewBox=\"0 0 " << width << " " << height
-        << "\" font-family=\"sans-serif\">\n"
-        << "<title>Quilt plan, " << rows << " x " << cols << " blocks</title>\n"
-        << "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
+        << "\" font-family=\"sans-serif\"" << (photos ? " xmlns:xlink=\"http://www.w3.org/1999/xlink\"" : "")
+        << ">\n<title>Quilt plan, " << rows << " x " << cols << " blocks</title>\n";
+    if (photos)
+        photo_defs(svg, touches, looks, fabrics);
+    svg << "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
     for (int r = 0; r < rows; r++)
         for (int c = 0; c < cols; c++)
             if (plan[r][c] == no_block)

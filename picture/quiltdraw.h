@@ -3,6 +3,7 @@
 #ifndef QUILTDRAW_H
 #define QUILTDRAW_H
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -20,8 +21,9 @@ using Plan = std::vector<std::vector<int>>;
 inline constexpr int no_block = 0;
 
 struct Fabric {
-    Rgb colour;
-    std::string name;  // may be empty
+    Rgb colour;         // with a photo, the photo's average colour
+    std::string name;   // may be empty
+    std::string photo;  // empty, or a square photo as a data URI, a JPEG or PNG in base64
 };
 
 using Fabrics = std::map<int, Fabric>;  // by pattern number
@@ -43,11 +45,20 @@ struct Drawing {
 // holds no block, two blanks; a blank follows every cell, but the last of a row may lack it.
 Error read_plan(const std::string &text, Plan &plan);
 
+// Reads the photo that a fabrics file names into a fabric: its photo and its colour.
+using PhotoReader = std::function<Error(const std::string &path, Fabric &fabric)>;
+
+// Whether a word of a fabrics file in place of a colour names a photo: it is no colour, and it
+// ends in .png, .jpg or .jpeg (in any case) or holds a '/'.
+bool photo_path(const std::string &word);
+
 // Lines "NUMBER COLOUR NAME", the name optional ("1 navy Navy batik"); blank lines and lines that
 // start with '#' are skipped. Adds to fabrics, replacing what they held for the same patterns.
-Error read_fabrics(const std::string &text, Fabrics &fabrics);
+// With photos, a photo's path may stand in place of the colour ("3 photos/moss.jpg Moss batik").
+Error read_fabrics(const std::string &text, Fabrics &fabrics, const PhotoReader &photos = nullptr);
 
-// "1=navy,2=#C04000,3=#fc0": sets those patterns' colours and keeps any names they have.
+// "1=navy,2=#C04000,3=#fc0": sets those patterns' colours in place of any photos, and keeps any
+// names they have.
 Error read_colours(const std::string &list, Fabrics &fabrics);
 
 // "30mm", "3cm" or "1.5in".
@@ -55,7 +66,8 @@ Error read_block_size(const std::string &text, Options &options);
 
 // The picture: a square per block in its pattern's fill, the number inside, an empty square
 // for a cell without a block, and a legend. Given colours are kept; the other patterns get colours
-// such that no two touching blocks share one.
+// such that no two touching blocks share one. A fabric's photo is embedded once and fills its
+// pattern's blocks and its legend swatch, with the number on a label in the photo's colour.
 Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options);
 
 // All of the above from text alone, for a caller such as a web page: the plan, a fabrics file's

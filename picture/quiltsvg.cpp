@@ -7,6 +7,7 @@
 #include <string>
 
 #include "quiltdraw.h"
+#include "quiltphoto.h"
 
 namespace {
 
@@ -17,7 +18,9 @@ const char *const usage =
     "its number inside, and a legend with each pattern's name and count of blocks. No two\n"
     "touching blocks share a colour unless the quilter's own colours make them. A cell without\n"
     "a block, two blanks in the grid, is an empty square.\n"
-    "  -f FABRICS  a file of lines \"NUMBER COLOUR NAME\", such as \"1 navy Navy batik\"\n"
+    "  -f FABRICS  a file of lines \"NUMBER COLOUR NAME\", such as \"1 navy Navy batik\"; a PNG or\n"
+    "              JPEG photo may stand for the colour (\"3 photos/moss.jpg Moss batik\"), its path\n"
+    "              from the file's folder down, ending in .png, .jpg or .jpeg or holding a /\n"
     "  -c LIST     pattern colours, such as 1=navy,2=#C04000,3=#fc0\n"
     "  COLOUR is a CSS colour name, #RGB or #RRGGBB; -c after -f changes the colours it gave\n"
     "  -s SIZE     the side of a block on paper, such as 30mm, 3cm or 1.5in; without it the\n"
@@ -50,6 +53,25 @@ std::string file_text(const std::string &path, const std::string &what)
     if (!text)
         throw Failure{"cannot read " + what + path};
     return *text;
+}
+
+// Whether a photo's path stays inside the fabrics file's folder: not absolute, and no "..", so that
+// a fabrics file from someone else cannot have other pictures of this machine embedded.
+bool inside(const std::string &path)
+{
+    return path[0] != '/' && ("/" + path + "/").find("/../") == std::string::npos;
+}
+
+// The photos of a fabrics file, their paths taken from the file's folder.
+quiltdraw::PhotoReader photos_beside(const std::string &fabrics_path)
+{
+    size_t slash = fabrics_path.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : fabrics_path.substr(0, slash + 1);
+    return [folder](const std::string &path, quiltdraw::Fabric &fabric) {
+        if (!inside(path))
+            return "photo " + path + " is outside the fabrics file's folder (give a path from that folder down)";
+        return quiltdraw::read_photo(folder + path, fabric);
+    };
 }
 
 void check(const quiltdraw::Error &e, const std::string &where = "")
@@ -87,7 +109,8 @@ Command read_command(int argc, char **argv)
             throw Failure{"option " + arg + " needs a value"};
         std::string value = argv[++i];
         if (arg == "-f")
-            check(quiltdraw::read_fabrics(file_text(value, "fabrics file "), command.fabrics), value + ": ");
+            check(quiltdraw::read_fabrics(file_text(value, "fabrics file "), command.fabrics, photos_beside(value)),
+                  value + ": ");
         else if (arg == "-c")
             check(quiltdraw::read_colours(value, command.fabrics), "-c: ");
         else

@@ -85,4 +85,50 @@ TEST(Read, TakesTwoBlanksForACellWithoutABlock)
     }
 }
 
+// In a fabrics file, a word that is no colour names a photo when it ends as an image file does or
+// holds a '/'; the reader gets it as written, and its error comes back on the fabric's line.
+TEST(Read, TakesPhotosInPlaceOfColours)
+{
+    const struct {
+        const char *word;
+        bool photo;
+    } words[] = {{"photos/moss.jpg", true}, {"MOSS.JPEG", true}, {"moss.png", true}, {"stash/moss", true},
+                 {"navy", false}, {"#fc0", false}, {"moss", false}, {".png", false}, {"moss.gif", false}};
+    for (const auto &w : words) {
+        std::vector<std::string> asked;
+        auto reader = [&](const std::string &path, quiltdraw::Fabric &fabric) {
+            asked.push_back(path);
+            fabric.colour = quiltdraw::Rgb{1, 2, 3};
+            fabric.photo = "data:image/png;base64,AAAA";
+            return quiltdraw::Error();
+        };
+        quiltdraw::Fabrics fabrics;
+        quiltdraw::Error e = quiltdraw::read_fabrics(std::string("4 ") + w.word + " Moss batik\n", fabrics, reader);
+        EXPECT_EQ(asked, w.photo ? std::vector<std::string>{w.word} : std::vector<std::string>{}) << w.word;
+        EXPECT_EQ(e.empty(), w.photo || quiltdraw::read_colour(w.word).has_value()) << w.word << ": " << e;
+        if (w.photo) {
+            EXPECT_EQ(fabrics[4].name, "Moss batik");
+            EXPECT_EQ(fabrics[4].photo, "data:image/png;base64,AAAA");
+            EXPECT_TRUE(fabrics[4].colour == (quiltdraw::Rgb{1, 2, 3}));
+        }
+    }
+    quiltdraw::Fabrics fabrics;
+    auto refuse = [](const std::string &path, quiltdraw::Fabric &) { return "photo " + path + " is not a PNG"; };
+    EXPECT_EQ(quiltdraw::read_fabrics("1 navy\n2 a.png\n", fabrics, refuse), "line 2: photo a.png is not a PNG");
+    EXPECT_TRUE(fabrics.empty());
+    // without a reader, as in the page, a path is a bad colour
+    EXPECT_NE(quiltdraw::read_fabrics("2 a.png\n", fabrics).find("unknown colour name \"a.png\""), std::string::npos);
+}
+
+// A colour given with -c after a photo puts the colour in the photo's place.
+TEST(Read, PutsAColourInPlaceOfAPhoto)
+{
+    quiltdraw::Fabrics fabrics{{1, quiltdraw::Fabric{{1, 2, 3}, "Moss", "data:image/png;base64,AAAA"}}};
+    ASSERT_EQ(quiltdraw::read_colours("1=navy", fabrics), "");
+    EXPECT_EQ(fabrics[1].photo, "");
+    EXPECT_EQ(fabrics[1].name, "Moss");
+    quiltdraw::Drawing d = quiltdraw::draw({{1, 2}}, fabrics, {});
+    EXPECT_EQ(d.svg.find("<image"), std::string::npos);
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <malloc.h>
 #endif
 #include <stdlib.h>
+#include <map>
 #include <string>
 #include "../engine/quilt.h"
 #include "../picture/quiltdraw.h"
@@ -16,6 +17,7 @@ namespace {
 
 quiltdraw::Drawing drawn;  // the last picture, until the page has read it
 std::string colour;
+std::map<int, std::string> photos;  // by pattern, for the next picture
 
 // Puts the holes and the blocks placed by hand into quilt and pins them, counting the blocks off
 // their patterns' pieces in left: the cells that hold a block.
@@ -92,6 +94,20 @@ int settle(int *quilt, signed char *pinned, int *left, const int *pieces, int pa
     return status;
 }
 
+// The photos given since the last picture, into the fabrics that give their colours.
+quiltdraw::Error add_photos(quiltdraw::Fabrics &given)
+{
+    for (const auto &[pattern, uri] : photos) {
+        auto fabric = given.find(pattern);
+        if (uri.empty())
+            return "not enough memory for the photo of pattern " + std::to_string(pattern);
+        if (fabric == given.end())
+            return "the photo of pattern " + std::to_string(pattern) + " comes without its colour";
+        fabric->second.photo = uri;
+    }
+    return "";
+}
+
 }  // namespace
 
 extern "C" {
@@ -156,6 +172,11 @@ const char *palettecolour(int n)
     return colour.c_str();
 }
 
+void photo(int pattern, const char *uri)
+{
+    photos[pattern] = uri != NULL ? uri : "";
+}
+
 int picture(const int *cells, int height, int width, const char *fabrics)
 {
     quiltdraw::Plan grid((size_t)height, std::vector<int>((size_t)width));
@@ -163,16 +184,18 @@ int picture(const int *cells, int height, int width, const char *fabrics)
     int r, c;
 
     drawn = quiltdraw::Drawing();
-    if (height == 0 || width == 0) {
+    if (height == 0 || width == 0)
         drawn.error = "a quilt without blocks has no picture";
-        return 0;
-    }
     for (r = 0; r < height; r++)
         for (c = 0; c < width; c++)
             grid[(size_t)r][(size_t)c] = cells[r * width + c];
-    drawn.error = quiltdraw::read_fabrics(fabrics, given);
+    if (drawn.error.empty())
+        drawn.error = quiltdraw::read_fabrics(fabrics, given);
+    if (drawn.error.empty())
+        drawn.error = add_photos(given);
     if (drawn.error.empty())
         drawn = quiltdraw::draw(grid, given, quiltdraw::Options());
+    photos.clear();
     return drawn.error.empty();
 }
 

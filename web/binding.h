@@ -37,9 +37,15 @@ int planunder(int height, int width, const int *pieces, int patterns, unsigned s
    "#RRGGBB", or "" past the palette. */
 const char *palettecolour(int n);
 
+/* Gives a pattern a photo for the next picture: a square photo, scaled already, as a data URI
+   ("data:image/jpeg;base64,..." or "data:image/png;base64,..."), whose average colour the
+   fabrics give as the pattern's colour; NULL for a photo that the caller had no room for. */
+void photo(int pattern, const char *uri);
+
 /* Draws the plan of height x width cells, pattern numbers from 1 in row order, with the fabrics
-   given as lines "NUMBER COLOUR NAME": 1 with the SVG in drawing(0) and any warning in drawing(1),
-   or 0 with the error in drawing(2). */
+   given as lines "NUMBER COLOUR NAME" and the photos given since the last picture: 1 with the SVG
+   in drawing(0) and any warning in drawing(1), or 0 with the error in drawing(2), such as a
+   photo that is no data URI of a JPEG or PNG in base64. Forgets the photos. */
 int picture(const int *cells, int height, int width, const char *fabrics);
 
 /* A part of the last picture: 0 the SVG, 1 the warning, 2 the error. */

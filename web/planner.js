@@ -188,13 +188,28 @@ var QuiltPlanner = (function () {
         return kept;
     }
 
+    // Hands the fabrics' photos to the engine for the next picture, which checks them: each a
+    // data URI of a square JPEG or PNG, or none (undefined, null or ''). A photo that finds no
+    // room goes as nothing, which the picture reports.
+    function putPhotos(e, fabrics) {
+        fabrics.forEach(function (f) {
+            if (f.photo === undefined || f.photo === null || f.photo === '')
+                return;
+            var uri = String(f.photo), bytes = e.lengthBytesUTF8(uri) + 1, at = e._malloc(bytes);
+            if (at !== 0)
+                e.stringToUTF8(uri, at, bytes);
+            e._photo(f.pattern, at);
+            e._free(at);
+        });
+    }
+
     function refused(error) {
         return {svg: '', warning: '', error: error};
     }
 
     // quiltsvg's picture of a plan (rows of pattern numbers, 0 in a cell without a block) with the
-    // fabrics given for some of its patterns, [{pattern, colour, name}]: {svg, warning, error}, svg
-    // '' when error is set. A grid or fabrics that the picture cannot take are refused with the
+    // fabrics given for some of its patterns, [{pattern, colour, name, photo}], photo optional, with
+    // colour then its average colour: {svg, warning, error}, svg '' when error is set. A grid or fabrics that the picture cannot take are refused with the
     // error alone. Only the fabrics of patterns in the plan go to the drawing, the other patterns
     // cannot show; its errors name a fabric by its place in the list given.
     Planner.prototype.picture = function (grid, fabrics) {
@@ -209,6 +224,7 @@ var QuiltPlanner = (function () {
         for (r = 0; r < h; r++)
             e.HEAP32.set(grid[r], (cells >> 2) + r * w);
         e.stringToUTF8(text, words, bytes);
+        putPhotos(e, kept.map(function (k) { return fabrics[k]; }));
         e._picture(cells, h, w, words);
         e._free(cells);
         return {svg: e.UTF8ToString(e._drawing(0)), warning: e.UTF8ToString(e._drawing(1)),
