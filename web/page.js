@@ -395,12 +395,12 @@
     }
 
     // The colours of the patterns in the legend of a picture's SVG text, by pattern number: the
-    // fill of the last square before each "Pattern N".
+    // fill of the last square before each "Pattern N", '' where that square shows a photo.
     function legendOf(svg) {
-        var colours = {}, last = '', m, found = /<rect [^>]*fill="(#[0-9A-Fa-f]{6})"|>Pattern (\d+)[,:]/g;
+        var colours = {}, last = '', m, found = /<rect [^>]*fill="(#[0-9A-Fa-f]{6}|url\([^)"]*\))"|>Pattern (\d+)[,:]/g;
         while ((m = found.exec(svg)))
             if (m[1])
-                last = m[1].toLowerCase();
+                last = m[1].charAt(0) === '#' ? m[1].toLowerCase() : '';
             else
                 colours[m[2]] = last;
         return colours;

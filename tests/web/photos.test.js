@@ -1,13 +1,15 @@
 // photos.test.js: the quilter's fabric photos in Debian's chromium, by labels and roles: a photo
 // given to a pattern (chosen or dropped on its row), shown in its row, kept for the next visit and
 // following its pattern; bad pictures refused at their field; the quilt saved as a file and opened
-// in another browser; and the offer to make a family of two patterns that look alike.
+// in another browser; the photos on the wall and in the downloaded SVG, read back through
+// rsvg-convert; and the offer to make a family of two patterns that look alike.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const {execFileSync} = require('child_process');
 const {launch, serve, fileURL, open, planButton, describe, answered} = require('./browser.js');
 const {png} = require('./images.js');
 
@@ -91,6 +93,29 @@ function near(rgb, expected, within = 24) {
     return rgb.every((v, k) => Math.abs(v - expected[k]) <= within);
 }
 
+// The downloaded SVG drawn by rsvg-convert and read back in the page: for each block of the first
+// row, its fill as the SVG gives it ('#rrggbb' or 'url(#photo-N)') and the drawn colour near its
+// top right corner.
+async function drawnBlocks(page, svgFile) {
+    const svg = fs.readFileSync(svgFile, 'utf8'), width = 600;
+    const box = /viewBox="0 0 ([\d.]+) /.exec(svg), scale = width / Number(box[1]);
+    const blocks = [...svg.matchAll(/<rect x="([\d.]+)" y="([\d.]+)" width="([\d.]+)" height="[\d.]+" fill="([^"]+)"/g)]
+        .map((m) => ({x: Number(m[1]), y: Number(m[2]), side: Number(m[3]), fill: m[4]}))
+        .filter((b, k, all) => b.y === all[0].y && b.side === all[0].side);
+    const drawn = execFileSync('rsvg-convert', ['-w', String(width), '-b', 'white', svgFile]);
+    const colours = await page.evaluate(async ({bytes, points}) => {
+        const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], {type: 'image/png'}));
+        const canvas = document.createElement('canvas');
+        canvas.width = bitmap.width;
+        canvas.height = bitmap.height;
+        const g = canvas.getContext('2d');
+        g.drawImage(bitmap, 0, 0);
+        return points.map(([x, y]) => Array.from(g.getImageData(x, y, 1, 1).data.slice(0, 3)));
+    }, {bytes: Array.from(drawn), points: blocks.map((b) => [Math.round((b.x + 0.8 * b.side) * scale),
+                                                               Math.round((b.y + 0.2 * b.side) * scale)])});
+    return blocks.map((b, k) => ({fill: b.fill, drawn: colours[k]}));
+}
+
 // Everything the form holds, the photos' data URIs included.
 async function formOf(page) {
     return page.evaluate(() => ({
@@ -132,10 +157,10 @@ test('fabric photos', async (t) => {
             });
         }
 
-        await t.test('photos follow their patterns when one is removed, and fill their blocks on the wall', async () => {
-            const context = await browser.newContext();
+        await t.test('photos follow their patterns when one is removed, and fill their blocks on the wall and in the picture', async () => {
+            const context = await browser.newContext({acceptDownloads: true});
             const page = await open(context, fileURL());
-            await describe(page, {height: 1, width: 4, pieces: [2, 2, 2]});
+            await describe(page, {height: 1, width: 6, pieces: [2, 2, 2, 2]});
             await givePhoto(page, 1, image('wide.png', WIDE));
             // the third by dropping its file on the row
             const dropped = await page.evaluateHandle((bytes) => {
@@ -167,6 +192,22 @@ test('fabric photos', async (t) => {
                 for (let tries = 0; tries < 50 && !near(shown = await wallPixel(page, n), colour); tries++)
                     await page.waitForTimeout(100);
                 assert.ok(near(shown, colour), `a block of pattern ${n} shows ${shown}`);
+            }
+            // the downloaded SVG embeds each photo once, and its blocks show it; the third
+            // pattern's blocks show their flat colour
+            const [download] = await Promise.all([page.waitForEvent('download'),
+                page.getByRole('button', {name: 'Download SVG'}).click()]);
+            const file = path.join(folder, 'photos.svg');
+            await download.saveAs(file);
+            const svg = fs.readFileSync(file, 'utf8');
+            assert.strictEqual(svg.match(/<image /g).length, 2);
+            const expected = {'url(#photo-1)': [0, 40, 200], 'url(#photo-2)': [20, 160, 60]};
+            const blocks = await drawnBlocks(page, file);
+            assert.deepStrictEqual([...new Set(blocks.map((b) => b.fill.startsWith('url') ? b.fill : 'colour'))].sort(),
+                ['colour', 'url(#photo-1)', 'url(#photo-2)']);
+            for (const b of blocks) {
+                const colour = expected[b.fill] || [1, 3, 5].map((k) => parseInt(b.fill.slice(k, k + 2), 16));
+                assert.ok(near(b.drawn, colour), `a block filled ${b.fill} is drawn ${b.drawn}`);
             }
             await context.close();
         });
