@@ -197,13 +197,14 @@ test('the rules in the form', async (t) => {
             const grid = await textGrid(page);
             assert.deepStrictEqual(problems(grid, d), []);
             const address = page.url();
-            assert.match(address, /&d=2&f=\+Moss&f=&f=moss(&f=){9}&x=1%2C1%2C1%2C1&x=1%2C8%2C1%2C8&x=8%2C1%2C8%2C1&x=8%2C8%2C8%2C8&n=\d+$/);
+            assert.match(address, /&d=2&f=\+Moss&f=&f=moss(&f=){9}&x=1%2C1%2C1%2C1&x=1%2C8%2C1%2C8&x=8%2C1%2C8%2C1&x=8%2C8%2C8%2C8&n=\d+&g=[\w-]+$/);
             await page.close();
 
             for (const url of [address, fileURL()]) {
                 const again = await open(context, url);
+                // the address holds the wall too, and gives it back as it was
                 if (url === address)
-                    assert.match(await answered(again), /^Planned/);
+                    assert.strictEqual(await answered(again), 'The wall as it was left.');
                 assert.strictEqual(await again.getByLabel('Blocks between twins').inputValue(), '2', url);
                 assert.strictEqual(await again.getByLabel('Family of pattern 1', {exact: true}).inputValue(), ' Moss', url);
                 assert.strictEqual(await again.getByLabel('Family of pattern 3', {exact: true}).inputValue(), 'moss', url);
@@ -263,7 +264,7 @@ test('the rules in the form', async (t) => {
             await page.getByRole('checkbox', {name: 'Row 4 sewn'}).uncheck();
             await page.getByRole('checkbox', {name: 'Row 3 sewn'}).check();
             await page.reload();
-            assert.match(await answered(page), /^Planned/);
+            assert.strictEqual(await answered(page), 'The wall as it was left.');
             assert.deepStrictEqual(await ticked(page), [false, true, true, false]);
             // a new fabric name keeps the ticks; another plan starts unticked, and the first comes back ticked
             await page.getByLabel('Fabric of pattern 2', {exact: true}).fill('Rust');
@@ -287,6 +288,8 @@ test('the rules in the form', async (t) => {
                 page.getByLabel('Height'), page.getByLabel('The plan as text')])
                 assert.ok(await hidden.isHidden());
             await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
+            // the page draws the picture onto the paper as each print begins
+            await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
             assert.ok(await page.locator('#picture').isVisible());
             assert.ok(await rows.nth(3).isHidden());
             await page.emulateMedia({media: 'screen'});
