@@ -60,35 +60,45 @@ var QuiltSew = (function () {
         save([[plan, ticks]].concat(kept.filter(function (e) { return e[0] !== plan; })));
     }
 
-    function rowItem(plan, row, r, names, ticks) {
+    function rowItem(plan, row, r, words, ticks) {
         var li = document.createElement('li'), label = document.createElement('label');
         var box = document.createElement('input'), hidden = document.createElement('span');
-        var words = document.createElement('span');
-        words.className = 'blocks';
-        words.textContent = 'Row ' + (r + 1) + ': ' + rowText(row, names);
+        var blocks = document.createElement('span');
+        blocks.className = 'blocks';
+        blocks.textContent = words;
         box.type = 'checkbox';
         box.checked = ticks[r] === fingerprint(row);
         box.addEventListener('change', function () { tick(plan, r, row, box.checked); });
         hidden.className = 'hidden-label';
         hidden.textContent = 'Row ' + (r + 1) + ' ';
         label.append(box, hidden, 'sewn');
-        li.append(words, ' ', label);
+        li.append(blocks, ' ', label);
         return li;
     }
 
     // Shows the rows of grid (rows of pattern numbers, 0 for a cell without a block) in element,
     // in place of any shown before, with names[p - 1] the fabric of pattern p ('' for none) and the
-    // ticks kept for plan, a name of the plan that the page gives.
+    // ticks kept for plan, a name of the plan that the page gives. The rows of the same plan that
+    // read as before stay as they are, so that a swap on a large wall renews two rows, not all.
     function show(element, grid, names, plan) {
-        var list = document.createElement('ol'), ticks = ticksOf(load(), plan), old = element.querySelector('.sew-rows');
-        list.className = 'sew-rows';
+        var list = element.querySelector('.sew-rows'), ticks = ticksOf(load(), plan), fresh;
+        if (!list || list.dataset.plan !== plan || list.children.length !== grid.length) {
+            fresh = document.createElement('ol');
+            fresh.className = 'sew-rows';
+            fresh.dataset.plan = plan;
+            if (list)
+                list.replaceWith(fresh);
+            else
+                element.appendChild(fresh);
+            list = fresh;
+        }
         grid.forEach(function (row, r) {
-            list.appendChild(rowItem(plan, row, r, names, ticks));
+            var words = 'Row ' + (r + 1) + ': ' + rowText(row, names), old = list.children[r];
+            if (!old)
+                list.appendChild(rowItem(plan, row, r, words, ticks));
+            else if (old.querySelector('.blocks').textContent !== words)
+                list.replaceChild(rowItem(plan, row, r, words, ticks), old);
         });
-        if (old)
-            old.replaceWith(list);
-        else
-            element.appendChild(list);
     }
 
     // Prints the rows alone: the page's print styles show only them while the body says so.

@@ -266,6 +266,23 @@ test('the rules in the form', async (t) => {
             await page.reload();
             assert.strictEqual(await answered(page), 'The wall as it was left.');
             assert.deepStrictEqual(await ticked(page), [false, true, true, false]);
+            // a swap on the wall renews the rows it changes, whose ticks then no longer hold; Undo
+            // gives back the rows as they were ticked
+            const cell = (r, c) => page.getByRole('gridcell', {name: new RegExp(`^Row ${r}, column ${c}: pattern`)});
+            const before = await rows.locator('.blocks').allTextContents();
+            await cell(1, 1).click();
+            await cell(3, 5).click();
+            const swapped = await textGrid(page);
+            assert.strictEqual(await rows.locator('.blocks').first().textContent(),
+                `Row 1: ${swapped[0].map((p) => [p, names[p - 1]].filter(Boolean).join(' ')).join(', ')}`);
+            const after = await rows.locator('.blocks').allTextContents();
+            assert.deepStrictEqual([after[1], after[3]], [before[1], before[3]]);
+            assert.notStrictEqual(after[2], before[2]);
+            assert.deepStrictEqual(await ticked(page), [false, true, false, false]);
+            await page.getByRole('button', {name: 'Undo'}).click();
+            await page.waitForFunction((rows) => Array.from(document.querySelectorAll('.sew-rows .blocks'),
+                (b) => b.textContent).join('\n') === rows, before.join('\n'));
+            assert.deepStrictEqual(await ticked(page), [false, true, true, false]);
             // a new fabric name keeps the ticks; another plan starts unticked, and the first comes back ticked
             await page.getByLabel('Fabric of pattern 2', {exact: true}).fill('Rust');
             await page.getByLabel('Fabric of pattern 2', {exact: true}).press('Tab');
