@@ -1,8 +1,8 @@
 // photos.test.js: the quilter's fabric photos in Debian's chromium, by labels and roles: a photo
 // given to a pattern (chosen or dropped on its row), shown in its row, kept for the next visit and
 // following its pattern; bad pictures refused at their field; the quilt saved as a file and opened
-// in another browser; the photos on the wall and in the downloaded SVG, read back through
-// rsvg-convert; and the offer to make a family of two patterns that look alike.
+// in another browser; the photos on the wall and in the downloaded SVG, read back as rsvg-convert
+// and chromium draw it; and the offer to make a family of two patterns that look alike.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -93,27 +93,35 @@ function near(rgb, expected, within = 24) {
     return rgb.every((v, k) => Math.abs(v - expected[k]) <= within);
 }
 
-// The downloaded SVG drawn by rsvg-convert and read back in the page: for each block of the first
-// row, its fill as the SVG gives it ('#rrggbb' or 'url(#photo-N)') and the drawn colour near its
-// top right corner.
+// The downloaded SVG drawn by rsvg-convert and by chromium, each read back in the page: for each
+// block of the first row, its fill as the SVG gives it ('#rrggbb' or 'url(#photo-N)') and the
+// colours that each drew near its top right corner.
 async function drawnBlocks(page, svgFile) {
     const svg = fs.readFileSync(svgFile, 'utf8'), width = 600;
-    const box = /viewBox="0 0 ([\d.]+) /.exec(svg), scale = width / Number(box[1]);
+    const box = /viewBox="0 0 ([\d.]+) ([\d.]+)"/.exec(svg), scale = width / Number(box[1]);
     const blocks = [...svg.matchAll(/<rect x="([\d.]+)" y="([\d.]+)" width="([\d.]+)" height="[\d.]+" fill="([^"]+)"/g)]
         .map((m) => ({x: Number(m[1]), y: Number(m[2]), side: Number(m[3]), fill: m[4]}))
         .filter((b, k, all) => b.y === all[0].y && b.side === all[0].side);
     const drawn = execFileSync('rsvg-convert', ['-w', String(width), '-b', 'white', svgFile]);
-    const colours = await page.evaluate(async ({bytes, points}) => {
-        const bitmap = await createImageBitmap(new Blob([new Uint8Array(bytes)], {type: 'image/png'}));
-        const canvas = document.createElement('canvas');
-        canvas.width = bitmap.width;
-        canvas.height = bitmap.height;
-        const g = canvas.getContext('2d');
-        g.drawImage(bitmap, 0, 0);
-        return points.map(([x, y]) => Array.from(g.getImageData(x, y, 1, 1).data.slice(0, 3)));
-    }, {bytes: Array.from(drawn), points: blocks.map((b) => [Math.round((b.x + 0.8 * b.side) * scale),
-                                                               Math.round((b.y + 0.2 * b.side) * scale)])});
-    return blocks.map((b, k) => ({fill: b.fill, drawn: colours[k]}));
+    const colours = await page.evaluate(async ({bytes, svg, size, points}) => {
+        const read = (picture) => {
+            const canvas = document.createElement('canvas');
+            canvas.width = size[0];
+            canvas.height = size[1];
+            const g = canvas.getContext('2d');
+            g.fillStyle = '#ffffff';
+            g.fillRect(0, 0, size[0], size[1]);
+            g.drawImage(picture, 0, 0, size[0], size[1]);
+            return points.map(([x, y]) => Array.from(g.getImageData(x, y, 1, 1).data.slice(0, 3)));
+        };
+        const image = new Image();
+        image.src = URL.createObjectURL(new Blob([svg], {type: 'image/svg+xml'}));
+        await image.decode();
+        return {rsvg: read(await createImageBitmap(new Blob([new Uint8Array(bytes)], {type: 'image/png'}))),
+                chromium: read(image)};
+    }, {bytes: Array.from(drawn), svg, size: [width, Math.round(Number(box[2]) * scale)],
+        points: blocks.map((b) => [Math.round((b.x + 0.8 * b.side) * scale), Math.round((b.y + 0.2 * b.side) * scale)])});
+    return blocks.map((b, k) => ({fill: b.fill, rsvg: colours.rsvg[k], chromium: colours.chromium[k]}));
 }
 
 // Everything the form holds, the photos' data URIs included.
@@ -193,8 +201,8 @@ test('fabric photos', async (t) => {
                     await page.waitForTimeout(100);
                 assert.ok(near(shown, colour), `a block of pattern ${n} shows ${shown}`);
             }
-            // the downloaded SVG embeds each photo once, and its blocks show it; the third
-            // pattern's blocks show their flat colour
+            // the downloaded SVG embeds each photo once, and its blocks show it, drawn by rsvg-convert
+            // and by chromium alike; the third pattern's blocks show their flat colour
             const [download] = await Promise.all([page.waitForEvent('download'),
                 page.getByRole('button', {name: 'Download SVG'}).click()]);
             const file = path.join(folder, 'photos.svg');
@@ -207,7 +215,8 @@ test('fabric photos', async (t) => {
                 ['colour', 'url(#photo-1)', 'url(#photo-2)']);
             for (const b of blocks) {
                 const colour = expected[b.fill] || [1, 3, 5].map((k) => parseInt(b.fill.slice(k, k + 2), 16));
-                assert.ok(near(b.drawn, colour), `a block filled ${b.fill} is drawn ${b.drawn}`);
+                for (const by of ['rsvg', 'chromium'])
+                    assert.ok(near(b[by], colour), `a block filled ${b.fill} is drawn ${b[by]} by ${by}`);
             }
             await context.close();
         });
