@@ -65,7 +65,7 @@ int classesof(struct classes *k, const int *quilt, const int *blocks, int patter
     }
     for (c = 0; c < size; c++)
         k->cell[c] = !pinnedcell(r, c) ? FREE : quilt[c] == HOLE ? HOLE : k->of[quilt[c]];
-    layoutof(&k->layout, size, width, r == NULL ? 1 : r->distance, k->cell);
+    layoutof(&k->layout, r == NULL ? SQUARE : r->layout, size, width, r == NULL ? 1 : r->distance, k->cell);
     return 1;
 }
 

@@ -2,8 +2,9 @@
    of each other as a king moves. Holes hold no block and touch nothing. */
 #include "layout.h"
 
-void layoutof(struct layout *l, int size, int width, int distance, const int *cell)
+void layoutof(struct layout *l, int kind, int size, int width, int distance, const int *cell)
 {
+    l->kind = kind;
     l->size = size;
     l->width = width;
     l->height = width > 0 ? size / width : 0;
@@ -50,4 +51,28 @@ int touch(const struct layout *l, int a, int b)
 int side(const struct layout *l)
 {
     return l->distance + 1;
+}
+
+int splitsof(const struct layout *l)
+{
+    return side(l) * side(l);
+}
+
+int groupsof(const struct layout *l, int s)
+{
+    int d = side(l), down = s / d, across = s % d;
+
+    return (l->height + down + d - 1) / d * ((l->width + across + d - 1) / d);
+}
+
+int groupof(const struct layout *l, int s, int c)
+{
+    int d = side(l), down = s / d, across = s % d;
+
+    return (c / l->width + down) / d * ((l->width + across + d - 1) / d) + (c % l->width + across) / d;
+}
+
+int groupmost(const struct layout *l)
+{
+    return side(l) * side(l);
 }

@@ -13,15 +13,17 @@
 #define FREE (-2)
 
 struct layout {
+    int kind;                   /* the setting: SQUARE, OFFSETROWS, ... (quilt.h) */
     int size, width, height;
     int distance;               /* twins lie more than distance apart */
     const int *cell;            /* per cell: FREE, HOLE, or the index of a block placed there for
                                    good; NULL where every cell is FREE */
 };
 
-/* The layout of a quilt of size cells, width (from 1) to a row, whose twins lie more than distance
-   (from 1) apart, with the cells held for good in cell[], or NULL for none. */
-void layoutof(struct layout *l, int size, int width, int distance, const int *cell);
+/* The layout of a quilt in setting kind of size cells, width (from 1) to a row, whose twins lie
+   more than distance (from 1) steps apart, with the cells held for good in cell[], or NULL for
+   none. */
+void layoutof(struct layout *l, int kind, int size, int width, int distance, const int *cell);
 
 /* The most cells that one cell can touch: the room that around needs. */
 int reach(const struct layout *l);
@@ -39,5 +41,17 @@ int side(const struct layout *l);
 
 /* What cell c holds for good: FREE, HOLE or an index. */
 int given(const struct layout *l, int c);
+
+/* The ways of splitting the quilt into groups of cells that all touch one another, each of which
+   takes at most one block of a pattern: splitsof(l) of them, split 0 the fixed one, anchored at
+   the top left. Split s has groupsof(l, s) groups, some of them empty; cell c, hole or not, lies
+   in group groupof(l, s, c); no group has more than groupmost(l) cells. On SQUARE, split
+   down * side + across takes the squares of side() cells a side shifted down and across by so
+   many, their group (r + down) / side * across' + (c + across) / side for the cell in row r and
+   column c, where across' = (width + across + side - 1) / side. */
+int splitsof(const struct layout *l);
+int groupsof(const struct layout *l, int s);
+int groupof(const struct layout *l, int s, int c);
+int groupmost(const struct layout *l);
 
 #endif

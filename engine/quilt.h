@@ -38,14 +38,39 @@ void unarranged(int size, int width, char *why);
    family    per pattern, its family from 1, or 0 for none: blocks of one family keep from one
              another the distance that twins keep; NULL for no families;
    pinned    per cell, 1 where the grid's block was placed by hand and never moves, or where the
-             cell holds no block (HOLE); NULL for none.
+             cell holds no block (HOLE); NULL for none;
+   layout    how the blocks are set, and so who touches whom (one of the settings below).
    The grid holds HOLE in each cell without a block; the pieces add up to the other cells. */
 #define HOLE (-1)
 struct rules {
     int distance;
     const int *family;
     const signed char *pinned;
+    int layout;
 };
+
+/* The settings. Each is a grid of size cells, width to a row; "touches" is one step.
+   SQUARE         rows of square blocks: a block touches the 8 around it, as a king moves;
+   OFFSETROWS     every second row (rows 1, 3, ...) half a block to the right: a block touches its
+                  left and right neighbours and the two above and the two below whose sides it
+                  shares, (r -+ 1, c - 1) and (r -+ 1, c) in an even row r, (r -+ 1, c) and
+                  (r -+ 1, c + 1) in an odd one;
+   HEXAGONS       hexagons with a point at the top in such rows: the neighbours of OFFSETROWS;
+   OFFSETCOLUMNS  OFFSETROWS turned: every second column half a block lower;
+   ONPOINT        squares stood on a corner: height long rows of width blocks with a short row of
+                  width - 1 between every two, its block c between blocks c and c + 1 of the long
+                  rows. The grid has 2 height - 1 rows of width cells; the last cell of each short
+                  (odd) row is no cell: the grid holds HOLE there, and the engine takes it for no
+                  cell whether or not it is pinned, never for a cell given in advance. A block
+                  touches the four whose sides it shares, in the rows next to its own, and the four
+                  at its corners: its neighbours in its row and the blocks two rows up and down.
+   Twins, and blocks of one family, lie more than distance steps apart. */
+#define SQUARE 0
+#define OFFSETROWS 1
+#define OFFSETCOLUMNS 2
+#define HEXAGONS 3
+#define ONPOINT 4
+#define SETTINGS 5
 
 /* The largest distance that the engine takes. */
 #define DISTANCEMOST 16

@@ -472,7 +472,7 @@ static struct learn *learner(struct search *s, int options)
     struct layout lay;
     int n, k;
 
-    layoutof(&lay, s->size, s->width, 1, NULL);
+    layoutof(&lay, SQUARE, s->size, s->width, 1, NULL);
     for (n = 0; n < s->patterns && s->total[s->order[n]] > 0; n++)
         s->blocked[n] = s->total[s->order[n]];
     l = learnnew(s->blocked, n, &lay, options, LEARNROOM);

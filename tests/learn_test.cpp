@@ -36,7 +36,7 @@ bool held(const Ruled &q)
 struct learn *learner(const Ruled &q, int options, wide room = LEARNROOM)
 {
     struct layout lay;
-    layoutof(&lay, q.height * q.width, q.width, q.distance, q.cells.empty() ? nullptr : q.cells.data());
+    layoutof(&lay, SQUARE, q.height * q.width, q.width, q.distance, q.cells.empty() ? nullptr : q.cells.data());
     return learnnew(q.pieces.data(), (int)q.pieces.size(), &lay, options, room);
 }
 

@@ -88,7 +88,7 @@ int main()
         std::printf("total\n");
         return 0;
     }
-    struct rules r = {(int)distance, family.data(), given ? pinned.data() : nullptr};
+    struct rules r = {(int)distance, family.data(), given ? pinned.data() : nullptr, SQUARE};
     char why[WHYSIZE];
     if (!feasibleunder(quilt.data(), pieces.data(), (int)patterns, size, (int)width, &r, why)) {
         std::printf("impossible\n%s\n", why);
