@@ -61,9 +61,11 @@ $(B)/quilt.o: $(CONSOLE) $(HEADERS)
 quilt: $(OBJECTS)
 	$(CXX) $(CXXFLAGS) -o $@ $(OBJECTS)
 
+# the picture asks the engine's layout who touches whom; the page's build has it among the engine's
 DRAWSRC = picture/quiltdraw.cpp picture/quiltcolour.cpp
-DRAWHEADERS = picture/quiltdraw.h picture/quiltcolour.h
-SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC)
+DRAWHEADERS = picture/quiltdraw.h picture/quiltcolour.h engine/layout.h engine/quilt.h engine/quiltconf.h
+DRAWENGINE = engine/layout.c
+SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC) $(DRAWENGINE)
 SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS)
 quiltsvg: $(SVGSRC) $(SVGHEADERS)
 	@sh tests/need.sh $(PHOTOTOOLS)
@@ -198,9 +200,9 @@ SMALL_OBJECTS = $(filter-out $(B)/shuffle.o,$(ENGINE_OBJECTS)) $(B)/small/shuffl
 $(B)/search_test_small: $(SMALL_OBJECTS) tests/search_test.cpp tests/literal.h tests/exhaustive.h
 	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(SMALL_OBJECTS) -lgtest -lgtest_main -pthread
 
-$(B)/draw_test: tests/draw_test.cpp $(DRAWSRC) $(DRAWHEADERS)
+$(B)/draw_test: tests/draw_test.cpp $(DRAWSRC) $(DRAWENGINE) $(DRAWHEADERS)
 	mkdir -p $(B)
-	$(CXX) $(CXXFLAGS) -o $@ tests/draw_test.cpp $(DRAWSRC) -lgtest -lgtest_main -pthread
+	$(CXX) $(CXXFLAGS) -o $@ tests/draw_test.cpp $(DRAWSRC) $(DRAWENGINE) -lgtest -lgtest_main -pthread
 
 # the engine under the quilter's rules through its C interface, for the rules' tests and the fuzzer
 $(B)/rulesplan: $(ENGINE_OBJECTS) tests/rulesplan.cpp
