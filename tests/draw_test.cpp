@@ -295,7 +295,9 @@ TEST(Draw, TitlesAndPhotosOnEverySetting)
         EXPECT_NE(d.svg.find("<title>Row 1, column 1: pattern 1, Moss &amp; fern</title>"), std::string::npos);
         EXPECT_NE(d.svg.find("<title>Row 1, column 2: pattern 2</title>"), std::string::npos);
         EXPECT_EQ(count(d.svg, std::regex("fill=\"url\\(#photo-1\\)\"")), 3u) << setting;  // two blocks, a swatch
-        EXPECT_EQ(d.svg.find("preserveAspectRatio=\"xMidYMid slice\"") != std::string::npos, setting == HEXAGONS);
+        // a hexagon's box is 2 / sqrt(3) times as tall as wide: the photo as wide as that, centred
+        EXPECT_EQ(d.svg.find("<image x=\"-0.0774\" width=\"1.1547\" height=\"1\"") != std::string::npos,
+                  setting == HEXAGONS);
     }
 }
 
