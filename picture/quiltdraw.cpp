@@ -451,7 +451,7 @@ void label(std::ostringstream &svg, int pattern, const Rgb &colour, int x, int y
 }
 
 // The end of a shape's element: its title, if it has one, inside it.
-void close(std::ostringstream &svg, const char *element, const std::string &title)
+void end_shape(std::ostringstream &svg, const char *element, const std::string &title)
 {
     if (title.empty())
         svg << "/>\n";
@@ -468,7 +468,7 @@ void block(std::ostringstream &svg, int pattern, const Look &look, int x, int y,
     std::string fill = look.photo.empty() ? hex(look.fill) : "url(#" + look.photo + ")";
     svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << s << "\" height=\"" << s << "\" fill=\""
         << fill << "\" stroke=\"#444444\" stroke-width=\"1\"";
-    close(svg, "rect", title);
+    end_shape(svg, "rect", title);
     if (look.cue & 1)
         svg << "<circle cx=\"" << x + s / 4 << "\" cy=\"" << y + s / 4 << "\" r=\"" << s / 9 << "\" fill=\"" << ink
             << "\"/>\n";
@@ -540,7 +540,7 @@ void shape_block(std::ostringstream &svg, int pattern, const Look &look, const s
     std::string fill = look.photo.empty() ? hex(look.fill) : "url(#" + look.photo + ")";
     svg << "<polygon points=\"" << points(corners) << "\" fill=\"" << fill
         << "\" stroke=\"#444444\" stroke-width=\"1\"";
-    close(svg, "polygon", title);
+    end_shape(svg, "polygon", title);
     Point m = middle(corners);
     if (look.cue & 1)
         svg << "<circle cx=\"" << coordinate(m.x - s / 4) << "\" cy=\"" << coordinate(m.y - s / 4) << "\" r=\""
