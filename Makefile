@@ -136,6 +136,7 @@ webcheck: web quilt quiltsvg $(B)/colourpairs node_modules/playwright-core/packa
 	python3 tests/web/engine.py ./quilt
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js
 	node --test tests/web/rules.test.js
+	node --test tests/web/a11y.test.js
 
 # the picture's colour distance for the page's tests, which check their own against it
 $(B)/colourpairs: tests/web/colourpairs.cpp picture/quiltcolour.cpp picture/quiltcolour.h
