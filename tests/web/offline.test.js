@@ -125,7 +125,8 @@ test('the page installed and offline', async (t) => {
             assert.ok(fetched.length >= 5 && fetched.every(([, kept]) => kept), JSON.stringify(fetched));
             assert.strictEqual(quilt.fragment, await page.evaluate(() => location.hash));
             assert.match(svg, new RegExp(`<title>Quilt plan, ${D.height} x ${D.width} blocks</title>`));
-            assert.ok(shown.grid.length === D.height);
+            assert.match(quilt.fragment, new RegExp(`[#&]n=${shown.seed}(&|$)`));
+            assert.match(quilt.fragment, /[#&]g=/);
 
             // a new visit, from the start address in the manifest, offline too
             const again = await context.newPage();
