@@ -89,6 +89,10 @@ WEB = $(B)/web
 WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/binding.o
 LIBRARY = web/describe.js web/planner.js web/worker.js web/wall.js web/colour.js web/quiltfile.js
 PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/quilt.js $(WEB)/wallview.js $(WEB)/sew.js $(WEB)/photos.js
+# what installs the page and keeps it offline: its manifest and icons, the script that registers its
+# service worker, and the worker, which keeps every other file of the page (KEPT)
+PAGE += $(WEB)/manifest.webmanifest $(WEB)/icon-192.png $(WEB)/icon-512.png $(WEB)/offline.js $(WEB)/offlineworker.js
+KEPT = $(filter-out $(WEB)/offlineworker.js,$(PAGE))
 
 web: $(PAGE)
 
@@ -120,6 +124,29 @@ $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/wallview.js $(WEB)/sew.
 	mkdir -p $(WEB)
 	cp web/$* $@
 
+$(WEB)/manifest.webmanifest $(WEB)/offline.js: $(WEB)/%: web/%
+	mkdir -p $(WEB)
+	cp web/$* $@
+
+# the page's icons: the small plan of web/icon.txt as quiltsvg draws it, cut to its blocks (5 x 5
+# of 40 units, after a margin of 10) and without their numbers, which an icon is too small for
+$(B)/icon.svg: web/icon.txt quiltsvg
+	mkdir -p $(B)
+	./quiltsvg web/icon.txt | sed -e '2s/ width="[^"]*" height="[^"]*" viewBox="[^"]*"/ viewBox="10 10 200 200"/' \
+		-e '/^<text /d' > $@
+
+$(WEB)/icon-192.png $(WEB)/icon-512.png: $(WEB)/icon-%.png: $(B)/icon.svg
+	@sh tests/need.sh rsvg-convert:librsvg2-bin
+	mkdir -p $(WEB)
+	rsvg-convert -w $* -h $* -o $@ $(B)/icon.svg
+
+# the service worker, told the files that it keeps and their hash as its version, so that a change
+# to any of them renews its cache
+$(WEB)/offlineworker.js: web/offlineworker.js $(KEPT)
+	{ echo '// offlineworker.js, made by make web: the files kept and their version, then web/offlineworker.js.'; \
+	  echo "var FILES = [$(KEPT:$(WEB)/%='%',)];"; \
+	  echo "var VERSION = '$$(cat $(KEPT) | sha256sum | cut -c1-16)';"; cat web/offlineworker.js; } > $@
+
 # Playwright for the browser tests and fast-check for the property tests, as the lock file pins
 # them; the browser is Debian's. The files in the package keep their makers' dates, hence the touch
 node_modules/playwright-core/package.json: package.json package-lock.json
@@ -138,6 +165,7 @@ webcheck: web quilt quiltsvg $(B)/colourpairs node_modules/playwright-core/packa
 	python3 tests/web/engine.py ./quilt
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js
 	node --test tests/web/rules.test.js
+	node --test tests/web/a11y.test.js tests/web/offline.test.js
 
 # the picture's colour distance for the page's tests, which check their own against it
 $(B)/colourpairs: tests/web/colourpairs.cpp picture/quiltcolour.cpp picture/quiltcolour.h

@@ -10,12 +10,20 @@ const {PAGE} = require('./library.js');
 // the browser binary itself: the wrapper script prints a warning on every start
 const CHROMIUM = ['/usr/lib/chromium/chromium', '/usr/bin/chromium'].find((f) => fs.existsSync(f));
 
+const OPTIONS = {
+    executablePath: CHROMIUM,
+    args: ['--disable-background-networking', '--disable-component-update', '--no-first-run',
+        '--disable-default-apps', '--disable-sync'],
+};
+
 function launch() {
-    return chromium.launch({
-        executablePath: CHROMIUM,
-        args: ['--disable-background-networking', '--disable-component-update', '--no-first-run',
-            '--disable-default-apps', '--disable-sync'],
-    });
+    return chromium.launch(OPTIONS);
+}
+
+// The browser with a profile of its own in folder, as a person's is (no context of its is
+// incognito, as launch's are): a promise of its one context.
+function launchProfile(folder) {
+    return chromium.launchPersistentContext(folder, OPTIONS);
 }
 
 const TYPES = {'.html': 'text/html', '.css': 'text/css', '.js': 'text/javascript', '.svg': 'image/svg+xml'};
@@ -87,4 +95,4 @@ async function shownPlan(page) {
     return {text, grid: rows.map((r) => r.trim().split(' ').map(Number)), seed: Number(number[1])};
 }
 
-module.exports = {launch, serve, fileURL, open, planButton, describe, answered, shownPlan};
+module.exports = {launch, launchProfile, serve, fileURL, open, planButton, describe, answered, shownPlan};

@@ -1,0 +1,56 @@
+// a11y.test.js: the page after a plan, checked by axe-core in Debian's chromium against WCAG 2.1 A
+// and AA, on a wide screen and on a phone, with the wall, its text and the rows to sew on show, and
+// again with a block picked up on the wall.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const {launch, fileURL, open, planButton, describe, answered} = require('./browser.js');
+
+const AXE = require.resolve('axe-core/axe.min.js');
+const TAGS = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
+
+const SCREENS = {
+    'a wide screen': {viewport: {width: 1280, height: 800}},
+    'a phone': {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true},
+};
+
+// axe's violations on the page as one line each: the rule, its impact and the elements it names.
+async function violations(page) {
+    if (!await page.evaluate(() => typeof window.axe === 'object'))
+        await page.addScriptTag({path: AXE});
+    const found = await page.evaluate((tags) => window.axe.run(document, {runOnly: {type: 'tag', values: tags}})
+        .then((r) => r.violations.map((v) => `${v.id} (${v.impact}): ${v.help}; ` +
+            v.nodes.map((n) => n.target.join(' ')).join(', '))), TAGS);
+    return found;
+}
+
+test('the page meets WCAG 2.1 A and AA after a plan', async (t) => {
+    const browser = await launch();
+    try {
+        for (const [screen, options] of Object.entries(SCREENS))
+            await t.test(`on ${screen}`, async () => {
+                const context = await browser.newContext(options);
+                const page = await open(context, fileURL());
+                await describe(page, {height: 8, width: 9, pieces: [14, 14, 14, 14, 6, 6]});
+                await page.getByLabel('Fabric of pattern 1', {exact: true}).fill('Moss batik');
+                await page.getByLabel('Family of pattern 5', {exact: true}).fill('blues');
+                await page.getByLabel('Family of pattern 6', {exact: true}).fill('blues');
+                await page.getByRole('button', {name: 'Add panel'}).click();
+                for (const [field, value] of [['First row', 4], ['First column', 4], ['Last row', 5], ['Last column', 5]])
+                    await page.getByLabel(`${field} of panel 1`, {exact: true}).fill(String(value));
+                await planButton(page).click();
+                assert.match(await answered(page), /^Planned/);
+                const wall = page.getByRole('grid', {name: /^Quilt wall/});
+                for (const shown of [wall, page.getByLabel('The plan as text'), page.getByText(/^Row 8: /)])
+                    await shown.waitFor({state: 'visible'});
+
+                assert.deepStrictEqual(await violations(page), [], 'after the plan');
+                await wall.getByRole('gridcell').first().click();
+                await page.locator('[role=gridcell][aria-selected=true]').waitFor();
+                assert.deepStrictEqual(await violations(page), [], 'with a block picked up');
+                await context.close();
+            });
+    } finally {
+        await browser.close();
+    }
+});
