@@ -26,7 +26,7 @@ TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
 	/usr/include/gtest/gtest.h:libgtest-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev \
 	xmllint:libxml2-utils rsvg-convert:librsvg2-bin mandoc:mandoc zip:zip cadical:cadical \
 	em++:emscripten node:nodejs npm:npm /usr/bin/chromium:chromium \
-	/usr/lib/python3/dist-packages/PIL/Image.py:python3-pil
+	/usr/lib/python3/dist-packages/PIL/Image.py:python3-pil /usr/include/nlohmann/json.hpp:nlohmann-json3-dev
 # the photo libraries that quiltsvg links, never the page
 PHOTOTOOLS = /usr/include/png.h:libpng-dev /usr/include/jpeglib.h:libjpeg62-turbo-dev
 PHOTOLIBS = -lpng -ljpeg
@@ -61,8 +61,8 @@ $(B)/quilt.o: $(CONSOLE) $(HEADERS)
 quilt: $(OBJECTS)
 	$(CXX) $(CXXFLAGS) -o $@ $(OBJECTS)
 
-DRAWSRC = picture/quiltdraw.cpp picture/quiltcolour.cpp
-DRAWHEADERS = picture/quiltdraw.h picture/quiltcolour.h
+DRAWSRC = picture/quiltdraw.cpp picture/quiltcolour.cpp picture/quiltcut.cpp
+DRAWHEADERS = picture/quiltdraw.h picture/quiltcolour.h picture/quiltcut.h
 SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC)
 SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS)
 quiltsvg: $(SVGSRC) $(SVGHEADERS)
@@ -84,7 +84,7 @@ QUILT.COM: $(CONSOLE) $(CORE) $(DOSCALLS) $(HEADERS)
 # the page: the engine and its binding compiled to WebAssembly, wrapped with the page's scripts into
 # quilt.js, whose one function the page calls and also hands to its worker as source
 WEB = $(B)/web
-WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/binding.o
+WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/quiltcut.o $(B)/wasm/binding.o
 LIBRARY = web/describe.js web/planner.js web/worker.js web/wall.js web/colour.js web/quiltfile.js
 PAGESCRIPTS = page.js wallview.js sew.js photos.js patterns.js bridge.js address.js filing.js
 PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/quilt.js $(PAGESCRIPTS:%=$(WEB)/%)
@@ -96,7 +96,7 @@ $(B)/wasm/%.o: engine/%.c $(HEADERS)
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -x c++ -c -o $@ $<
 
-$(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o: $(B)/wasm/%.o: picture/%.cpp $(DRAWHEADERS)
+$(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/quiltcut.o: $(B)/wasm/%.o: picture/%.cpp $(DRAWHEADERS)
 	@sh tests/need.sh em++:emscripten
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -c -o $@ picture/$*.cpp
@@ -203,6 +203,12 @@ $(B)/draw_test: tests/draw_test.cpp $(DRAWSRC) $(DRAWHEADERS)
 	mkdir -p $(B)
 	$(CXX) $(CXXFLAGS) -o $@ tests/draw_test.cpp $(DRAWSRC) -lgtest -lgtest_main -pthread
 
+# the fabric to buy against the sums worked by hand in tests/cutcases.json
+$(B)/cut_test: tests/cut_test.cpp tests/cutcases.json picture/quiltcut.cpp picture/quiltcut.h
+	mkdir -p $(B)
+	$(CXX) $(CXXFLAGS) -DCUTCASES='"tests/cutcases.json"' -o $@ tests/cut_test.cpp picture/quiltcut.cpp \
+		-lgtest -lgtest_main -pthread
+
 # the engine under the quilter's rules through its C interface, for the rules' tests and the fuzzer
 $(B)/rulesplan: $(ENGINE_OBJECTS) tests/rulesplan.cpp
 	$(CXX) $(CXXFLAGS) -o $@ tests/rulesplan.cpp $(ENGINE_OBJECTS)
@@ -228,7 +234,7 @@ lint:
 	mandoc -Tlint -Wwarning $(MANPAGES)
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small \
-	$(B)/learn_test $(B)/learn_test_san $(B)/draw_test $(B)/literal $(B)/TICKS.COM $(B)/rulesplan \
+	$(B)/learn_test $(B)/learn_test_san $(B)/draw_test $(B)/cut_test $(B)/literal $(B)/TICKS.COM $(B)/rulesplan \
 	$(B)/quiltsvg-san
 
 check: tools lint $(TESTS)
@@ -237,6 +243,7 @@ check: tools lint $(TESTS)
 	$(B)/learn_test
 	ASAN_OPTIONS=detect_leaks=1 $(B)/learn_test_san
 	$(B)/draw_test
+	$(B)/cut_test
 	python3 tests/cases.py ./quilt
 	python3 tests/golden.py ./quilt
 	ASAN_OPTIONS=detect_leaks=1 python3 tests/cases.py $(B)/quilt-san --no-limits
@@ -250,6 +257,7 @@ check: tools lint $(TESTS)
 	python3 tests/property.py QUILT.COM 4
 	python3 tests/soak.py ./quilt 300
 	python3 tests/svg.py ./quiltsvg ./quilt
+	python3 tests/cut.py ./quiltsvg
 	ASAN_OPTIONS=detect_leaks=1 /usr/bin/python3 tests/photos.py ./quiltsvg $(B)/quiltsvg-san
 	$(MAKE) webcheck
 	@echo "all tests passed"
