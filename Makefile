@@ -86,7 +86,7 @@ QUILT.COM: $(CONSOLE) $(CORE) $(DOSCALLS) $(HEADERS)
 WEB = $(B)/web
 WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/quiltcut.o $(B)/wasm/binding.o
 LIBRARY = web/describe.js web/planner.js web/worker.js web/wall.js web/colour.js web/quiltfile.js
-PAGESCRIPTS = page.js wallview.js sew.js photos.js patterns.js bridge.js address.js filing.js
+PAGESCRIPTS = page.js wallview.js sew.js photos.js patterns.js bridge.js address.js filing.js cutting.js
 PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/quilt.js $(PAGESCRIPTS:%=$(WEB)/%)
 
 web: $(PAGE)
@@ -136,7 +136,7 @@ webcheck: web quilt quiltsvg $(B)/colourpairs node_modules/playwright-core/packa
 	node --test tests/web/photos.test.js
 	python3 tests/web/engine.py ./quilt
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js
-	node --test tests/web/rules.test.js
+	node --test tests/web/rules.test.js tests/web/cuttingpage.test.js
 
 # the picture's colour distance for the page's tests, which check their own against it
 $(B)/colourpairs: tests/web/colourpairs.cpp picture/quiltcolour.cpp picture/quiltcolour.h

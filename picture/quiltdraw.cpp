@@ -514,7 +514,7 @@ struct Table {
                 natural.resize(std::max(natural.size(), cells.size()));
                 natural[i] = std::max(natural[i], (size_t)characters(cells[i]));
             }
-        size_t limit = *std::max_element(natural.begin(), natural.end());
+        size_t limit = natural.empty() ? 0 : *std::max_element(natural.begin(), natural.end());
         wrap = natural;
         for (; limit > narrowest; limit--) {
             for (size_t i = 0; i < natural.size(); i++)

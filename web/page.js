@@ -1,6 +1,7 @@
 // page.js: the planner's page wired together: the form (patterns.js) planned in a worker
-// (bridge.js), the plan as a wall of blocks with its picture, its text and its rows to sew, the
-// quilt kept in the address and the browser's memory (address.js) and saved as a file (filing.js).
+// (bridge.js), the plan as a wall of blocks with its picture, its text, its fabric to buy
+// (cutting.js) and its rows to sew, the quilt kept in the address and the browser's memory
+// (address.js) and saved as a file (filing.js).
 (function () {
     'use strict';
 
@@ -24,24 +25,32 @@
         photosChanged: photosChanged
     });
     var address = new QuiltAddress.Address(describe);
+    var cutting = new QuiltCutting.Cutting();
     var filing = new QuiltFiling.Filing(library.file, $('open-error'));
     var search = new QuiltBridge.Bridge('(' + quiltLibrary + ')().serve(self);', function (message) {
         return {status: 'failed', reason: 'The planner stopped: ' + message, engineMs: 0};
     });
 
-    // The address fragment of the quilt in the page.
-    function fragmentOf() {
-        return address.write(fields.description(), wall && wall.encode());
+    // The quilt in the page, as the address keeps it.
+    function quilt() {
+        return {description: fields.description(), cutting: cutting.settings(), wall: wall && wall.encode()};
     }
 
     function remember() {
-        address.remember(fields.description(), wall && wall.encode());
+        address.remember(quilt());
+    }
+
+    // Fills the form with a quilt as the address reads it.
+    function fill(kept) {
+        fields.fill(kept.description);
+        cutting.fill(kept.cutting || {});
     }
 
     function changed() {
         fields.tally();
         remember();
         fields.suggestAlike();
+        cutting.update();
     }
 
     function check() {
@@ -107,6 +116,7 @@
             $('verdict').textContent = result.reason;
             $('plan-view').hidden = true;
             shown = wall = null;
+            cutting.clear();
             return;
         }
         $('seed').value = result.seed;
@@ -169,6 +179,8 @@
         $('plan-view').hidden = false;
         view.show(wall);
         wallMoved();
+        cutting.show({planner: planner, grid: wall.grid(), layout: shown.request.layout, height: shown.request.height,
+                      width: shown.request.width, names: shown.patterns.map(function (p) { return p.name; })});
     }
 
     // The picture's colours and its notes, once drawn.
@@ -366,7 +378,7 @@
     // --- the quilt as a file ---
 
     function saveQuilt() {
-        filing.save({fragment: fragmentOf(), photos: fields.photos()}, $('seed').value);
+        filing.save({fragment: address.write(quilt()), photos: fields.photos()}, $('seed').value);
     }
 
     // Reads a saved quilt into the page; one that will not open changes nothing.
@@ -378,7 +390,8 @@
             // the quilt opened takes the place of the plan on show: its own wall, or its plan
             $('plan-view').hidden = true;
             shown = wall = null;
-            fields.fill(kept.description);
+            cutting.clear();
+            fill(kept);
             fields.givePhotos(quilt.photos);
             photosChanged();
             if (!(planner && restoreWall(kept.wall)) && kept.description.plan !== '' && !$('plan').disabled)
@@ -438,13 +451,13 @@
     window.addEventListener('hashchange', function () {
         var kept = address.read(location.hash);
         if (kept.description)
-            fields.fill(kept.description);
+            fill(kept);
         if (kept.description && planner)
             restoreWall(kept.wall);
     });
 
     var opened = address.start();
-    fields.fill(opened ? opened.description : START);
+    fill(opened || {description: START});
     QuiltPhotos.load().catch(function () {
         // a browser without IndexedDB: the rows start without photos
         return [];

@@ -236,8 +236,12 @@ var QuiltPlanner = (function () {
     // The settings' names, in the engine's order.
     var SETTINGS = ['square', 'offset-rows', 'offset-columns', 'hexagons', 'on-point'];
 
+    function settingOf(layout) {
+        return typeof layout === 'number' ? layout : Math.max(0, SETTINGS.indexOf(layout));
+    }
+
     // The fabric to buy for a quilt {blocks, layout, height, width, size, usable}: blocks per
-    // pattern from 1, the setting's name (square when none), the size in blocks (on point, its
+    // pattern from 1, the setting (its name or the engine's number; square when none), the size in blocks (on point, its
     // long rows), the finished block size and the usable width as text ("5in", "12cm"; usable ''
     // for the default). {headings, rows: [{pattern, cells}], notes}, pattern 0 for the setting
     // triangles; or {field: 'size' or 'width', error} for a length that is bad or too wide.
@@ -252,7 +256,7 @@ var QuiltPlanner = (function () {
         usableAt = sizeAt + sizeBytes;
         e.stringToUTF8(size, sizeAt, sizeBytes);
         e.stringToUTF8(usable, usableAt, usableBytes);
-        text = e.UTF8ToString(e._fabrictobuy(at, blocks.length, Math.max(0, SETTINGS.indexOf(quilt.layout || 'square')),
+        text = e.UTF8ToString(e._fabrictobuy(at, blocks.length, settingOf(quilt.layout),
                                               quilt.height | 0, quilt.width | 0, sizeAt, usableAt));
         e._free(at);
         out = {headings: [], rows: [], notes: []};

@@ -62,7 +62,7 @@ function planButton(page) {
 // Types a description into the form: the size, and as many patterns as pieces has.
 async function describe(page, {height, width, pieces}) {
     await page.getByLabel('Height').fill(String(height));
-    await page.getByLabel('Width').fill(String(width));
+    await page.getByLabel('Width', {exact: true}).fill(String(width));
     const count = async () => page.getByRole('button', {name: /^Remove pattern/}).count();
     while (await count() > pieces.length)
         await page.getByRole('button', {name: `Remove pattern ${await count()}`, exact: true}).click();
