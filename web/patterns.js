@@ -39,7 +39,6 @@ var QuiltPatterns = (function () {
     Form.prototype.renumber = function () {
         var self = this;
         this.rows().forEach(function (li, i) {
-            li.querySelector('.number').textContent = 'Pattern ' + (i + 1);
             li.querySelectorAll('.n').forEach(function (s) { s.textContent = i + 1; });
             var colour = li.querySelector('.colour');
             if (!colour.dataset.chosen)
