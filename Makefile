@@ -136,7 +136,7 @@ webcheck: web quilt quiltsvg $(B)/colourpairs node_modules/playwright-core/packa
 	node --test tests/web/photos.test.js
 	python3 tests/web/engine.py ./quilt
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js
-	node --test tests/web/rules.test.js tests/web/cuttingpage.test.js tests/web/patternlist.test.js
+	node --test tests/web/rules.test.js tests/web/cuttingpage.test.js tests/web/patternlist.test.js tests/web/follow.test.js
 
 # the picture's colour distance for the page's tests, which check their own against it
 $(B)/colourpairs: tests/web/colourpairs.cpp picture/quiltcolour.cpp picture/quiltcolour.h

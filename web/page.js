@@ -48,6 +48,7 @@
 
     function changed() {
         fields.tally();
+        followForm();
         remember();
         fields.suggestAlike();
         cutting.update();
@@ -117,12 +118,21 @@
             $('plan-view').hidden = true;
             shown = wall = null;
             cutting.clear();
-            return;
+        } else {
+            $('seed').value = result.seed;
+            shown = {seed: result.seed, patterns: patterns, request: request};
+            startWall(result.grid, []);
+            $('working').textContent = 'Planned in ' + seconds(took, 2) + '.';
         }
-        $('seed').value = result.seed;
-        shown = {seed: result.seed, patterns: patterns, request: request};
-        startWall(result.grid, []);
-        $('working').textContent = 'Planned in ' + seconds(took, 2) + '.';
+        inView();
+    }
+
+    // Brings the answer into view where it lies beyond the screen, as on a phone, where the
+    // result follows the form.
+    function inView() {
+        var box = $('result').getBoundingClientRect();
+        if (box.top < 0 || box.top > window.innerHeight / 2)
+            $('result').scrollIntoView({block: 'start'});
     }
 
     // --- the plan ---
@@ -264,7 +274,37 @@
     function startWall(grid, locked) {
         wall = new library.wall.Wall(grid, rulesOf(shown.request), locked);
         $('wall-note').textContent = '';
+        $('wall-changed').textContent = '';
         draw();
+    }
+
+    // The request without its rules and plan number: what the wall's blocks were laid out for.
+    function shapeOf(request) {
+        return JSON.stringify(Object.assign({}, request, {seed: undefined, distance: undefined, families: undefined}));
+    }
+
+    // Follows the form with the wall on show: new rules (the blocks between twins, families) are
+    // counted at once with the blocks where they are, and Plan the rest plans under them; a
+    // change that the wall cannot show (the size, the pieces, a panel) leaves it as it is, with a
+    // line beside it that says so. Rules that are no good yet change nothing.
+    function followForm() {
+        if (!wall || !planner)
+            return;
+        var asked = fields.requestOf(fields.description(), planner.limits), request = asked.request;
+        var rulesOnly = asked.errors && asked.errors.every(function (e) {
+            return e.field === 'distance' || e.field === 'families';
+        });
+        if (rulesOnly)
+            return;
+        if (!request || shapeOf(request) !== shapeOf(shown.request)) {
+            $('wall-changed').textContent = 'The description has changed since this wall was made: Plan makes a new one.';
+            return;
+        }
+        $('wall-changed').textContent = '';
+        if (JSON.stringify(rulesOf(request)) !== JSON.stringify(rulesOf(shown.request))) {
+            shown.request = Object.assign({}, shown.request, rulesOf(request));
+            wallMove(wall.follow(rulesOf(request)));
+        }
     }
 
     // After each change of the wall: the count and the buttons at once, then the text, the
@@ -452,8 +492,8 @@
         var kept = address.read(location.hash);
         if (kept.description)
             fill(kept);
-        if (kept.description && planner)
-            restoreWall(kept.wall);
+        if (kept.description && planner && !restoreWall(kept.wall))
+            followForm();
     });
 
     var opened = address.start();

@@ -87,4 +87,25 @@ async function shownPlan(page) {
     return {text, grid: rows.map((r) => r.trim().split(' ').map(Number)), seed: Number(number[1])};
 }
 
-module.exports = {launch, serve, fileURL, open, planButton, describe, answered, shownPlan};
+const NAME = new RegExp('^Row (\\d+), column (\\d+): (?:pattern (\\d+)(, locked)?' +
+    '(?:, (?:touches|is too close to) (a twin)?(?: and )?(a block of its family)?)?|no block)$');
+
+// The wall read from its cells' accessible names: rows of {pattern, locked, touching (a twin),
+// kin (too close to a block of its family), selected}.
+async function readWall(page) {
+    const snapshot = await page.getByRole('grid', {name: /^Quilt wall/}).ariaSnapshot();
+    const rows = [];
+    for (const line of snapshot.split('\n')) {
+        const cell = /\bgridcell "([^"]*)"( \[selected\])?/.exec(line);
+        if (!cell)
+            continue;
+        const m = NAME.exec(cell[1]);
+        if (!m)
+            throw new Error(`a cell named ${cell[1]}`);
+        (rows[m[1] - 1] = rows[m[1] - 1] || [])[m[2] - 1] = {pattern: Number(m[3] || 0), locked: !!m[4],
+            touching: !!m[5], kin: !!m[6], selected: !!cell[2]};
+    }
+    return rows;
+}
+
+module.exports = {launch, serve, fileURL, open, planButton, describe, answered, shownPlan, readWall};
