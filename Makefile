@@ -258,6 +258,7 @@ check: tools lint $(TESTS)
 	python3 tests/soak.py ./quilt 300
 	python3 tests/svg.py ./quiltsvg ./quilt
 	python3 tests/cut.py ./quiltsvg
+	ASAN_OPTIONS=detect_leaks=1 python3 tests/cut.py $(B)/quiltsvg-san
 	ASAN_OPTIONS=detect_leaks=1 /usr/bin/python3 tests/photos.py ./quiltsvg $(B)/quiltsvg-san
 	$(MAKE) webcheck
 	@echo "all tests passed"
