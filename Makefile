@@ -14,7 +14,7 @@ EMFLAGS = -std=c++17 -O2 -Wall -Wextra -pedantic
 # a node other than Debian's, the link step finds its modules only through NODE_PATH
 EMLINK = -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=QuiltEngine -sENVIRONMENT=web,worker,node \
 	-sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2147483648 -sFILESYSTEM=0 \
-	-sEXPORTED_FUNCTIONS=_plan,_planunder,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_heapused,_malloc,_free \
+	-sEXPORTED_FUNCTIONS=_plan,_planunder,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_fabrictobuy,_heapused,_malloc,_free \
 	-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
 EMNODE = NODE_PATH=/usr/share/nodejs
 SANFLAGS = -std=c++17 -O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
@@ -26,7 +26,7 @@ TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
 	/usr/include/gtest/gtest.h:libgtest-dev /usr/include/benchmark/benchmark.h:libbenchmark-dev \
 	xmllint:libxml2-utils rsvg-convert:librsvg2-bin mandoc:mandoc zip:zip cadical:cadical \
 	em++:emscripten node:nodejs npm:npm /usr/bin/chromium:chromium \
-	/usr/lib/python3/dist-packages/PIL/Image.py:python3-pil
+	/usr/lib/python3/dist-packages/PIL/Image.py:python3-pil /usr/include/nlohmann/json.hpp:nlohmann-json3-dev
 # the photo libraries that quiltsvg links, never the page
 PHOTOTOOLS = /usr/include/png.h:libpng-dev /usr/include/jpeglib.h:libjpeg62-turbo-dev
 PHOTOLIBS = -lpng -ljpeg
@@ -62,8 +62,9 @@ quilt: $(OBJECTS)
 	$(CXX) $(CXXFLAGS) -o $@ $(OBJECTS)
 
 # the picture asks the engine's layout who touches whom; the page's build has it among the engine's
-DRAWSRC = picture/quiltdraw.cpp picture/quiltcolour.cpp
-DRAWHEADERS = picture/quiltdraw.h picture/quiltcolour.h engine/layout.h engine/quilt.h engine/quiltconf.h
+DRAWSRC = picture/quiltdraw.cpp picture/quiltcolour.cpp picture/quiltcut.cpp
+DRAWHEADERS = picture/quiltdraw.h picture/quiltcolour.h picture/quiltcut.h engine/layout.h engine/quilt.h \
+	engine/quiltconf.h
 DRAWENGINE = engine/layout.c
 SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC) $(DRAWENGINE)
 SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS)
@@ -86,9 +87,10 @@ QUILT.COM: $(CONSOLE) $(CORE) $(DOSCALLS) $(HEADERS)
 # the page: the engine and its binding compiled to WebAssembly, wrapped with the page's scripts into
 # quilt.js, whose one function the page calls and also hands to its worker as source
 WEB = $(B)/web
-WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/binding.o
+WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/quiltcut.o $(B)/wasm/binding.o
 LIBRARY = web/describe.js web/planner.js web/worker.js web/wall.js web/colour.js web/quiltfile.js
-PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/quilt.js $(WEB)/wallview.js $(WEB)/sew.js $(WEB)/photos.js
+PAGESCRIPTS = page.js wallview.js sew.js photos.js patterns.js bridge.js address.js filing.js cutting.js
+PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/quilt.js $(PAGESCRIPTS:%=$(WEB)/%)
 # what installs the page and keeps it offline: its manifest and icons, the script that registers its
 # service worker, and the worker, which keeps every other file of the page (KEPT)
 PAGE += $(WEB)/manifest.webmanifest $(WEB)/icon-192.png $(WEB)/icon-512.png $(WEB)/offline.js $(WEB)/offlineworker.js
@@ -101,7 +103,7 @@ $(B)/wasm/%.o: engine/%.c $(HEADERS)
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -x c++ -c -o $@ $<
 
-$(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o: $(B)/wasm/%.o: picture/%.cpp $(DRAWHEADERS)
+$(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/quiltcut.o: $(B)/wasm/%.o: picture/%.cpp $(DRAWHEADERS)
 	@sh tests/need.sh em++:emscripten
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -c -o $@ picture/$*.cpp
@@ -120,7 +122,7 @@ $(WEB)/quilt.js: $(B)/wasm/engine.js $(LIBRARY)
 	  echo 'function quiltLibrary() {'; cat $(B)/wasm/engine.js $(LIBRARY); \
 	  echo 'return {describe: QuiltDescribe, planner: QuiltPlanner, serve: serveQuilts, wall: QuiltWall, colour: QuiltColour, file: QuiltFile};'; echo '}'; } > $@
 
-$(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/wallview.js $(WEB)/sew.js $(WEB)/photos.js: $(WEB)/%: web/%
+$(WEB)/index.html $(WEB)/quilt.css $(PAGESCRIPTS:%=$(WEB)/%): $(WEB)/%: web/%
 	mkdir -p $(WEB)
 	cp web/$* $@
 
@@ -158,13 +160,13 @@ node_modules/playwright-core/package.json: package.json package-lock.json
 # engine against ./quilt, and the page itself in chromium, from disk and from a server
 webcheck: web quilt quiltsvg $(B)/colourpairs node_modules/playwright-core/package.json
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
-	node --test tests/web/interface.test.js tests/web/property.test.js tests/web/photopicture.test.js tests/web/describe.test.js tests/web/wall.test.js
+	node --test tests/web/interface.test.js tests/web/property.test.js tests/web/photopicture.test.js tests/web/describe.test.js tests/web/wall.test.js tests/web/cutting.test.js
 	COLOURPAIRS=$(B)/colourpairs node --test tests/web/colour.test.js
 	node --test tests/web/quiltfile.test.js
 	node --test tests/web/photos.test.js
 	python3 tests/web/engine.py ./quilt
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js
-	node --test tests/web/rules.test.js
+	node --test tests/web/rules.test.js tests/web/cuttingpage.test.js tests/web/patternlist.test.js tests/web/follow.test.js
 	node --test tests/web/a11y.test.js tests/web/offline.test.js
 
 # the picture's colour distance for the page's tests, which check their own against it
@@ -236,6 +238,12 @@ $(B)/draw_test: tests/draw_test.cpp $(DRAWSRC) $(DRAWENGINE) $(DRAWHEADERS)
 	mkdir -p $(B)
 	$(CXX) $(CXXFLAGS) -o $@ tests/draw_test.cpp $(DRAWSRC) $(DRAWENGINE) -lgtest -lgtest_main -pthread
 
+# the fabric to buy against the sums worked by hand in tests/cutcases.json
+$(B)/cut_test: tests/cut_test.cpp tests/cutcases.json picture/quiltcut.cpp picture/quiltcut.h
+	mkdir -p $(B)
+	$(CXX) $(CXXFLAGS) -DCUTCASES='"tests/cutcases.json"' -o $@ tests/cut_test.cpp picture/quiltcut.cpp \
+		-lgtest -lgtest_main -pthread
+
 # the engine under the quilter's rules through its C interface, for the rules' tests and the fuzzer
 $(B)/rulesplan: $(ENGINE_OBJECTS) tests/rulesplan.cpp
 	$(CXX) $(CXXFLAGS) -o $@ tests/rulesplan.cpp $(ENGINE_OBJECTS)
@@ -261,7 +269,8 @@ lint:
 	mandoc -Tlint -Wwarning $(MANPAGES)
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small \
-	$(B)/learn_test $(B)/learn_test_san $(B)/layout_test $(B)/draw_test $(B)/literal $(B)/TICKS.COM $(B)/rulesplan \
+	$(B)/learn_test $(B)/learn_test_san $(B)/layout_test $(B)/draw_test $(B)/cut_test $(B)/literal $(B)/TICKS.COM \
+	$(B)/rulesplan \
 	$(B)/quiltsvg-san
 
 check: tools lint $(TESTS)
@@ -271,6 +280,7 @@ check: tools lint $(TESTS)
 	ASAN_OPTIONS=detect_leaks=1 $(B)/learn_test_san
 	$(B)/layout_test
 	$(B)/draw_test
+	$(B)/cut_test
 	python3 tests/cases.py ./quilt
 	python3 tests/golden.py ./quilt
 	ASAN_OPTIONS=detect_leaks=1 python3 tests/cases.py $(B)/quilt-san --no-limits
@@ -284,6 +294,8 @@ check: tools lint $(TESTS)
 	python3 tests/property.py QUILT.COM 4
 	python3 tests/soak.py ./quilt 300
 	python3 tests/svg.py ./quiltsvg ./quilt
+	python3 tests/cut.py ./quiltsvg
+	ASAN_OPTIONS=detect_leaks=1 python3 tests/cut.py $(B)/quiltsvg-san
 	ASAN_OPTIONS=detect_leaks=1 /usr/bin/python3 tests/photos.py ./quiltsvg $(B)/quiltsvg-san
 	$(MAKE) webcheck
 	@echo "all tests passed"

@@ -789,6 +789,131 @@ void legend(std::ostringstream &svg, const Legend &legend, const Frame &frame, c
     }
 }
 
+// The table under the legend: its columns' cells wrapped at words to fit the picture's width.
+struct Table {
+    static constexpr int font = 12, line = 16, gap = 12, narrowest = 12;
+    static constexpr double letter = 7;  // units a character at font size 12, as the legend's
+    const LegendTable &given;
+    std::vector<size_t> wrap;  // characters a line, by column
+
+    Table(const LegendTable &table, int room) : given(table)
+    {
+        std::vector<size_t> natural;
+        for (const auto &cells : given.rows)
+            for (size_t i = 0; i < cells.size(); i++) {
+                natural.resize(std::max(natural.size(), cells.size()));
+                natural[i] = std::max(natural[i], (size_t)characters(cells[i]));
+            }
+        size_t limit = natural.empty() ? 0 : *std::max_element(natural.begin(), natural.end());
+        wrap = natural;
+        for (; limit > narrowest; limit--) {
+            for (size_t i = 0; i < natural.size(); i++)
+                wrap[i] = std::min(natural[i], limit);
+            if (columns_width() <= room)
+                break;
+        }
+    }
+
+    // Whether a word goes with the number before it: a fraction ("5 ½") or a unit ("5 in,").
+    static bool bound(const std::string &word)
+    {
+        static const char *const units[] = {"in", "cm", "yd"};
+        std::string bare = word.substr(0, word.find_first_of(",;.)"));
+        return std::any_of(std::begin(units), std::end(units), [&](const char *u) { return bare == u; }) ||
+               (unsigned char)word[0] == 0xC2 || (unsigned char)word[0] == 0xE2;
+    }
+
+    // text broken at blanks into lines of at most n characters (a longer word on a line alone),
+    // never between a number and its fraction or unit
+    static std::vector<std::string> lines(const std::string &text, size_t n)
+    {
+        std::vector<std::string> words, out;
+        std::istringstream in(text);
+        std::string word;
+        while (in >> word)
+            if (!words.empty() && bound(word))
+                words.back() += " " + word;
+            else
+                words.push_back(word);
+        for (const std::string &w : words)
+            if (!out.empty() && (size_t)characters(out.back()) + 1 + characters(w) <= n)
+                out.back() += " " + w;
+            else
+                out.push_back(w);
+        return out;
+    }
+
+    int columns_width() const
+    {
+        int w = 0;
+        for (size_t n : wrap)
+            w += (int)(n * letter) + gap;
+        return w;
+    }
+
+    int row_height(const std::vector<std::string> &cells) const
+    {
+        size_t most = 1;
+        for (size_t i = 0; i < cells.size(); i++)
+            most = std::max(most, lines(cells[i], wrap[i]).size());
+        return (int)most * line + 6;
+    }
+
+    bool empty() const { return given.rows.empty(); }
+
+    int width() const
+    {
+        size_t notes = 0;
+        for (const std::string &note : given.notes)
+            notes = std::max(notes, (size_t)characters(note));
+        return empty() ? 0 : std::max(columns_width(), (int)(std::min(notes, wrap_notes()) * letter));
+    }
+
+    size_t wrap_notes() const { return std::max((size_t)40, (size_t)(columns_width() / letter)); }
+
+    int height() const
+    {
+        if (empty())
+            return 0;
+        int h = 20 + 24;
+        for (const auto &cells : given.rows)
+            h += row_height(cells);
+        for (const std::string &note : given.notes)
+            h += (int)lines(note, wrap_notes()).size() * line;
+        return h;
+    }
+
+    void draw(std::ostringstream &svg, int top) const
+    {
+        if (empty())
+            return;
+        int y = top + 20;
+        svg << "<text x=\"" << margin << "\" y=\"" << y + 14 << "\" font-size=\"14\" font-weight=\"bold\" fill=\"#000000\">"
+            << xml_escaped(given.title) << "</text>\n";
+        y += 24;
+        for (size_t r = 0; r < given.rows.size(); r++) {
+            const auto &cells = given.rows[r];
+            int x = margin;
+            for (size_t i = 0; i < cells.size(); i++) {
+                std::vector<std::string> parts = lines(cells[i], wrap[i]);
+                svg << "<text x=\"" << x << "\" y=\"" << y + 12 << "\" font-size=\"" << font << "\"" << (r ? "" : " font-weight=\"bold\"")
+                    << " fill=\"#000000\">";
+                for (size_t k = 0; k < parts.size(); k++)
+                    svg << "<tspan x=\"" << x << "\" dy=\"" << (k ? line : 0) << "\">" << xml_escaped(parts[k]) << "</tspan>";
+                svg << "</text>\n";
+                x += (int)(wrap[i] * letter) + gap;
+            }
+            y += row_height(cells);
+        }
+        for (const std::string &note : given.notes)
+            for (const std::string &part : lines(note, wrap_notes())) {
+                svg << "<text x=\"" << margin << "\" y=\"" << y + 12 << "\" font-size=\"" << font << "\" fill=\"#000000\">"
+                    << xml_escaped(part) << "</text>\n";
+                y += line;
+            }
+    }
+};
+
 }  // namespace
 
 bool layout_named(const std::string &name, int *setting)
@@ -980,6 +1105,10 @@ Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options)
     bool photos = std::any_of(looks.begin(), looks.end(), [](const Look &l) { return !l.photo.empty(); });
     int width = 2 * margin + std::max(across, key.width());
     int height = 2 * margin + down + 20 + key.height();
+    Table table(options.table, std::max(width - 2 * margin, 600));
+    int table_top = height - margin;
+    width = std::max(width, 2 * margin + table.width());
+    height += table.height();
     double mm = scale(options, frame.side(), width, height);
     std::string size = dimensions(plan, options.layout);
 
@@ -1003,6 +1132,7 @@ Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options)
             << (options.layout == HEXAGONS ? " mm a side" : " mm square");
     svg << "</text>\n";
     legend(svg, key, frame, touches, looks, fabrics, top + 24);
+    table.draw(svg, table_top);
     svg << "</svg>\n";
     return Drawing{svg.str(), alike_warning(touches, fabrics), ""};
 }

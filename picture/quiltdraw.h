@@ -37,10 +37,19 @@ struct Fabric {
 
 using Fabrics = std::map<int, Fabric>;  // by pattern number
 
+// A table drawn under the legend, such as the fabric to buy: its title, rows of cells (the first
+// the headings) and lines of notes under them; none when it has no rows.
+struct LegendTable {
+    std::string title;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> notes;
+};
+
 struct Options {
     double block_mm = 0;   // the side of a block on paper (of a hexagon, one of its six sides); 0 fits
                            // the whole picture to a page
     int layout = SQUARE;  // the setting, which gives the blocks' shapes and who touches whom
+    LegendTable table;
 };
 
 struct Drawing {

@@ -6,13 +6,15 @@
 #include <optional>
 #include <string>
 
+#include "../engine/quilt.h"
+#include "quiltcut.h"
 #include "quiltdraw.h"
 #include "quiltphoto.h"
 
 namespace {
 
 const char *const usage =
-    "usage: quiltsvg [-l LAYOUT] [-f FABRICS] [-c N=COLOUR,...] [-s SIZE] [FILE]\n"
+    "usage: quiltsvg [-l LAYOUT] [-f FABRICS] [-c N=COLOUR,...] [-s SIZE] [-b SIZE [-W WIDTH]] [FILE]\n"
     "Draws the quilt plan in FILE (a saved quilt session, or only its grid lines), or in standard\n"
     "input, as an SVG picture on standard output: one shape per block as its layout is sewn, a\n"
     "colour per pattern, its number inside, and a legend with each pattern's name and count of\n"
@@ -30,6 +32,9 @@ const char *const usage =
     "  -s SIZE     the side of a block (of a hexagon, each of its sides) on paper, such as 30mm,\n"
     "              3cm or 1.5in; without it the picture fits an A4 or Letter page printed at\n"
     "              100 %\n"
+    "  -b SIZE     the finished size of a block, such as 5in or 12cm: adds the fabric to buy\n"
+    "              and cut to the legend, in that unit\n"
+    "  -W WIDTH    the usable width of the fabric, such as 42in or 110cm (40in or 100cm)\n"
     "  -h          print this help\n";
 
 struct Failure {
@@ -90,6 +95,7 @@ struct Command {
     quiltdraw::Fabrics fabrics;
     quiltdraw::Options options;
     bool layout_asked = false;  // whether -l named the layout
+    std::optional<quiltcut::Length> block, usable;  // for the fabric to buy
     std::optional<std::string> plan_file;  // standard input when there is none
 };
 
@@ -109,7 +115,7 @@ Command read_command(int argc, char **argv)
             command.plan_file = arg;
             continue;
         }
-        if (arg != "-f" && arg != "-c" && arg != "-s" && arg != "-l")
+        if (arg != "-f" && arg != "-c" && arg != "-s" && arg != "-l" && arg != "-b" && arg != "-W")
             throw Failure{"unknown option " + arg + " (quiltsvg -h lists the options)"};
         if (i + 1 == argc)
             throw Failure{"option " + arg + " needs a value"};
@@ -123,10 +129,34 @@ Command read_command(int argc, char **argv)
             command.layout_asked = true;
         else if (arg == "-c")
             check(quiltdraw::read_colours(value, command.fabrics), "-c: ");
+        else if (arg == "-b")
+            check(quiltcut::read_length(value, "finished block size", command.block.emplace()), "-b: ");
+        else if (arg == "-W")
+            check(quiltcut::read_length(value, "usable width", command.usable.emplace()), "-W: ");
         else
             check(quiltdraw::read_block_size(value, command.options), "-s: ");
     }
+    if (command.usable && !command.block)
+        throw Failure{"-W gives the fabric's width for the fabric to buy, which needs the block size (-b)"};
     return command;
+}
+
+// The fabric to buy for plan, set as a setting, under the legend.
+quiltdraw::LegendTable fabric_table(const quiltdraw::Plan &plan, int layout, const Command &command)
+{
+    quiltcut::Quilt quilt;
+    quiltcut::count_blocks(plan, layout, quilt);
+    quilt.block = *command.block;
+    quilt.usable = command.usable ? *command.usable : quiltcut::default_width(quilt.block.unit);
+    quiltcut::Table table;
+    check(quiltcut::fabric_to_buy(quilt, table), "-b: ");
+    std::map<int, std::string> names;
+    for (const auto &[pattern, fabric] : command.fabrics)
+        names[pattern] = fabric.name;
+    quiltdraw::LegendTable legend{"Fabric to buy", {quiltcut::headings()}, quiltcut::notes(table)};
+    for (const auto &row : quiltcut::cells(table, names))
+        legend.rows.push_back(row);
+    return legend;
 }
 
 std::string plan_text(const Command &command)
@@ -151,6 +181,8 @@ int main(int argc, char **argv)
         }
         quiltdraw::Plan plan;
         check(quiltdraw::read_plan(plan_text(command), plan, command.options.layout, command.layout_asked));
+        if (command.block)
+            command.options.table = fabric_table(plan, command.options.layout, command);
         quiltdraw::Drawing drawing = quiltdraw::draw(plan, command.fabrics, command.options);
         check(drawing.error);
         if (!drawing.warning.empty())

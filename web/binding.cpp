@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include "../engine/quilt.h"
+#include "../picture/quiltcut.h"
 #include "../picture/quiltdraw.h"
 #include "binding.h"
 
@@ -202,6 +203,46 @@ int picture(const int *cells, int height, int width, const char *fabrics)
 const char *drawing(int part)
 {
     return (part == 0 ? drawn.svg : part == 1 ? drawn.warning : drawn.error).c_str();
+}
+
+const char *fabrictobuy(const int *blocks, int patterns, int layout, int height, int width, const char *block,
+                        const char *usable)
+{
+    static std::string text;  // until the page has read it
+    quiltcut::Quilt quilt;
+    quiltcut::Table table;
+    quiltcut::Error e;
+    const char *field = "size";
+    for (int p = 0; p < patterns; p++)
+        quilt.blocks[p + 1] = blocks[p];
+    quilt.layout = layout < 0 || layout >= SETTINGS ? SQUARE : layout;
+    quilt.height = height;
+    quilt.width = width;
+    e = quiltcut::read_length(block, "finished block size", quilt.block);
+    quilt.usable = quiltcut::default_width(quilt.block.unit);
+    if (e.empty() && *usable) {
+        field = "width";
+        e = quiltcut::read_length(usable, "usable width", quilt.usable);
+    }
+    if (e.empty())
+        e = quiltcut::fabric_to_buy(quilt, table);
+    if (!e.empty())
+        return (text = std::string("E\t") + field + "\t" + e).c_str();
+    auto line = [](char kind, const std::vector<std::string> &cells) {
+        std::string out(1, kind);
+        for (const std::string &cell : cells)
+            out += "\t" + cell;
+        return out + "\n";
+    };
+    std::vector<std::vector<std::string>> rows = quiltcut::cells(table);
+    text = line('H', quiltcut::headings());
+    for (size_t i = 0; i < rows.size(); i++) {
+        rows[i].insert(rows[i].begin(), std::to_string(table.rows[i].pattern));
+        text += line('R', rows[i]);
+    }
+    for (const std::string &note : quiltcut::notes(table))
+        text += line('N', {note});
+    return text.c_str();
 }
 
 #ifdef __EMSCRIPTEN__

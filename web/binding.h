@@ -51,6 +51,14 @@ int picture(const int *cells, int height, int width, const char *fabrics);
 /* A part of the last picture: 0 the SVG, 1 the warning, 2 the error. */
 const char *drawing(int part);
 
+/* The fabric to buy for a quilt set as layout (SQUARE ...) of height x width blocks (on point,
+   its long rows), blocks[p] of them of pattern p + 1 of patterns, with the finished block size
+   block and the usable width usable ("5in", "12cm"; "" for 40 in or 100 cm): lines of fields
+   separated by tabs, "E", the field ("size" or "width") and the error; or "H" and the headings,
+   "R", a row's pattern (0 for the setting triangles) and its cells, and "N" and a note. */
+const char *fabrictobuy(const int *blocks, int patterns, int layout, int height, int width, const char *block,
+                        const char *usable);
+
 #ifdef __EMSCRIPTEN__
 /* The bytes that the heap holds allocated, so that tests can see that plans leave nothing behind. */
 int heapused(void);

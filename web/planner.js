@@ -1,7 +1,7 @@
 // planner.js: the engine and the picture writer in JavaScript, for the page, its worker and other
 // programs. QuiltPlanner.load() gives a promise of a planner whose plan({height, width, pieces,
-// seed, distance, families, fixed}) gives {status, grid, reason, seed} and picture(grid, fabrics)
-// quiltsvg's SVG; see the README.
+// seed, distance, families, fixed}) gives {status, grid, reason, seed}, picture(grid, fabrics)
+// quiltsvg's SVG and fabricToBuy(quilt) the fabric to buy and cut; see the README.
 var QuiltPlanner = (function () {
     'use strict';
 
@@ -231,6 +231,47 @@ var QuiltPlanner = (function () {
                 error: e.UTF8ToString(e._drawing(2)).replace(/^line (\d+): /, function (_, line) {
                     return 'fabric ' + (kept[line - 1] + 1) + ': ';
                 })};
+    };
+
+    // The settings' names, in the engine's order.
+    var SETTINGS = ['square', 'offset-rows', 'offset-columns', 'hexagons', 'on-point'];
+
+    function settingOf(layout) {
+        return typeof layout === 'number' ? layout : Math.max(0, SETTINGS.indexOf(layout));
+    }
+
+    // The fabric to buy for a quilt {blocks, layout, height, width, size, usable}: blocks per
+    // pattern from 1, the setting (its name or the engine's number; square when none), the size in blocks (on point, its
+    // long rows), the finished block size and the usable width as text ("5in", "12cm"; usable ''
+    // for the default). {headings, rows: [{pattern, cells}], notes}, pattern 0 for the setting
+    // triangles; or {field: 'size' or 'width', error} for a length that is bad or too wide.
+    Planner.prototype.fabricToBuy = function (quilt) {
+        var e = this.engine, blocks = quilt.blocks.map(function (n) { return Math.max(0, n | 0); });
+        var size = String(quilt.size), usable = String(quilt.usable || '');
+        var sizeBytes = e.lengthBytesUTF8(size) + 1, usableBytes = e.lengthBytesUTF8(usable) + 1;
+        var at = e._malloc(4 * blocks.length + sizeBytes + usableBytes), sizeAt, usableAt, text, out;
+        if (at === 0)
+            return {field: 'size', error: 'not enough memory for the fabric to buy.'};
+        sizeAt = put(e, blocks, at);
+        usableAt = sizeAt + sizeBytes;
+        e.stringToUTF8(size, sizeAt, sizeBytes);
+        e.stringToUTF8(usable, usableAt, usableBytes);
+        text = e.UTF8ToString(e._fabrictobuy(at, blocks.length, settingOf(quilt.layout),
+                                              quilt.height | 0, quilt.width | 0, sizeAt, usableAt));
+        e._free(at);
+        out = {headings: [], rows: [], notes: []};
+        text.split('\n').forEach(function (line) {
+            var f = line.split('\t');
+            if (f[0] === 'E')
+                out = {field: f[1], error: f.slice(2).join('\t')};
+            else if (f[0] === 'H')
+                out.headings = f.slice(1);
+            else if (f[0] === 'R')
+                out.rows.push({pattern: Number(f[1]), cells: f.slice(2)});
+            else if (f[0] === 'N')
+                out.notes.push(f[1]);
+        });
+        return out;
     };
 
     // A promise of a planner, once the engine's module has started.

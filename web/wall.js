@@ -44,9 +44,7 @@ var QuiltWall = (function () {
         this.cells = cellsOf(grid);
         this.height = grid.length;
         this.width = this.height ? grid[0].length : 0;
-        this.distance = Number(rules.distance) || 1;
-        this.family = familyOf(rules.families, this.cells.reduce(function (a, b) { return Math.max(a, b); }, 0));
-        this.hasFamilies = this.family.some(function (f) { return f > 0; });
+        this.takeRules(rules);
         this.locked = new Uint8Array(this.cells.length);
         (locked || []).forEach(function (i) {
             if (this.cells[i] > 0)
@@ -62,6 +60,12 @@ var QuiltWall = (function () {
     }
 
     // --- the counts of what lies too close ---
+
+    Wall.prototype.takeRules = function (rules) {
+        this.distance = Number(rules.distance) || 1;
+        this.family = familyOf(rules.families, this.cells.reduce(function (a, b) { return Math.max(a, b); }, 0));
+        this.hasFamilies = this.family.some(function (f) { return f > 0; });
+    };
 
     // Calls visit(j, pattern of j) for each block within the distance of cell i, i itself left out.
     Wall.prototype.around = function (i, visit) {
@@ -220,6 +224,27 @@ var QuiltWall = (function () {
         this.setPicked(-1);
         this.act({from: from, to: to});
         return this.end();
+    };
+
+    // Counts the blocks where they are under new rules {distance, families}, the moves made so
+    // far kept for Undo: the cells whose look or name changed (every block that breaks them, when
+    // the words for too close change with the distance).
+    Wall.prototype.follow = function (rules) {
+        var words = this.near(false), i;
+        this.begin();
+        for (i = 0; i < this.cells.length; i++)
+            this.note(i);
+        this.takeRules(rules || {});
+        this.recount();
+        var changed = this.end(), named;
+        if (this.near(false) === words)
+            return changed;
+        named = new Uint8Array(this.cells.length);
+        changed.forEach(function (j) { named[j] = 1; });
+        for (i = 0; i < this.cells.length; i++)
+            if (this.breaks(i) && !named[i])
+                changed.push(i);
+        return changed.sort(function (a, b) { return a - b; });
     };
 
     Wall.prototype.undo = function () {

@@ -70,7 +70,7 @@ function planButton(page) {
 // Types a description into the form: the size, and as many patterns as pieces has.
 async function describe(page, {height, width, pieces}) {
     await page.getByLabel('Height').fill(String(height));
-    await page.getByLabel('Width').fill(String(width));
+    await page.getByLabel('Width', {exact: true}).fill(String(width));
     const count = async () => page.getByRole('button', {name: /^Remove pattern/}).count();
     while (await count() > pieces.length)
         await page.getByRole('button', {name: `Remove pattern ${await count()}`, exact: true}).click();
@@ -95,4 +95,25 @@ async function shownPlan(page) {
     return {text, grid: rows.map((r) => r.trim().split(' ').map(Number)), seed: Number(number[1])};
 }
 
-module.exports = {launch, launchProfile, serve, fileURL, open, planButton, describe, answered, shownPlan};
+const NAME = new RegExp('^Row (\\d+), column (\\d+): (?:pattern (\\d+)(, locked)?' +
+    '(?:, (?:touches|is too close to) (a twin)?(?: and )?(a block of its family)?)?|no block)$');
+
+// The wall read from its cells' accessible names: rows of {pattern, locked, touching (a twin),
+// kin (too close to a block of its family), selected}.
+async function readWall(page) {
+    const snapshot = await page.getByRole('grid', {name: /^Quilt wall/}).ariaSnapshot();
+    const rows = [];
+    for (const line of snapshot.split('\n')) {
+        const cell = /\bgridcell "([^"]*)"( \[selected\])?/.exec(line);
+        if (!cell)
+            continue;
+        const m = NAME.exec(cell[1]);
+        if (!m)
+            throw new Error(`a cell named ${cell[1]}`);
+        (rows[m[1] - 1] = rows[m[1] - 1] || [])[m[2] - 1] = {pattern: Number(m[3] || 0), locked: !!m[4],
+            touching: !!m[5], kin: !!m[6], selected: !!cell[2]};
+    }
+    return rows;
+}
+
+module.exports = {launch, launchProfile, serve, fileURL, open, planButton, describe, answered, shownPlan, readWall};

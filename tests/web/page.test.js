@@ -155,7 +155,7 @@ test('the page', async (t) => {
             await page.getByLabel('Plan number').fill('');
             await describe(page, {height: 70000, width: 70000, pieces: [1]});
             await planButton(page).click();
-            assert.strictEqual(await page.getByLabel('Width').getAttribute('aria-invalid'), 'true');
+            assert.strictEqual(await page.getByLabel('Width', {exact: true}).getAttribute('aria-invalid'), 'true');
             assert.match(await page.locator('#width-error').textContent(), /^A quilt of 70000 x 70000 blocks is too large/);
             await describe(page, {height: 2, width: 3, pieces: [1, 1, 2, 1, 1]});
             await planButton(page).click();

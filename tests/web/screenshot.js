@@ -32,7 +32,8 @@ async function main() {
         await cell(1, 5).click();
         await cell(2, 4).click();
         await cell(6, 2).click();
-        // the photos painted on the wall
+        // the photos painted on the wall, beside the pattern list
+        await page.evaluate(() => document.querySelector('.pattern-list').closest('fieldset').scrollIntoView());
         await page.waitForTimeout(500);
         await page.screenshot({path: process.argv[2]});
     } finally {

@@ -1,6 +1,6 @@
 // wall.test.js: the design wall's state and moves under node: names and the status line under
-// the rules, the marks kept move by move against a count made afresh, picking, locks, undo and
-// redo, a plan of the rest from the engine, and the wall in the address.
+// the rules, the marks kept move by move against a count made afresh (and under new rules),
+// picking, locks, undo and redo, a plan of the rest from the engine, and the wall in the address.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -101,6 +101,36 @@ test('the marks kept move by move match a count made afresh, and a move names th
                 `${h} x ${w}, move ${move}`);
         }
     }
+});
+
+test('new rules count the blocks where they are, name the cells whose names change, and keep the moves', () => {
+    const draw = draws(77);
+    const grid = Array.from({length: 9}, () => Array.from({length: 11}, () => draw(12) === 0 ? 0 : 1 + draw(7)));
+    const steps = [{}, {distance: 2}, {distance: 2, families: [[1, 2]]}, {families: [[3, 4, 5]]}, {distance: 3},
+                   {}, {distance: 1, families: [[6, 7]]}];
+    const wall = new Wall(grid, steps[0], [3]);
+    const [a, b] = grid.flat().map((p, i) => p > 0 && i !== 3 ? i : -1).filter((i) => i >= 0);
+    wall.pick(a);
+    wall.pick(b);
+    // a block held up stays held
+    wall.pick(b);
+    const moved = wall.grid();
+    assert.strictEqual(wall.past.length, 1);
+    for (const rules of steps.slice(1)) {
+        const before = looks(wall);
+        const changed = wall.follow(rules);
+        const fresh = new Wall(moved, rules, [3]);
+        fresh.picked = b;
+        const after = looks(wall);
+        assert.deepStrictEqual(after, looks(fresh), JSON.stringify(rules));
+        assert.strictEqual(wall.status(), fresh.status());
+        assert.deepStrictEqual(changed, after.map((_, j) => j).filter((j) => after[j] !== before[j]), JSON.stringify(rules));
+        assert.deepStrictEqual(wall.grid(), moved);
+        assert.strictEqual(wall.past.length, 1);
+    }
+    // Undo takes back the swap, counted under the rules of now
+    wall.undo();
+    assert.deepStrictEqual(looks(wall), looks(new Wall(grid, steps[steps.length - 1], [3])));
 });
 
 test('a click picks a block up, puts it down, or trades it; locked blocks and empty cells stay', () => {

@@ -1,0 +1,290 @@
+// quiltcut: the fabric to buy and cut for a plan. Every sum is a quilter's usual one, so that she
+// can check it: pieces across a strip of the usable width, strips to cut, their height rounded up
+// to the next eighth of a yard (or 10 cm), and fat quarters as the other way to buy.
+#include "quiltcut.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "../engine/quilt.h"
+
+namespace quiltcut {
+
+namespace {
+
+// The figures of a unit: the seam allowance of a square (both sides), what the setting triangles'
+// squares add and the step they are rounded up to, the fabric beyond a hexagon's paper, the step
+// that yardage is bought in, and a fat quarter's sides.
+struct Figures {
+    double seams, side_extra, corner_extra, step, beyond_paper, buy_step, quarter_short, quarter_long;
+    const char *name;
+};
+
+const Figures inch_figures{0.5, 1.25, 0.875, 0.125, 0.375, 4.5, 18, 21, "in"};
+const Figures cm_figures{1.5, 3.2, 2.2, 0.5, 1, 10, 50, 55, "cm"};
+
+const Figures &figures(Unit unit)
+{
+    return unit == Unit::inch ? inch_figures : cm_figures;
+}
+
+const double cm_per_inch = 2.54;
+const double largest = 1000;  // of either unit, for any length given
+// sums of lengths given in decimals are taken as exact within this
+const double slack = 1e-9;
+
+int floor_of(double x)
+{
+    return (int)std::floor(x + slack);
+}
+
+int ceil_of(double x)
+{
+    return (int)std::ceil(x - slack);
+}
+
+double up_to(double x, double step)
+{
+    return ceil_of(x / step) * step;
+}
+
+// Pieces across a strip, the strips for count of them, and the fat quarters that would do
+// instead, whichever way up the pieces lie in a fat quarter.
+Cut cut_of(int count, double side, double along, double usable, const Figures &f)
+{
+    Cut c;
+    c.pieces = count;
+    c.side = side;
+    c.along = along;
+    c.per_strip = floor_of(usable / along);
+    c.strips = c.per_strip > 0 ? ceil_of((double)count / c.per_strip) : 0;
+    c.per_fat_quarter = std::max(floor_of(f.quarter_short / side) * floor_of(f.quarter_long / along),
+                                 floor_of(f.quarter_long / side) * floor_of(f.quarter_short / along));
+    c.fat_quarters = c.per_fat_quarter > 0 ? ceil_of((double)count / c.per_fat_quarter) : 0;
+    return c;
+}
+
+// What a row's strips come to: their total height and the fabric to buy.
+Row finished(Row row, Unit unit)
+{
+    const Figures &f = figures(unit);
+    bool quarters = true;
+    for (const Cut &c : row.cuts) {
+        row.height += c.strips * c.side;
+        row.fat_quarters += c.fat_quarters;
+        quarters = quarters && c.per_fat_quarter > 0;
+    }
+    if (!quarters)
+        row.fat_quarters = 0;
+    row.buy = ceil_of(row.height / f.buy_step) * (unit == Unit::inch ? 1 : 10);
+    return row;
+}
+
+// The setting triangles of a quilt on point of height long rows of width blocks: a side triangle
+// in each gap along the edges, four from a square cut twice on the diagonal, and the four
+// corners, two from a square cut once.
+Row setting_triangles(const Quilt &quilt, double block, double usable, Unit unit)
+{
+    const Figures &f = figures(unit);
+    Row row;
+    row.sides = 2 * (quilt.height - 1) + 2 * (quilt.width - 1);
+    row.corners = 4;
+    row.pieces = row.sides + row.corners;
+    double side = up_to(block * std::sqrt(2.0) + f.side_extra, f.step);
+    double corner = up_to(block / std::sqrt(2.0) + f.corner_extra, f.step);
+    if (row.sides > 0)
+        row.cuts.push_back(cut_of((row.sides + 3) / 4, side, side, usable, f));
+    row.cuts.push_back(cut_of(2, corner, corner, usable, f));
+    return finished(row, unit);
+}
+
+std::string trimmed(double x)
+{
+    std::ostringstream out;
+    out.setf(std::ios::fixed);
+    out.precision(2);
+    out << x;
+    std::string s = out.str();
+    s.erase(s.find_last_not_of('0') + 1);
+    if (s.back() == '.')
+        s.pop_back();
+    return s;
+}
+
+const char *const eighths_signs[] = {"", "⅛", "¼", "⅜", "½", "⅝", "¾", "⅞"};
+
+// n eighths as a whole number and a fraction: "5 ½", "⅞", "10".
+std::string eighths_text(int n)
+{
+    std::string whole = n >= 8 || n == 0 ? std::to_string(n / 8) : "";
+    std::string part = eighths_signs[n % 8];
+    return whole + (!whole.empty() && !part.empty() ? " " : "") + part;
+}
+
+std::string plural(int n, const std::string &one, const std::string &many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+Error read_length(const std::string &text, const std::string &what, Length &length)
+{
+    size_t end = std::min(text.find_first_not_of("0123456789."), text.size());
+    size_t unit_at = std::min(text.find_first_not_of(' ', end), text.size());
+    std::string amount = text.substr(0, end), unit = text.substr(unit_at);
+    bool numeric = !amount.empty() && amount != "." && std::count(amount.begin(), amount.end(), '.') <= 1;
+    double x = numeric ? std::atof(amount.c_str()) : 0;
+    if (numeric && (unit == "in" || unit == "cm") && x > 0 && x <= largest) {
+        length = Length{x, unit == "in" ? Unit::inch : Unit::cm};
+        return "";
+    }
+    return "bad " + what + " \"" + text + "\" (give a length in inches or centimetres, such as 5in or 12cm)";
+}
+
+Length default_width(Unit unit)
+{
+    return unit == Unit::inch ? Length{40, Unit::inch} : Length{100, Unit::cm};
+}
+
+void count_blocks(const std::vector<std::vector<int>> &grid, int layout, Quilt &quilt)
+{
+    quilt.blocks.clear();
+    for (const auto &row : grid)
+        for (int v : row)
+            if (v > 0)
+                quilt.blocks[v]++;
+    quilt.layout = layout;
+    quilt.height = layout == ONPOINT ? ((int)grid.size() + 1) / 2 : (int)grid.size();
+    quilt.width = grid.empty() ? 0 : (int)grid[0].size();
+}
+
+Error fabric_to_buy(const Quilt &quilt, Table &table)
+{
+    Unit unit = quilt.block.unit;
+    const Figures &f = figures(unit);
+    double block = quilt.block.amount, usable = quilt.usable.amount;
+    if (quilt.usable.unit != unit)
+        usable = unit == Unit::inch ? usable / cm_per_inch : usable * cm_per_inch;
+    Table made;
+    made.unit = unit;
+    made.block = block;
+    made.layout = quilt.layout;
+    for (const auto &[pattern, n] : quilt.blocks) {
+        if (n <= 0)
+            continue;
+        Row row;
+        row.pattern = pattern;
+        row.pieces = n;
+        if (quilt.layout == HEXAGONS) {
+            // across the flats of the cut hexagon, and from point to point: the paper's, and the
+            // fabric beyond it all round
+            double flats = up_to(block * std::sqrt(3.0) + 2 * f.beyond_paper, f.step);
+            double points = up_to(2 * block + 4 * f.beyond_paper / std::sqrt(3.0), f.step);
+            row.cuts.push_back(cut_of(n, flats, points, usable, f));
+        } else {
+            double side = block + f.seams;
+            row.cuts.push_back(cut_of(n, side, side, usable, f));
+        }
+        made.rows.push_back(finished(row, unit));
+    }
+    if (quilt.layout == ONPOINT && !made.rows.empty())
+        made.rows.push_back(setting_triangles(quilt, block, usable, unit));
+    for (const Row &row : made.rows)
+        for (const Cut &c : row.cuts)
+            if (c.per_strip == 0)
+                return "a piece cut at " + length_text(c.along, unit) + " is wider than the usable width of " +
+                       length_text(usable, unit);
+    table = made;
+    return "";
+}
+
+std::string length_text(double amount, Unit unit)
+{
+    double eighths = amount * 8;
+    if (unit == Unit::inch && std::fabs(eighths - std::round(eighths)) < 1e-6)
+        return eighths_text((int)std::round(eighths)) + " in";
+    return trimmed(amount) + " " + figures(unit).name;
+}
+
+std::string yards_text(int eighths)
+{
+    return eighths_text(eighths) + " yd";
+}
+
+std::vector<std::string> headings()
+{
+    return {"Pattern", "Blocks", "Size to cut", "Strips across the fabric", "Fabric to buy", "Fat quarters instead"};
+}
+
+std::vector<std::vector<std::string>> cells(const Table &table, const std::map<int, std::string> &names)
+{
+    std::vector<std::vector<std::string>> out;
+    auto length = [&](double x) { return length_text(x, table.unit); };
+    for (const Row &row : table.rows) {
+        std::vector<std::string> line;
+        std::string cut, strips;
+        if (row.pattern > 0) {
+            auto name = names.find(row.pattern);
+            const Cut &c = row.cuts[0];
+            line.push_back("Pattern " + std::to_string(row.pattern) +
+                           (name != names.end() && !name->second.empty() ? ", " + name->second : ""));
+            line.push_back(std::to_string(row.pieces));
+            cut = table.layout == HEXAGONS ? "hexagons " + length(c.side) + " across the flats, " + length(c.along) +
+                                                 " from point to point"
+                                           : length(c.side) + " squares";
+            strips = plural(c.strips, "strip", "strips") + " of " + length(c.side) + ", " + std::to_string(c.per_strip) +
+                     " to a strip";
+        } else {
+            line.push_back("Setting triangles");
+            line.push_back(std::to_string(row.sides) + " side, " + std::to_string(row.corners) + " corner");
+            for (size_t i = 0; i < row.cuts.size(); i++) {
+                const Cut &c = row.cuts[i];
+                bool corner = i + 1 == row.cuts.size();
+                cut += (i ? "; " : "") + plural(c.pieces, "square", "squares") + " of " + length(c.side) +
+                       (corner ? ", cut once on the diagonal" : ", cut twice on the diagonal");
+                strips += (i ? "; " : "") + plural(c.strips, "strip", "strips") + " of " + length(c.side) + ", " +
+                          std::to_string(c.per_strip) + " to a strip";
+            }
+        }
+        line.push_back(cut);
+        line.push_back(strips);
+        line.push_back(table.unit == Unit::inch ? yards_text(row.buy) : std::to_string(row.buy) + " cm");
+        line.push_back(row.fat_quarters > 0 ? std::to_string(row.fat_quarters) : "too large");
+        out.push_back(line);
+    }
+    return out;
+}
+
+std::vector<std::string> notes(const Table &table)
+{
+    const Figures &f = figures(table.unit);
+    bool inch = table.unit == Unit::inch;
+    std::vector<std::string> out;
+    int blocks = 0;
+    for (const Row &row : table.rows)
+        if (row.pattern > 0)
+            blocks += row.pieces;
+    if (table.layout == HEXAGONS)
+        out.push_back("The hexagons are sewn over " + plural(blocks, "paper", "papers") + " of " +
+                      length_text(table.block, table.unit) + " a side, each cut with " +
+                      length_text(f.beyond_paper, table.unit) + " of fabric beyond its paper all round, rounded up to the next " +
+                      length_text(f.step, table.unit) + ".");
+    else
+        out.push_back(std::string("Each block is cut at its finished size plus ") +
+                      (inch ? "½ in (¼ in seam allowance on each side)." : "1.5 cm (0.75 cm seam allowance on each side)."));
+    if (table.layout == OFFSETROWS || table.layout == OFFSETCOLUMNS)
+        out.push_back(std::string("The offset ") + (table.layout == OFFSETROWS ? "rows leave the sides" : "columns leave the top and bottom") +
+                      " uneven: trim them straight after sewing.");
+    if (table.layout == ONPOINT)
+        out.push_back("The setting triangles' squares are rounded up to the next " + length_text(f.step, table.unit) +
+                      "; cut with the straight grain along the quilt's edges.");
+    out.push_back(std::string("Fabric to buy: the strips' height rounded up to the next ") +
+                  (inch ? "⅛ yd (4 ½ in)" : "10 cm") + "; buy a little more for straightening and shrinkage.");
+    out.push_back(std::string("A fat quarter is ") + (inch ? "18 x 21 in." : "50 x 55 cm."));
+    return out;
+}
+
+}  // namespace quiltcut
