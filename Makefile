@@ -61,9 +61,11 @@ $(B)/quilt.o: $(CONSOLE) $(HEADERS)
 quilt: $(OBJECTS)
 	$(CXX) $(CXXFLAGS) -o $@ $(OBJECTS)
 
+# the picture asks the engine's layout who touches whom; the page's build has it among the engine's
 DRAWSRC = picture/quiltdraw.cpp picture/quiltcolour.cpp
-DRAWHEADERS = picture/quiltdraw.h picture/quiltcolour.h
-SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC)
+DRAWHEADERS = picture/quiltdraw.h picture/quiltcolour.h engine/layout.h engine/quilt.h engine/quiltconf.h
+DRAWENGINE = engine/layout.c
+SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC) $(DRAWENGINE)
 SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS)
 quiltsvg: $(SVGSRC) $(SVGHEADERS)
 	@sh tests/need.sh $(PHOTOTOOLS)
@@ -198,9 +200,13 @@ SMALL_OBJECTS = $(filter-out $(B)/shuffle.o,$(ENGINE_OBJECTS)) $(B)/small/shuffl
 $(B)/search_test_small: $(SMALL_OBJECTS) tests/search_test.cpp tests/literal.h tests/exhaustive.h
 	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(SMALL_OBJECTS) -lgtest -lgtest_main -pthread
 
-$(B)/draw_test: tests/draw_test.cpp $(DRAWSRC) $(DRAWHEADERS)
+# who touches whom on every setting
+$(B)/layout_test: $(B)/layout.o tests/layout_test.cpp
+	$(CXX) $(CXXFLAGS) -o $@ tests/layout_test.cpp $(B)/layout.o -lgtest -lgtest_main -pthread
+
+$(B)/draw_test: tests/draw_test.cpp $(DRAWSRC) $(DRAWENGINE) $(DRAWHEADERS)
 	mkdir -p $(B)
-	$(CXX) $(CXXFLAGS) -o $@ tests/draw_test.cpp $(DRAWSRC) -lgtest -lgtest_main -pthread
+	$(CXX) $(CXXFLAGS) -o $@ tests/draw_test.cpp $(DRAWSRC) $(DRAWENGINE) -lgtest -lgtest_main -pthread
 
 # the engine under the quilter's rules through its C interface, for the rules' tests and the fuzzer
 $(B)/rulesplan: $(ENGINE_OBJECTS) tests/rulesplan.cpp
@@ -227,7 +233,7 @@ lint:
 	mandoc -Tlint -Wwarning $(MANPAGES)
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small \
-	$(B)/learn_test $(B)/learn_test_san $(B)/draw_test $(B)/literal $(B)/TICKS.COM $(B)/rulesplan \
+	$(B)/learn_test $(B)/learn_test_san $(B)/layout_test $(B)/draw_test $(B)/literal $(B)/TICKS.COM $(B)/rulesplan \
 	$(B)/quiltsvg-san
 
 check: tools lint $(TESTS)
@@ -235,6 +241,7 @@ check: tools lint $(TESTS)
 	$(B)/search_test_small
 	$(B)/learn_test
 	ASAN_OPTIONS=detect_leaks=1 $(B)/learn_test_san
+	$(B)/layout_test
 	$(B)/draw_test
 	python3 tests/cases.py ./quilt
 	python3 tests/golden.py ./quilt

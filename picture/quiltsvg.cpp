@@ -12,12 +12,16 @@
 namespace {
 
 const char *const usage =
-    "usage: quiltsvg [-f FABRICS] [-c N=COLOUR,...] [-s SIZE] [FILE]\n"
+    "usage: quiltsvg [-l LAYOUT] [-f FABRICS] [-c N=COLOUR,...] [-s SIZE] [FILE]\n"
     "Draws the quilt plan in FILE (a saved quilt session, or only its grid lines), or in standard\n"
-    "input, as an SVG picture on standard output: one square per block, a colour per pattern,\n"
-    "its number inside, and a legend with each pattern's name and count of blocks. No two\n"
-    "touching blocks share a colour unless the quilter's own colours make them. A cell without\n"
-    "a block, two blanks in the grid, is an empty square.\n"
+    "input, as an SVG picture on standard output: one shape per block as its layout is sewn, a\n"
+    "colour per pattern, its number inside, and a legend with each pattern's name and count of\n"
+    "blocks. No two touching blocks share a colour unless the quilter's own colours make them. A\n"
+    "cell without a block, two blanks in the grid, is an empty shape.\n"
+    "  -l LAYOUT   square, offset-rows, offset-columns, hexagons or on-point (the blocks' long\n"
+    "              rows and, between them, short rows of one block fewer): the layout of a plan\n"
+    "              without a line \"Layout: LAYOUT\" before its heading, such as grid lines alone;\n"
+    "              a plan's Layout line must agree with it. Without either, the plan is square\n"
     "  -f FABRICS  a file of lines \"NUMBER COLOUR NAME\", such as \"1 navy Navy batik\"; a PNG or\n"
     "              JPEG photo may stand for the colour (\"3 photos/moss.jpg Moss batik\"), its path\n"
     "              from the file's folder down, ending in .png, .jpg or .jpeg or holding a /\n"
@@ -84,6 +88,7 @@ struct Command {
     bool help = false;
     quiltdraw::Fabrics fabrics;
     quiltdraw::Options options;
+    bool layout_asked = false;  // whether -l named the layout
     std::optional<std::string> plan_file;  // standard input when there is none
 };
 
@@ -103,7 +108,7 @@ Command read_command(int argc, char **argv)
             command.plan_file = arg;
             continue;
         }
-        if (arg != "-f" && arg != "-c" && arg != "-s")
+        if (arg != "-f" && arg != "-c" && arg != "-s" && arg != "-l")
             throw Failure{"unknown option " + arg + " (quiltsvg -h lists the options)"};
         if (i + 1 == argc)
             throw Failure{"option " + arg + " needs a value"};
@@ -111,6 +116,10 @@ Command read_command(int argc, char **argv)
         if (arg == "-f")
             check(quiltdraw::read_fabrics(file_text(value, "fabrics file "), command.fabrics, photos_beside(value)),
                   value + ": ");
+        else if (arg == "-l" && !quiltdraw::layout_named(value, &command.options.layout))
+            throw Failure{"-l: unknown layout \"" + value + "\" (quiltsvg -h lists the layouts)"};
+        else if (arg == "-l")
+            command.layout_asked = true;
         else if (arg == "-c")
             check(quiltdraw::read_colours(value, command.fabrics), "-c: ");
         else
@@ -140,7 +149,7 @@ int main(int argc, char **argv)
             return 0;
         }
         quiltdraw::Plan plan;
-        check(quiltdraw::read_plan(plan_text(command), plan));
+        check(quiltdraw::read_plan(plan_text(command), plan, command.options.layout, command.layout_asked));
         quiltdraw::Drawing drawing = quiltdraw::draw(plan, command.fabrics, command.options);
         check(drawing.error);
         if (!drawing.warning.empty())

@@ -74,7 +74,8 @@ TEST(Read, TakesTwoBlanksForACellWithoutABlock)
     };
     for (const auto &t : table) {
         quiltdraw::Plan plan;
-        quiltdraw::Error e = quiltdraw::read_plan(t.text, plan);
+        int layout = SQUARE;
+        quiltdraw::Error e = quiltdraw::read_plan(t.text, plan, layout);
         if (*t.error) {
             EXPECT_NE(e.find(t.error), std::string::npos) << t.text << " gives " << e;
             EXPECT_TRUE(plan.empty()) << t.text;
