@@ -88,7 +88,8 @@ QUILT.COM: $(CONSOLE) $(CORE) $(DOSCALLS) $(HEADERS)
 WEB = $(B)/web
 WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/binding.o
 LIBRARY = web/describe.js web/planner.js web/worker.js web/wall.js web/colour.js web/quiltfile.js
-PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/quilt.js $(WEB)/wallview.js $(WEB)/sew.js $(WEB)/photos.js
+PAGESCRIPTS = page.js wallview.js sew.js photos.js patterns.js bridge.js address.js filing.js
+PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/quilt.js $(PAGESCRIPTS:%=$(WEB)/%)
 
 web: $(PAGE)
 
@@ -116,7 +117,7 @@ $(WEB)/quilt.js: $(B)/wasm/engine.js $(LIBRARY)
 	  echo 'function quiltLibrary() {'; cat $(B)/wasm/engine.js $(LIBRARY); \
 	  echo 'return {describe: QuiltDescribe, planner: QuiltPlanner, serve: serveQuilts, wall: QuiltWall, colour: QuiltColour, file: QuiltFile};'; echo '}'; } > $@
 
-$(WEB)/index.html $(WEB)/quilt.css $(WEB)/page.js $(WEB)/wallview.js $(WEB)/sew.js $(WEB)/photos.js: $(WEB)/%: web/%
+$(WEB)/index.html $(WEB)/quilt.css $(PAGESCRIPTS:%=$(WEB)/%): $(WEB)/%: web/%
 	mkdir -p $(WEB)
 	cp web/$* $@
 

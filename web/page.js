@@ -1,307 +1,54 @@
-// page.js: the planner's page: the description form with its rules and its fabrics' photos, the
-// plan as a wall of blocks with its picture, its text and its rows to sew, the address, the
-// browser's memory of the last description and wall, and the quilt saved as a file. The search
-// runs in a worker, made from quilt.js's own source through a Blob URL, since a page opened from
-// disk may load no worker script from a file.
+// page.js: the planner's page wired together: the form (patterns.js) planned in a worker
+// (bridge.js), the plan as a wall of blocks with its picture, its text and its rows to sew, the
+// quilt kept in the address and the browser's memory (address.js) and saved as a file (filing.js).
 (function () {
     'use strict';
 
     var library = quiltLibrary();
     var describe = library.describe;
-    var STORE = 'quilt-description';
     var START = {height: '8', width: '10', plan: '', patterns: describe.share(80, 10).map(function (n) {
         return {pieces: String(n), colour: '', name: ''};
     })};
-    var workerURL = URL.createObjectURL(new Blob(['(' + quiltLibrary + ')().serve(self);'],
-                                                 {type: 'text/javascript'}));
-    // the main thread's planner draws; asked holds the patterns of the plan under way and requested
-    // what the worker was asked, and answer takes the worker's result
-    var planner = null, worker = null, job = 0, started = 0, ticker = null, asked = null, shown = null;
-    var requested = null, answer = null;
-    // the rules of the last check, as the planner took them: families and good panels
-    var rules = {families: [], panels: []};
+    // the main thread's planner draws; shown is the plan on show: its number, the patterns as
+    // asked and the request the worker planned
+    var planner = null, ticker = null, shown = null;
 
     function $(id) {
         return document.getElementById(id);
     }
 
-    var form = $('quilt-form'), list = $('patterns'), panelList = $('panels');
-
-    // --- the pattern rows ---
-
-    function rows() {
-        return Array.prototype.slice.call(list.children);
-    }
-
-    // The colour that the picture gives pattern n unless the quilter chose another.
-    function defaultColour(n) {
-        return (planner && planner.colour(n)) || '#000000';
-    }
-
-    function renumber() {
-        rows().forEach(function (li, i) {
-            li.querySelector('.number').textContent = 'Pattern ' + (i + 1);
-            li.querySelectorAll('.n').forEach(function (s) { s.textContent = i + 1; });
-            var colour = li.querySelector('.colour');
-            if (!colour.dataset.chosen)
-                colour.value = defaultColour(i + 1);
-        });
-    }
-
-    function addPattern(p) {
-        var li = $('pattern-row').content.firstElementChild.cloneNode(true);
-        var colour = li.querySelector('.colour');
-        li.querySelector('.pieces').value = p.pieces;
-        li.querySelector('.name').value = p.name || '';
-        li.querySelector('.family').value = p.family || '';
-        if (p.colour) {
-            colour.value = p.colour;
-            colour.dataset.chosen = 'yes';
-        }
-        colour.addEventListener('input', function () { colour.dataset.chosen = 'yes'; });
-        li.querySelector('.remove').addEventListener('click', function () {
-            var next = li.nextElementSibling || li.previousElementSibling;
-            li.remove();
-            renumber();
-            changed();
-            photosChanged();
-            (next ? next.querySelector('.remove') : $('add')).focus();
-        });
-        photoRow(li);
-        list.appendChild(li);
-        return li;
-    }
-
-    // --- the panels of cells without a block ---
-
-    var SIDES = ['top', 'left', 'bottom', 'right'];
-
-    function panelRows() {
-        return Array.prototype.slice.call(panelList.children);
-    }
-
-    function renumberPanels() {
-        panelRows().forEach(function (li, i) {
-            li.querySelector('.number').textContent = 'Panel ' + (i + 1);
-            li.querySelectorAll('.n').forEach(function (s) { s.textContent = i + 1; });
-        });
-    }
-
-    function addPanel(x) {
-        var li = $('panel-row').content.firstElementChild.cloneNode(true);
-        SIDES.forEach(function (side) { li.querySelector('.' + side).value = x[side] || ''; });
-        li.querySelector('.remove').addEventListener('click', function () {
-            var next = li.nextElementSibling || li.previousElementSibling;
-            li.remove();
-            renumberPanels();
-            changed();
-            (next ? next.querySelector('.remove') : $('add-panel')).focus();
-        });
-        panelList.appendChild(li);
-        renumberPanels();
-        return li;
-    }
-
-    // --- the description in the form, the address and the browser ---
-
-    function description() {
-        return {
-            height: $('height').value,
-            width: $('width').value,
-            patterns: rows().map(function (li) {
-                var colour = li.querySelector('.colour');
-                return {
-                    pieces: li.querySelector('.pieces').value,
-                    colour: colour.dataset.chosen ? colour.value : '',
-                    name: li.querySelector('.name').value,
-                    family: li.querySelector('.family').value
-                };
-            }),
-            distance: $('distance').value,
-            panels: panelRows().map(function (li) {
-                var x = {};
-                SIDES.forEach(function (side) { x[side] = li.querySelector('.' + side).value; });
-                return x;
-            }),
-            plan: $('seed').value
-        };
-    }
-
-    function fill(d) {
-        $('height').value = d.height;
-        $('width').value = d.width;
-        var kept = photosOfRows();
-        list.textContent = '';
-        d.patterns.forEach(addPattern);
-        givePhotos(kept);
-        $('distance').value = d.distance === undefined ? '1' : d.distance;
-        panelList.textContent = '';
-        (d.panels || []).forEach(addPanel);
-        $('seed').value = d.plan;
-        renumber();
-        tally();
-        suggestAlike();
-    }
+    var form = $('quilt-form');
+    var fields = new QuiltPatterns.Form(form, library, {
+        colour: function (n) { return planner && planner.colour(n); },
+        changed: changed,
+        photosChanged: photosChanged
+    });
+    var address = new QuiltAddress.Address(describe);
+    var filing = new QuiltFiling.Filing(library.file, $('open-error'));
+    var search = new QuiltBridge.Bridge('(' + quiltLibrary + ')().serve(self);', function (message) {
+        return {status: 'failed', reason: 'The planner stopped: ' + message, engineMs: 0};
+    });
 
     // The address fragment of the quilt in the page.
     function fragmentOf() {
-        return describe.toFragment(description()) + wallFragment();
+        return address.write(fields.description(), wall && wall.encode());
     }
 
     function remember() {
-        var fragment = fragmentOf();
-        history.replaceState(null, '', fragment);
-        try {
-            localStorage.setItem(STORE, fragment);
-        } catch (err) {
-            // a browser that keeps nothing for pages from disk still plans; only the memory is lost
-        }
-    }
-
-    function stored() {
-        try {
-            return describe.fromFragment(localStorage.getItem(STORE) || '');
-        } catch (err) {
-            return null;
-        }
-    }
-
-    // The cells that hold a block around the panels that are good so far, and whether any panel
-    // is bad: {blocks, bad}, or undefined while the size is no whole number.
-    function measure(d) {
-        var h = describe.whole(d.height, Infinity), w = describe.whole(d.width, Infinity), panels;
-        if (h.error !== undefined || w.error !== undefined)
-            return undefined;
-        panels = describe.checkPanels(d.panels, h.value, w.value);
-        return {blocks: describe.blocksOf(h.value, w.value, panels.panels), bad: panels.errors.length > 0};
-    }
-
-    // The running sum, from the entries that are whole numbers so far.
-    function tally() {
-        var d = description(), total = 0, size = measure(d);
-        d.patterns.forEach(function (p) {
-            total += describe.whole(p.pieces, Infinity).value || 0;
-        });
-        $('sum').textContent = size ? describe.tally(total, size.blocks) : total + ' pieces so far';
+        address.remember(fields.description(), wall && wall.encode());
     }
 
     function changed() {
-        tally();
+        fields.tally();
         remember();
-        suggestAlike();
+        fields.suggestAlike();
     }
 
-    function shareEvenly() {
-        var d = description(), size = measure(d);
-        if (!size || size.bad) {
-            check();
-            return;
-        }
-        describe.share(size.blocks, d.patterns.length).forEach(function (n, i) {
-            rows()[i].querySelector('.pieces').value = n;
-        });
-        changed();
-    }
-
-    // --- bad entries ---
-
-    // The field of an error of the form's checks or the planner's: a pattern's pieces or family (the
-    // first member of a bad family), a panel's side (the first panel holding a bad cell of the
-    // fixed ones), or a field of its own; null where the form no longer has it.
-    function fieldOf(error) {
-        var li;
-        if (error.field === 'pieces' || error.field === 'families') {
-            li = rows()[error.field === 'pieces' ? error.index : (rules.families[error.index] || [1])[0] - 1];
-            return li ? li.querySelector(error.field === 'pieces' ? '.pieces' : '.family') : null;
-        }
-        if (error.field === 'panel' || error.field === 'fixed') {
-            li = panelRows()[error.field === 'panel' ? error.index : Math.max(0, rules.panels.findIndex(function (x) {
-                return x.top <= error.row + 1 && error.row + 1 <= x.bottom &&
-                    x.left <= error.column + 1 && error.column + 1 <= x.right;
-            }))];
-            return li ? li.querySelector('.' + (error.side || 'top')) : null;
-        }
-        return $(error.field);
-    }
-
-    function messageOf(input) {
-        return input.id ? $(input.id + '-error') : (input.closest('.part') || input.closest('li')).querySelector('.error');
-    }
-
-    function clearMarks() {
-        form.querySelectorAll('[aria-invalid]').forEach(function (input) {
-            input.removeAttribute('aria-invalid');
-            messageOf(input).textContent = '';
-        });
-    }
-
-    // Marks each error at its field, and focuses the first.
-    function mark(errors) {
-        var fields = errors.map(fieldOf);
-        errors.forEach(function (e, i) {
-            var input = fields[i], note = input && messageOf(input);
-            if (!input)
-                return;
-            input.setAttribute('aria-invalid', 'true');
-            if (!input.id)
-                note.id = [e.field, 'error', e.index, e.side].filter(function (part) {
-                    return part !== undefined;
-                }).join('-');
-            input.setAttribute('aria-describedby', note.id);
-            note.textContent = e.message;
-        });
-        fields = fields.filter(Boolean);
-        if (fields.length)
-            fields[0].focus();
-    }
-
-    // A description d from the form as the worker is asked to plan it: {request}, or {errors}. The
-    // rules go to the planner as it takes them: the families by their shared names, and the panels
-    // as cells without a block.
-    function requestOf(d) {
-        var checked, panels;
-        checked = describe.check({
-            height: d.height, width: d.width, seed: d.plan, distance: d.distance,
-            pieces: d.patterns.map(function (p) { return p.pieces; })
-        }, planner.limits);
-        panels = describe.checkPanels(d.panels, describe.whole(d.height, Infinity).value,
-                                      describe.whole(d.width, Infinity).value, planner.limits.answer);
-        rules = {families: describe.familiesOf(d.patterns.map(function (p) { return p.family; })),
-                 panels: panels.panels};
-        if (checked.errors || panels.errors.length)
-            return {errors: (checked.errors || []).concat(panels.errors)};
-        return {request: {height: checked.height, width: checked.width, pieces: checked.pieces, seed: checked.seed,
-                          distance: checked.distance, families: rules.families,
-                          fixed: describe.fixedOf(checked.height, checked.width, rules.panels)}};
-    }
-
-    // Marks every bad entry at its field; the description to plan when there is none.
     function check() {
-        var asked = requestOf(description());
-        clearMarks();
-        if (asked.errors) {
-            mark(asked.errors);
-            return null;
-        }
-        return asked.request;
+        return fields.check(planner.limits);
     }
 
     // --- the worker ---
-
-    function startWorker() {
-        worker = new Worker(workerURL);
-        worker.onmessage = function (event) {
-            if (event.data.id === job)
-                answer(event.data);
-        };
-        // a worker that dies (out of memory, say) ends the plan with its message, and is replaced
-        worker.onerror = function (event) {
-            event.preventDefault();
-            worker.terminate();
-            startWorker();
-            answer({status: 'failed', reason: 'The planner stopped: ' + event.message, engineMs: 0});
-        };
-    }
 
     // Switches the buttons between planning and waiting, keeping the keyboard's place on a button
     // that the switch disables.
@@ -316,12 +63,10 @@
             $(on ? 'cancel' : 'plan').focus();
         clearInterval(ticker);
         $('elapsed').textContent = '';
-        if (on) {
-            started = performance.now();
+        if (on)
             ticker = setInterval(function () {
-                $('elapsed').textContent = seconds(performance.now() - started);
+                $('elapsed').textContent = seconds(search.took());
             }, 100);
-        }
     }
 
     function seconds(ms, places) {
@@ -330,38 +75,33 @@
 
     // Asks the worker for a plan of description; then(result) takes its answer.
     function ask(description, then) {
-        job++;
-        answer = then;
+        search.ask({description: description}, then);
         working(true);
-        worker.postMessage({id: job, description: description});
     }
 
     function plan() {
-        var checked = check(), d = description();
+        var checked = check(), d = fields.description();
         if (!checked || $('plan').disabled)
             return;
-        asked = d.patterns;
-        requested = checked;
-        ask(requested, finished);
+        ask(checked, function (result) { finished(result, d.patterns, checked); });
         $('working').textContent = 'Working on the plan…';
         $('verdict').textContent = '';
     }
 
     function cancel() {
-        worker.terminate();
-        startWorker();
-        job++;
-        var took = performance.now() - started;
+        var took = search.took();
+        search.cancel();
         working(false);
         $('working').textContent = 'Cancelled after ' + seconds(took) + '.';
     }
 
-    function finished(result) {
-        var took = performance.now() - started;
+    // The answer to a plan of patterns, asked as request.
+    function finished(result, patterns, request) {
+        var took = search.took();
         working(false);
         $('result').dataset.engineMs = result.engineMs.toFixed(3);
         if (result.status === 'bad')
-            mark(result.errors);
+            fields.mark(result.errors);
         if (result.status !== 'arranged') {
             $('working').textContent = 'No plan.';
             $('verdict').textContent = result.reason;
@@ -370,7 +110,7 @@
             return;
         }
         $('seed').value = result.seed;
-        shown = {seed: result.seed, patterns: asked, request: requested};
+        shown = {seed: result.seed, patterns: patterns, request: request};
         startWall(result.grid, []);
         $('working').textContent = 'Planned in ' + seconds(took, 2) + '.';
     }
@@ -380,7 +120,7 @@
     // The fabrics to give the picture: those patterns of the plan with a photo, whose colour the
     // quilter chose or that have a name; the picture colours the rest itself.
     function fabrics() {
-        var given = [], all = rows();
+        var given = [], all = fields.rows();
         shown.patterns.forEach(function (p, i) {
             var input = all[i] && all[i].querySelector('.colour'), photo = all[i] && all[i].photo;
             if (!(describe.whole(p.pieces, Infinity).value > 0))
@@ -388,7 +128,7 @@
             if (photo)
                 given.push({pattern: i + 1, colour: photo.colour, name: p.name, photo: photo.photo});
             else if (p.colour || p.name)
-                given.push({pattern: i + 1, colour: p.colour || (input ? input.value : defaultColour(i + 1)),
+                given.push({pattern: i + 1, colour: p.colour || (input ? input.value : fields.defaultColour(i + 1)),
                             name: p.name});
         });
         return given;
@@ -404,15 +144,6 @@
             else
                 colours[m[2]] = last;
         return colours;
-    }
-
-    // Sets the colour pickers that the quilter left alone to the colours of the picture's legend.
-    function pickColours(colours) {
-        rows().forEach(function (li, i) {
-            var colour = li.querySelector('.colour');
-            if (colours[i + 1] && !colour.dataset.chosen)
-                colour.value = colours[i + 1];
-        });
     }
 
     // quiltsvg's picture of grid with the plan's fabrics: {svg, warning, error}.
@@ -446,18 +177,13 @@
         fills = {};
         $('picture-note').textContent = drawn.error || (drawn.warning && 'Warning: ' + drawn.warning + '.');
         $('download').disabled = $('print').disabled = !!drawn.error;
-        pickColours(legend);
+        fields.pickColours(legend);
         view.paintAll();
     }
 
     function download() {
-        var a = document.createElement('a');
-        a.href = URL.createObjectURL(new Blob([picture(wall.grid()).svg], {type: 'image/svg+xml'}));
-        a.download = 'quilt-plan-' + shown.seed + '.svg';
-        document.body.appendChild(a);
-        a.click();
-        a.remove();
-        setTimeout(function () { URL.revokeObjectURL(a.href); }, 0);
+        QuiltFiling.offer(new Blob([picture(wall.grid()).svg], {type: 'image/svg+xml'}),
+                          'quilt-plan-' + shown.seed + '.svg');
     }
 
     // --- rows to sew ---
@@ -480,7 +206,7 @@
     // else its picture's, else until the picture is drawn the palette's or grey.
     function fillOf(p) {
         if (!fills[p]) {
-            var asked = shown.patterns[p - 1], li = list.children[p - 1], photo = li && li.photo;
+            var asked = shown.patterns[p - 1], li = fields.list.children[p - 1], photo = li && li.photo;
             fills[p] = photo ? {colour: photo.colour, image: photo.photo}
                 : {colour: (asked && asked.colour) || legend[p] || planner.colour(p) || '#cccccc', image: ''};
         }
@@ -505,31 +231,17 @@
         };
     }
 
-    var colourerURL = URL.createObjectURL(new Blob(['(' + serveColours + ')(self, (' + quiltLibrary + ')(), ' +
-        legendOf + ');'], {type: 'text/javascript'}));
-    var colourer = null, colouring = 0;
-
-    function startColourer() {
-        colourer = new Worker(colourerURL);
-        colourer.onmessage = function (event) {
-            if (event.data.id === colouring && wall)
-                coloured(event.data);
-        };
-        // a worker that dies (out of memory, say) leaves the wall in the palette's colours and the
-        // picture unmade, and is replaced
-        colourer.onerror = function (event) {
-            event.preventDefault();
-            colourer.terminate();
-            startColourer();
-            if (wall)
-                coloured({colours: legend, warning: '', error: 'The picture could not be drawn: ' + event.message + '.'});
-        };
-    }
-    startColourer();
+    var colourer = new QuiltBridge.Bridge('(' + serveColours + ')(self, (' + quiltLibrary + ')(), ' + legendOf + ');',
+        function (message) {
+            // a worker that dies leaves the wall in the palette's colours and the picture unmade
+            return {colours: legend, warning: '', error: 'The picture could not be drawn: ' + message + '.'};
+        });
 
     function colour(grid) {
-        colouring++;
-        colourer.postMessage({id: colouring, grid: grid, fabrics: fabrics()});
+        colourer.ask({grid: grid, fabrics: fabrics()}, function (drawn) {
+            if (wall)
+                coloured(drawn);
+        });
     }
 
     function rulesOf(request) {
@@ -566,35 +278,19 @@
         }, KEEP);
     }
 
-    // The wall in the address: g its blocks and k its locks, after the description.
-    function wallFragment() {
-        if (!wall)
-            return '';
-        var code = wall.encode();
-        return '&g=' + code.g + (code.k ? '&k=' + code.k : '');
-    }
-
-    // Shows the wall kept in fragment, if it fits the description in the form: true if shown.
-    function restoreWall(fragment) {
-        var q = new URLSearchParams(String(fragment).replace(/^#/, '')), d = description();
-        var asked = requestOf(d);
-        if (!q.get('g') || asked.errors)
+    // Shows the wall of code {g, k} kept in an address (or none), if it fits the description in
+    // the form: true if shown.
+    function restoreWall(code) {
+        var d = fields.description(), asked = fields.requestOf(d, planner.limits);
+        if (!code || asked.errors)
             return false;
-        var kept = library.wall.decode({g: q.get('g'), k: q.get('k')}, asked.request);
+        var kept = library.wall.decode(code, asked.request);
         if (!kept)
             return false;
         shown = {seed: asked.request.seed, patterns: d.patterns, request: asked.request};
         startWall(kept.grid, kept.locked);
         $('working').textContent = 'The wall as it was left.';
         return true;
-    }
-
-    function storedFragment() {
-        try {
-            return localStorage.getItem(STORE) || '';
-        } catch (err) {
-            return '';
-        }
     }
 
     function wallMove(changed) {
@@ -613,7 +309,7 @@
     }
 
     function rested(result) {
-        var took = performance.now() - started;
+        var took = search.took();
         working(false);
         if (result.status !== 'arranged') {
             $('working').textContent = 'The rest could not be planned.';
@@ -657,122 +353,37 @@
 
     // --- photos ---
 
-    // Each row holds its photo {photo, colour} (li.photo), so photos follow their patterns when
-    // others are removed; the store keeps them by pattern number, written again on every change.
-
-    function photosOfRows() {
-        return rows().map(function (li) { return li.photo || null; });
-    }
-
-    function setPhoto(li, photo) {
-        li.photo = photo;
-        QuiltPhotos.show(li, photo);
-    }
-
-    // Gives the rows photos in pattern order; the rows past the list keep none.
-    function givePhotos(photos) {
-        rows().forEach(function (li, i) { setPhoto(li, photos[i] || null); });
-    }
-
+    // The store keeps the rows' photos by pattern number, written again on every change.
     function photosChanged() {
-        QuiltPhotos.save(photosOfRows()).catch(function () {
+        QuiltPhotos.save(fields.photos()).catch(function () {
             // a browser without IndexedDB shows the photos for this visit only
         });
-        suggestAlike();
+        fields.suggestAlike();
         if (wall)
             draw();
     }
 
-    function photoRow(li) {
-        QuiltPhotos.listen(li, function (file) {
-            QuiltPhotos.take(file, library.colour.average).then(function (photo) {
-                QuiltPhotos.warn(li, '');
-                setPhoto(li, photo);
-                photosChanged();
-            }, function (err) {
-                QuiltPhotos.warn(li, err.message);
-            });
-        }, function () {
-            QuiltPhotos.warn(li, '');
-            setPhoto(li, null);
-            photosChanged();
-        });
-    }
-
-    // Each pattern's fabric colour to compare: its photo's average, or the colour the quilter chose.
-    function fabricColours() {
-        return rows().map(function (li) {
-            var colour = li.querySelector('.colour');
-            return li.photo ? li.photo.colour : colour.dataset.chosen ? colour.value : '';
-        });
-    }
-
-    function familyOf(n) {
-        return rows()[n - 1].querySelector('.family');
-    }
-
-    // Offers to make a family of each two patterns that look alike and are not one family yet.
-    function suggestAlike() {
-        var pairs = library.colour.alike(fabricColours()).filter(function (pair) {
-            var a = familyOf(pair[0]).value.trim();
-            return a === '' || a !== familyOf(pair[1]).value.trim();
-        });
-        QuiltPhotos.suggest($('alike'), pairs, makeFamily);
-    }
-
-    // Puts patterns m and n into one family: the family of either, or a new one.
-    function makeFamily(m, n) {
-        var a = familyOf(m), b = familyOf(n), name = a.value.trim() || b.value.trim(), k = 1;
-        var taken = rows().map(function (li) { return li.querySelector('.family').value.trim(); });
-        while (!name) {
-            if (taken.indexOf('Family ' + k) < 0)
-                name = 'Family ' + k;
-            k++;
-        }
-        a.focus();
-        [a, b].forEach(function (input) {
-            input.value = name;
-            input.dispatchEvent(new Event('input', {bubbles: true}));
-        });
-    }
+    // --- the quilt as a file ---
 
     function saveQuilt() {
-        var a = document.createElement('a'), seed = $('seed').value.trim();
-        var text = library.file.write({fragment: fragmentOf(), photos: photosOfRows()});
-        a.href = URL.createObjectURL(new Blob([text], {type: 'application/json'}));
-        a.download = 'quilt' + (/^\d+$/.test(seed) ? '-' + seed : '') + '.quilt';
-        document.body.appendChild(a);
-        a.click();
-        a.remove();
-        setTimeout(function () { URL.revokeObjectURL(a.href); }, 0);
+        filing.save({fragment: fragmentOf(), photos: fields.photos()}, $('seed').value);
     }
 
-    // Reads a saved quilt into the page, or says at Open quilt why it will not and changes nothing.
+    // Reads a saved quilt into the page; one that will not open changes nothing.
     function openQuilt(file) {
-        var quilt;
-        $('open-error').textContent = '';
-        // a file past the largest is read only so far as to know it is too large
-        file.slice(0, library.file.LARGEST + 1).text().then(function (text) {
-            quilt = library.file.read(text);
-            if (quilt.error)
-                throw new Error(quilt.error);
-            return Promise.all(quilt.photos.map(function (p) { return !p || QuiltPhotos.decodes(p.photo); }));
-        }).then(function (decoded) {
-            var bad = decoded.indexOf(false);
-            if (bad >= 0)
-                throw new Error('This saved quilt is damaged: the photo of pattern ' + (bad + 1) + ' cannot be read.');
-            var d = describe.fromFragment(quilt.fragment);
+        filing.open(file).then(function (quilt) {
+            if (!quilt)
+                return;
+            var kept = address.read(quilt.fragment);
             // the quilt opened takes the place of the plan on show: its own wall, or its plan
             $('plan-view').hidden = true;
             shown = wall = null;
-            fill(d);
-            givePhotos(quilt.photos);
+            fields.fill(kept.description);
+            fields.givePhotos(quilt.photos);
             photosChanged();
-            if (!(planner && restoreWall(quilt.fragment)) && d.plan !== '' && !$('plan').disabled)
+            if (!(planner && restoreWall(kept.wall)) && kept.description.plan !== '' && !$('plan').disabled)
                 plan();
             remember();
-        }).catch(function (err) {
-            $('open-error').textContent = err.message;
         });
     }
 
@@ -784,25 +395,25 @@
     });
     form.addEventListener('input', changed);
     // a new colour or name redraws the plan on show, once chosen
-    list.addEventListener('change', function (event) {
-        var li = event.target.closest('li'), i = rows().indexOf(li);
+    fields.list.addEventListener('change', function (event) {
+        var li = event.target.closest('li'), i = fields.rows().indexOf(li);
         if (!shown || !event.target.matches('.colour, .name') || i >= shown.patterns.length)
             return;
-        shown.patterns[i] = {pieces: shown.patterns[i].pieces, colour: description().patterns[i].colour,
+        shown.patterns[i] = {pieces: shown.patterns[i].pieces, colour: fields.description().patterns[i].colour,
                              name: li.querySelector('.name').value};
         draw();
     });
     $('add-panel').addEventListener('click', function () {
-        addPanel({}).querySelector('.top').focus();
+        fields.addPanel({}).querySelector('.top').focus();
         changed();
     });
     $('print-rows').addEventListener('click', QuiltSew.print);
     $('add').addEventListener('click', function () {
-        addPattern({pieces: '0'}).querySelector('.pieces').focus();
-        renumber();
+        fields.addPattern({pieces: '0'}).querySelector('.pieces').focus();
+        fields.renumber();
         changed();
     });
-    $('share').addEventListener('click', shareEvenly);
+    $('share').addEventListener('click', function () { fields.shareEvenly(planner.limits); });
     $('another').addEventListener('click', function () {
         $('seed').value = '';
         plan();
@@ -825,34 +436,33 @@
     window.addEventListener('afterprint', function () { paper(false); });
     window.matchMedia('print').addEventListener('change', function (event) { paper(event.matches); });
     window.addEventListener('hashchange', function () {
-        var d = describe.fromFragment(location.hash);
-        if (d)
-            fill(d);
-        if (d && planner)
-            restoreWall(location.hash);
+        var kept = address.read(location.hash);
+        if (kept.description)
+            fields.fill(kept.description);
+        if (kept.description && planner)
+            restoreWall(kept.wall);
     });
 
-    var opened = describe.fromFragment(location.hash);
-    fill(opened || stored() || START);
+    var opened = address.start();
+    fields.fill(opened ? opened.description : START);
     QuiltPhotos.load().catch(function () {
         // a browser without IndexedDB: the rows start without photos
         return [];
     }).then(function (photos) {
-        rows().forEach(function (li, i) {
+        fields.rows().forEach(function (li, i) {
             if (!li.photo && photos[i] && library.file.picture(photos[i].photo))
-                setPhoto(li, photos[i]);
+                fields.setPhoto(li, photos[i]);
         });
-        suggestAlike();
+        fields.suggestAlike();
         if (wall)
             draw();
     });
     $('plan').disabled = $('another').disabled = true;
-    startWorker();
     library.planner.load().then(function (p) {
         planner = p;
-        renumber();
+        fields.renumber();
         working(false);
-        if (!restoreWall(opened ? location.hash : storedFragment()) && opened && opened.plan !== '')
+        if (!restoreWall(opened && opened.wall) && opened && opened.opened && opened.description.plan !== '')
             plan();
     });
 })();

@@ -1,0 +1,344 @@
+// patterns.js: the description form's fields: the pattern list with each row's photo, the rules'
+// fields (the blocks between twins, families, the panels of cells without a block), the running
+// sum, and the checks' messages at their fields. The form is read and filled as a description
+// (describe.js's shape), so the page never reads a field itself.
+var QuiltPatterns = (function () {
+    'use strict';
+
+    var SIDES = ['top', 'left', 'bottom', 'right'];
+
+    function $(id) {
+        return document.getElementById(id);
+    }
+
+    // The fields of form, with quiltLibrary()'s library. hooks: colour(n) the picture's colour for
+    // pattern n (or ''), changed() after a row is added or removed, photosChanged() after a row's
+    // photo changes.
+    function Form(form, library, hooks) {
+        this.form = form;
+        this.list = $('patterns');
+        this.panelList = $('panels');
+        this.hooks = hooks;
+        this.describe = library.describe;
+        this.colours = library.colour;
+        // the rules of the last check, as the planner took them: families and good panels
+        this.rules = {families: [], panels: []};
+    }
+
+    // --- the pattern rows ---
+
+    Form.prototype.rows = function () {
+        return Array.prototype.slice.call(this.list.children);
+    };
+
+    // The colour that the picture gives pattern n unless the quilter chose another.
+    Form.prototype.defaultColour = function (n) {
+        return this.hooks.colour(n) || '#000000';
+    };
+
+    Form.prototype.renumber = function () {
+        var self = this;
+        this.rows().forEach(function (li, i) {
+            li.querySelector('.number').textContent = 'Pattern ' + (i + 1);
+            li.querySelectorAll('.n').forEach(function (s) { s.textContent = i + 1; });
+            var colour = li.querySelector('.colour');
+            if (!colour.dataset.chosen)
+                colour.value = self.defaultColour(i + 1);
+        });
+    };
+
+    Form.prototype.addPattern = function (p) {
+        var self = this, li = $('pattern-row').content.firstElementChild.cloneNode(true);
+        var colour = li.querySelector('.colour');
+        li.querySelector('.pieces').value = p.pieces;
+        li.querySelector('.name').value = p.name || '';
+        li.querySelector('.family').value = p.family || '';
+        if (p.colour) {
+            colour.value = p.colour;
+            colour.dataset.chosen = 'yes';
+        }
+        colour.addEventListener('input', function () { colour.dataset.chosen = 'yes'; });
+        li.querySelector('.remove').addEventListener('click', function () {
+            var next = li.nextElementSibling || li.previousElementSibling;
+            li.remove();
+            self.renumber();
+            self.hooks.changed();
+            self.hooks.photosChanged();
+            (next ? next.querySelector('.remove') : $('add')).focus();
+        });
+        this.photoRow(li);
+        this.list.appendChild(li);
+        return li;
+    };
+
+    // --- the panels of cells without a block ---
+
+    Form.prototype.panelRows = function () {
+        return Array.prototype.slice.call(this.panelList.children);
+    };
+
+    Form.prototype.renumberPanels = function () {
+        this.panelRows().forEach(function (li, i) {
+            li.querySelector('.number').textContent = 'Panel ' + (i + 1);
+            li.querySelectorAll('.n').forEach(function (s) { s.textContent = i + 1; });
+        });
+    };
+
+    Form.prototype.addPanel = function (x) {
+        var self = this, li = $('panel-row').content.firstElementChild.cloneNode(true);
+        SIDES.forEach(function (side) { li.querySelector('.' + side).value = x[side] || ''; });
+        li.querySelector('.remove').addEventListener('click', function () {
+            var next = li.nextElementSibling || li.previousElementSibling;
+            li.remove();
+            self.renumberPanels();
+            self.hooks.changed();
+            (next ? next.querySelector('.remove') : $('add-panel')).focus();
+        });
+        this.panelList.appendChild(li);
+        this.renumberPanels();
+        return li;
+    };
+
+    // --- the description in the form ---
+
+    Form.prototype.description = function () {
+        return {
+            height: $('height').value,
+            width: $('width').value,
+            patterns: this.rows().map(function (li) {
+                var colour = li.querySelector('.colour');
+                return {
+                    pieces: li.querySelector('.pieces').value,
+                    colour: colour.dataset.chosen ? colour.value : '',
+                    name: li.querySelector('.name').value,
+                    family: li.querySelector('.family').value
+                };
+            }),
+            distance: $('distance').value,
+            panels: this.panelRows().map(function (li) {
+                var x = {};
+                SIDES.forEach(function (side) { x[side] = li.querySelector('.' + side).value; });
+                return x;
+            }),
+            plan: $('seed').value
+        };
+    };
+
+    // Fills the form with description d; the rows keep their photos in pattern order.
+    Form.prototype.fill = function (d) {
+        var kept = this.photos();
+        $('height').value = d.height;
+        $('width').value = d.width;
+        this.list.textContent = '';
+        d.patterns.forEach(this.addPattern, this);
+        this.givePhotos(kept);
+        $('distance').value = d.distance === undefined ? '1' : d.distance;
+        this.panelList.textContent = '';
+        (d.panels || []).forEach(this.addPanel, this);
+        $('seed').value = d.plan;
+        this.renumber();
+        this.tally();
+        this.suggestAlike();
+    };
+
+    // The cells that hold a block around the panels that are good so far, and whether any panel
+    // is bad: {blocks, bad}, or undefined while the size is no whole number.
+    Form.prototype.measure = function (d) {
+        var describe = this.describe, panels;
+        var h = describe.whole(d.height, Infinity), w = describe.whole(d.width, Infinity);
+        if (h.error !== undefined || w.error !== undefined)
+            return undefined;
+        panels = describe.checkPanels(d.panels, h.value, w.value);
+        return {blocks: describe.blocksOf(h.value, w.value, panels.panels), bad: panels.errors.length > 0};
+    };
+
+    // The running sum, from the entries that are whole numbers so far.
+    Form.prototype.tally = function () {
+        var describe = this.describe, d = this.description(), total = 0, size = this.measure(d);
+        d.patterns.forEach(function (p) {
+            total += describe.whole(p.pieces, Infinity).value || 0;
+        });
+        $('sum').textContent = size ? describe.tally(total, size.blocks) : total + ' pieces so far';
+    };
+
+    // Shares the blocks out evenly among the patterns, or marks the size or panels that keep it
+    // from being known; limits are the planner's.
+    Form.prototype.shareEvenly = function (limits) {
+        var self = this, d = this.description(), size = this.measure(d);
+        if (!size || size.bad) {
+            this.check(limits);
+            return;
+        }
+        this.describe.share(size.blocks, d.patterns.length).forEach(function (n, i) {
+            self.rows()[i].querySelector('.pieces').value = n;
+        });
+        this.hooks.changed();
+    };
+
+    // --- bad entries ---
+
+    // The field of an error of the form's checks or the planner's: a pattern's pieces or family (the
+    // first member of a bad family), a panel's side (the first panel holding a bad cell of the
+    // fixed ones), or a field of its own; null where the form no longer has it.
+    Form.prototype.fieldOf = function (error) {
+        var li;
+        if (error.field === 'pieces' || error.field === 'families') {
+            li = this.rows()[error.field === 'pieces' ? error.index : (this.rules.families[error.index] || [1])[0] - 1];
+            return li ? li.querySelector(error.field === 'pieces' ? '.pieces' : '.family') : null;
+        }
+        if (error.field === 'panel' || error.field === 'fixed') {
+            li = this.panelRows()[error.field === 'panel' ? error.index : Math.max(0, this.rules.panels.findIndex(function (x) {
+                return x.top <= error.row + 1 && error.row + 1 <= x.bottom &&
+                    x.left <= error.column + 1 && error.column + 1 <= x.right;
+            }))];
+            return li ? li.querySelector('.' + (error.side || 'top')) : null;
+        }
+        return $(error.field);
+    };
+
+    function messageOf(input) {
+        return input.id ? $(input.id + '-error') : (input.closest('.part') || input.closest('li')).querySelector('.error');
+    }
+
+    Form.prototype.clearMarks = function () {
+        this.form.querySelectorAll('[aria-invalid]').forEach(function (input) {
+            input.removeAttribute('aria-invalid');
+            messageOf(input).textContent = '';
+        });
+    };
+
+    // Marks each error at its field, and focuses the first.
+    Form.prototype.mark = function (errors) {
+        var fields = errors.map(this.fieldOf, this);
+        errors.forEach(function (e, i) {
+            var input = fields[i], note = input && messageOf(input);
+            if (!input)
+                return;
+            input.setAttribute('aria-invalid', 'true');
+            if (!input.id)
+                note.id = [e.field, 'error', e.index, e.side].filter(function (part) {
+                    return part !== undefined;
+                }).join('-');
+            input.setAttribute('aria-describedby', note.id);
+            note.textContent = e.message;
+        });
+        fields = fields.filter(Boolean);
+        if (fields.length)
+            fields[0].focus();
+    };
+
+    // A description d from the form as the worker is asked to plan it under the planner's limits:
+    // {request}, or {errors}. The rules go to the planner as it takes them: the families by their
+    // shared names, and the panels as cells without a block.
+    Form.prototype.requestOf = function (d, limits) {
+        var describe = this.describe, checked, panels;
+        checked = describe.check({
+            height: d.height, width: d.width, seed: d.plan, distance: d.distance,
+            pieces: d.patterns.map(function (p) { return p.pieces; })
+        }, limits);
+        panels = describe.checkPanels(d.panels, describe.whole(d.height, Infinity).value,
+                                      describe.whole(d.width, Infinity).value, limits.answer);
+        this.rules = {families: describe.familiesOf(d.patterns.map(function (p) { return p.family; })),
+                      panels: panels.panels};
+        if (checked.errors || panels.errors.length)
+            return {errors: (checked.errors || []).concat(panels.errors)};
+        return {request: {height: checked.height, width: checked.width, pieces: checked.pieces, seed: checked.seed,
+                          distance: checked.distance, families: this.rules.families,
+                          fixed: describe.fixedOf(checked.height, checked.width, this.rules.panels)}};
+    };
+
+    // Marks every bad entry at its field; the description to plan when there is none.
+    Form.prototype.check = function (limits) {
+        var asked = this.requestOf(this.description(), limits);
+        this.clearMarks();
+        if (asked.errors) {
+            this.mark(asked.errors);
+            return null;
+        }
+        return asked.request;
+    };
+
+    // Sets the colour pickers that the quilter left alone to colours, by pattern number.
+    Form.prototype.pickColours = function (colours) {
+        this.rows().forEach(function (li, i) {
+            var colour = li.querySelector('.colour');
+            if (colours[i + 1] && !colour.dataset.chosen)
+                colour.value = colours[i + 1];
+        });
+    };
+
+    // --- photos ---
+
+    // Each row holds its photo {photo, colour} (li.photo), so photos follow their patterns when
+    // others are removed.
+
+    Form.prototype.photos = function () {
+        return this.rows().map(function (li) { return li.photo || null; });
+    };
+
+    Form.prototype.setPhoto = function (li, photo) {
+        li.photo = photo;
+        QuiltPhotos.show(li, photo);
+    };
+
+    // Gives the rows photos in pattern order; the rows past the list keep none.
+    Form.prototype.givePhotos = function (photos) {
+        this.rows().forEach(function (li, i) { this.setPhoto(li, photos[i] || null); }, this);
+    };
+
+    Form.prototype.photoRow = function (li) {
+        var self = this;
+        QuiltPhotos.listen(li, function (file) {
+            QuiltPhotos.take(file, self.colours.average).then(function (photo) {
+                QuiltPhotos.warn(li, '');
+                self.setPhoto(li, photo);
+                self.hooks.photosChanged();
+            }, function (err) {
+                QuiltPhotos.warn(li, err.message);
+            });
+        }, function () {
+            QuiltPhotos.warn(li, '');
+            self.setPhoto(li, null);
+            self.hooks.photosChanged();
+        });
+    };
+
+    // Each pattern's fabric colour to compare: its photo's average, or the colour the quilter chose.
+    Form.prototype.fabricColours = function () {
+        return this.rows().map(function (li) {
+            var colour = li.querySelector('.colour');
+            return li.photo ? li.photo.colour : colour.dataset.chosen ? colour.value : '';
+        });
+    };
+
+    Form.prototype.familyOf = function (n) {
+        return this.rows()[n - 1].querySelector('.family');
+    };
+
+    // Offers to make a family of each two patterns that look alike and are not one family yet.
+    Form.prototype.suggestAlike = function () {
+        var self = this, pairs = this.colours.alike(this.fabricColours()).filter(function (pair) {
+            var a = self.familyOf(pair[0]).value.trim();
+            return a === '' || a !== self.familyOf(pair[1]).value.trim();
+        });
+        QuiltPhotos.suggest($('alike'), pairs, this.makeFamily.bind(this));
+    };
+
+    // Puts patterns m and n into one family: the family of either, or a new one.
+    Form.prototype.makeFamily = function (m, n) {
+        var a = this.familyOf(m), b = this.familyOf(n), name = a.value.trim() || b.value.trim(), k = 1;
+        var taken = this.rows().map(function (li) { return li.querySelector('.family').value.trim(); });
+        while (!name) {
+            if (taken.indexOf('Family ' + k) < 0)
+                name = 'Family ' + k;
+            k++;
+        }
+        a.focus();
+        [a, b].forEach(function (input) {
+            input.value = name;
+            input.dispatchEvent(new Event('input', {bubbles: true}));
+        });
+    };
+
+    return {Form: Form};
+})();
