@@ -165,10 +165,10 @@ test('plans on each layout come in its rows and keep its neighbours, with every 
         ...LAYOUTS.map((layout) => [layout, {height: 6, width: 7, pieces: layout === 'on-point'
             ? [15, 15, 14, 14, 14] : [11, 11, 10, 10]}]),
         ...LAYOUTS.map((layout) => [layout, {height: 8, width: 8, distance: 2, families: [[1, 2]],
-            pieces: layout === 'on-point' ? Array(11).fill(10).concat([3]) : Array(8).fill(8)}]),
-        ['hexagons', {height: 5, width: 6, pieces: [10, 9, 8],
+            pieces: [4, 4, ...lib.describe.share(lib.describe.blockCount(layout, 8, 8) - 8, 9)]}]),
+        ['hexagons', {height: 5, width: 6, pieces: [7, 7, 7, 6],
             fixed: cells(5, 6, {'0,0': -1, '2,3': -1, '4,5': -1, '1,1': 2, '3,4': 3})}],
-        ['on-point', {height: 4, width: 5, pieces: [8, 8, 7, 7],
+        ['on-point', {height: 4, width: 5, pieces: [6, 6, 6, 6, 6],
             fixed: cells(4, 5, {'0,0': -1, '3,3': -1, '1,1': 2, '6,4': 3, '5,0': 1}, 'on-point')}],
         ['on-point', {height: 5, width: 1, pieces: [3, 2]}],
         ['offset-columns', {height: 1, width: 9, pieces: [5, 4]}],
