@@ -137,7 +137,7 @@ webcheck: web quilt quiltsvg $(B)/colourpairs node_modules/playwright-core/packa
 	node --test tests/web/quiltfile.test.js
 	node --test tests/web/photos.test.js
 	python3 tests/web/engine.py ./quilt
-	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js
+	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js tests/web/layoutpage.test.js
 	node --test tests/web/rules.test.js
 
 # the picture's colour distance for the page's tests, which check their own against it
