@@ -223,6 +223,9 @@ var QuiltWallView = (function () {
     View.prototype.trace = function (i, inset) {
         var ctx = this.context, s = this.size, at = this.centreOf(i), k = s - 2 * inset;
         ctx.beginPath();
+        // a square, the most common, in one call
+        if (this.geometry.outline === SQUARE)
+            return ctx.rect(at[0] - k / 2, at[1] - k / 2, k, k);
         this.geometry.outline.forEach(function (p, n) {
             if (n)
                 ctx.lineTo(at[0] + p[0] * k, at[1] + p[1] * k);
