@@ -37,7 +37,9 @@ var QuiltDescribe = (function () {
             return null;
         var width = grid.length ? grid[0].length : 0;
         var height = layout === 'on-point' && grid.length ? (grid.length + 1) / 2 : grid.length;
-        if (!Number.isInteger(height) || grid.some(function (row, r) { return row.length !== rowLength(layout, width, r); }))
+        if (!Number.isInteger(height) || grid.some(function (row, r) {
+            return row.length !== rowLength(layout, width, r);
+        }))
             return null;
         return {height: height, width: width};
     }
@@ -331,7 +333,8 @@ var QuiltDescribe = (function () {
     function blocksOf(height, width, panels, layout) {
         var edges = [1, rowCount(layout, height) + 1], covered = 0, i, a, b, long, over;
         panels.forEach(function (p) { edges.push(p.top, p.bottom + 1); });
-        edges = edges.filter(function (e, k) { return edges.indexOf(e) === k; }).sort(function (x, y) { return x - y; });
+        edges = edges.filter(function (e, k) { return edges.indexOf(e) === k; });
+        edges.sort(function (x, y) { return x - y; });
         for (i = 0; i + 1 < edges.length; i++) {
             a = edges[i];
             b = edges[i + 1];

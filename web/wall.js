@@ -425,7 +425,8 @@ var QuiltWall = (function () {
     // layout holding each pattern as often as pieces says and no block where fixed (rows, optional)
     // has -1.
     function decodeBlocks(g, height, width, layout, pieces, fixed) {
-        var digits = digitsOf(g), cells = QuiltDescribe.blockCount(layout, height, width), counts = pieces.map(function () { return 0; }), i, s;
+        var digits = digitsOf(g), cells = QuiltDescribe.blockCount(layout, height, width), i, s;
+        var counts = pieces.map(function () { return 0; });
         if (!digits || digits[0] < 1 || digits[0] > WIDEST || digits.length !== 1 + digits[0] * cells)
             return null;
         var size = digits[0], out = new Int32Array(cells), holes = [].concat.apply([], fixed || []);

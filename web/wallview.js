@@ -41,7 +41,9 @@ var QuiltWallView = (function () {
         },
         'hexagons': {
             centre: function (r, c) { return [c + 0.5 + r % 2 / 2, HEX + r * 1.5 * HEX]; },
-            extent: function (rows, width) { return [width + (rows > 1 ? 0.5 : 0), rows ? HEX * (0.5 + 1.5 * rows) : 0]; },
+            extent: function (rows, width) {
+                return [width + (rows > 1 ? 0.5 : 0), rows ? HEX * (0.5 + 1.5 * rows) : 0];
+            },
             outline: [[0, -HEX], [0.5, -HEX / 2], [0.5, HEX / 2], [0, HEX], [-0.5, HEX / 2], [-0.5, -HEX / 2]],
             span: 2 * HEX, cell: [1, 1.5 * HEX], inner: 2 / (1 + Math.sqrt(3))
         },

@@ -199,8 +199,8 @@ test('the wall on each layout', async (t) => {
             await pointed.close();
         });
 
-        await t.test('the Layout choice is kept in the address, over a reload and by the next visit', async () => {
-            const context = await browser.newContext();
+        await t.test('the Layout choice is kept in the address, a reload, the next visit and a saved quilt', async () => {
+            const context = await browser.newContext({acceptDownloads: true});
             const page = await planned(context, 'hexagons', 'Hexagons');
             assert.match(page.url(), /[#&]l=hexagons(&|$)/);
             const wall = await readWall(page);
@@ -209,6 +209,9 @@ test('the wall on each layout', async (t) => {
             assert.strictEqual(await page.getByLabel('Layout').inputValue(), 'hexagons');
             assert.deepStrictEqual(await readWall(page), wall);
             const link = page.url();
+            const [download] = await Promise.all([page.waitForEvent('download'),
+                page.getByRole('button', {name: 'Save quilt'}).click()]);
+            const saved = await download.path();
             await page.getByLabel('Layout').selectOption({label: 'Square'});
             assert.doesNotMatch(page.url(), /[#&]l=/);
             await page.close();
@@ -216,6 +219,12 @@ test('the wall on each layout', async (t) => {
             assert.strictEqual(await visit.getByLabel('Layout').inputValue(), 'hexagons');
             assert.deepStrictEqual(await readWall(visit), wall);
             await visit.close();
+            const reopened = await open(await browser.newContext(), fileURL());
+            await reopened.getByLabel('Open quilt').setInputFiles(saved);
+            assert.strictEqual(await answered(reopened), 'The wall as it was left.');
+            assert.strictEqual(await reopened.getByLabel('Layout').inputValue(), 'hexagons');
+            assert.deepStrictEqual(await readWall(reopened), wall);
+            await reopened.close();
             // a layout that is none is kept as typed and refused at its field
             const bad = await open(await browser.newContext(), link.replace(/l=hexagons/, 'l=bricks').replace(/&g=[^&]*/, ''));
             await planButton(bad).click();
