@@ -2,13 +2,18 @@
 // pointer: a click anywhere on a block picks that block, swaps marked under the layout's
 // neighbours, locks, Plan the rest and Undo, the arrow keys along the rows and to the nearest
 // block above or below, the rows to sew as the layout is sewn, and the Layout choice in the
-// address and over a reload.
+// address, over a reload and in a saved quilt, and the downloaded picture as quiltsvg draws the
+// plan's text. QUILTSVG names the picture program.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
+const {execFileSync} = require('child_process');
 const {launch, fileURL, open, planButton, describe, answered} = require('./browser.js');
 const {within, rowLengths} = require('./plans.js');
 
+const QUILTSVG = process.env.QUILTSVG || path.join(__dirname, '..', '..', 'quiltsvg');
 const NAME = /^Row (\d+), column (\d+): (?:pattern (\d+)(, locked)?(, touches a twin)?|no block)$/;
 const LAYOUTS = [['square', 'Square'], ['offset-rows', 'Offset rows'], ['offset-columns', 'Offset columns'],
     ['hexagons', 'Hexagons'], ['on-point', 'On point']];
@@ -204,6 +209,11 @@ test('the wall on each layout', async (t) => {
             const page = await planned(context, 'hexagons', 'Hexagons');
             assert.match(page.url(), /[#&]l=hexagons(&|$)/);
             const wall = await readWall(page);
+            const [picture] = await Promise.all([page.waitForEvent('download'),
+                page.getByRole('button', {name: 'Download SVG'}).click()]);
+            const text = await page.getByLabel('The plan as text').inputValue();
+            assert.ok(fs.readFileSync(await picture.path()).equals(execFileSync(QUILTSVG, {input: text})),
+                'the picture of the wall is quiltsvg\'s of the plan as text');
             await page.reload();
             assert.strictEqual(await answered(page), 'The wall as it was left.');
             assert.strictEqual(await page.getByLabel('Layout').inputValue(), 'hexagons');
