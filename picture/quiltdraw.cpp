@@ -382,19 +382,22 @@ bool photo_uri(const std::string &text)
 }
 
 // Each photo once, as a pattern that fills a shape's box with the whole photo, or where the box is
-// taller than wide (a hexagon's) with as much of the photo's middle as covers it undistorted. A
-// fill paints nothing outside its shape, so the photo keeps to the block's outline.
+// taller than wide, tall times its width (a hexagon's), with as much of the photo's middle as
+// covers it undistorted. A fill paints nothing outside its shape, so the photo keeps to the
+// block's outline.
 void photo_defs(std::ostringstream &svg, const Touches &touches, const std::vector<Look> &looks, const Fabrics &fabrics,
-                bool square_box)
+                double tall)
 {
+    std::ostringstream across;  // the photo's place in the box, in the box's widths
+    across << std::fixed << std::setprecision(4) << "x=\"" << (1 - tall) / 2 << "\" width=\"" << tall << "\"";
     svg << "<defs>\n";
     for (size_t p = 0; p < looks.size(); p++)
         if (!looks[p].photo.empty())
-            svg << "<pattern id=\"" << looks[p].photo << "\" width=\"1\" height=\"1\" "
-                << (square_box ? "patternContentUnits=\"objectBoundingBox\""
-                               : "viewBox=\"0 0 1 1\" preserveAspectRatio=\"xMidYMid slice\"")
-                << "><image width=\"1\" height=\"1\" preserveAspectRatio=\"none\" xlink:href=\""
-                << fabrics.at(touches.patterns[p]).photo << "\"/></pattern>\n";
+            svg << "<pattern id=\"" << looks[p].photo
+                << "\" width=\"1\" height=\"1\" patternContentUnits=\"objectBoundingBox\">"
+                << "<image " << (tall > 1 ? across.str() + " " : "width=\"1\" ")
+                << "height=\"1\" preserveAspectRatio=\"none\" xlink:href=\"" << fabrics.at(touches.patterns[p]).photo
+                << "\"/></pattern>\n";
     svg << "</defs>\n";
 }
 
@@ -448,7 +451,7 @@ void label(std::ostringstream &svg, int pattern, const Rgb &colour, int x, int y
 }
 
 // The end of a shape's element: its title, if it has one, inside it.
-void close(std::ostringstream &svg, const char *element, const std::string &title)
+void end_shape(std::ostringstream &svg, const char *element, const std::string &title)
 {
     if (title.empty())
         svg << "/>\n";
@@ -465,7 +468,7 @@ void block(std::ostringstream &svg, int pattern, const Look &look, int x, int y,
     std::string fill = look.photo.empty() ? hex(look.fill) : "url(#" + look.photo + ")";
     svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << s << "\" height=\"" << s << "\" fill=\""
         << fill << "\" stroke=\"#444444\" stroke-width=\"1\"";
-    close(svg, "rect", title);
+    end_shape(svg, "rect", title);
     if (look.cue & 1)
         svg << "<circle cx=\"" << x + s / 4 << "\" cy=\"" << y + s / 4 << "\" r=\"" << s / 9 << "\" fill=\"" << ink
             << "\"/>\n";
@@ -537,7 +540,7 @@ void shape_block(std::ostringstream &svg, int pattern, const Look &look, const s
     std::string fill = look.photo.empty() ? hex(look.fill) : "url(#" + look.photo + ")";
     svg << "<polygon points=\"" << points(corners) << "\" fill=\"" << fill
         << "\" stroke=\"#444444\" stroke-width=\"1\"";
-    close(svg, "polygon", title);
+    end_shape(svg, "polygon", title);
     Point m = middle(corners);
     if (look.cue & 1)
         svg << "<circle cx=\"" << coordinate(m.x - s / 4) << "\" cy=\"" << coordinate(m.y - s / 4) << "\" r=\""
@@ -584,6 +587,9 @@ struct Frame {
     }
 
     bool level() const { return setting != HEXAGONS && setting != ONPOINT; }
+
+    // A block's height in its widths.
+    double tall() const { return setting == HEXAGONS ? 2 * down / across : 1; }
 
     // The side of a block (of a hexagon, one of its six), which a block size sets on paper.
     double side() const { return setting == HEXAGONS ? 2 * down : cell; }
@@ -984,7 +990,7 @@ Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options)
         << "\" font-family=\"sans-serif\"" << (photos ? " xmlns:xlink=\"http://www.w3.org/1999/xlink\"" : "")
         << ">\n<title>Quilt plan, " << size << "</title>\n";
     if (photos)
-        photo_defs(svg, touches, looks, fabrics, options.layout != HEXAGONS);
+        photo_defs(svg, touches, looks, fabrics, frame.tall());
     svg << "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
     if (options.layout == ONPOINT)
         setting_triangles(svg, frame, plan);
