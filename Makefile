@@ -165,7 +165,7 @@ webcheck: web quilt quiltsvg $(B)/colourpairs node_modules/playwright-core/packa
 	node --test tests/web/quiltfile.test.js
 	node --test tests/web/photos.test.js
 	python3 tests/web/engine.py ./quilt
-	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js
+	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js tests/web/layoutpage.test.js
 	node --test tests/web/rules.test.js tests/web/cuttingpage.test.js tests/web/patternlist.test.js tests/web/follow.test.js
 	node --test tests/web/a11y.test.js tests/web/offline.test.js
 

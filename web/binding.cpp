@@ -1,7 +1,9 @@
 // binding.cpp: the page's way into the engine and the picture writer. Turns the page's numbers
 // into the same calls that the console dialogue makes, in the same order, with the quilter's rules
 // beyond the dialogue's, and hands back the status, the grid and the reason; and has quiltsvg's
-// drawing code draw the plan.
+// drawing code draw the plan. The page holds a quilt on point as its rows, alternately width and
+// width - 1 blocks long; the engine holds it padded to rows of width cells, the last cell of each
+// short row no cell.
 #include <limits.h>
 #ifdef __EMSCRIPTEN__
 #include <malloc.h>
@@ -67,9 +69,9 @@ int overfixed(const int *left, int patterns)
 // The checks and the search on grids allocated for them: left has room for a count per pattern,
 // and pinned for a mark per cell when cells are fixed.
 int settle(int *quilt, signed char *pinned, int *left, const int *pieces, int patterns, int size, int width,
-           unsigned seed, int distance, const int *family, const int *fixed, char *why)
+           unsigned seed, int distance, const int *family, const int *fixed, int layout, char *why)
 {
-    struct rules r = {distance, family, pinned, SQUARE};
+    struct rules r = {distance, family, pinned, layout};
     wide total = 0;
     int p, blocks = size, status;
 
@@ -93,6 +95,45 @@ int settle(int *quilt, signed char *pinned, int *left, const int *pieces, int pa
     if (status == IMPOSSIBLE)
         unarrangedunder(pieces, patterns, size, width, &r, why);
     return status;
+}
+
+// Whether cell c of the engine's grid, width to a row, is the padding at the end of a short row
+// on point.
+bool padding(int layout, int c, int width)
+{
+    return layout == ONPOINT && c / width % 2 == 1 && c % width == width - 1;
+}
+
+// The cells of the engine's grid for the page's cells of a quilt in layout: rows of width, on
+// point 2 height - 1 of them.
+wide engineCells(int layout, int height, int width)
+{
+    return layout == ONPOINT ? (height > 0 ? 2 * (wide)height - 1 : 0) * width : (wide)height * width;
+}
+
+// The page's fixed cells (NULL for none) on the engine's grid of size cells: its values in row
+// order, 0 where none are given, and -1 in the padding on point; NULL when there is no room. On
+// point every grid has its padding fixed, given cells or not.
+int *engineFixed(const int *fixed, int layout, int size, int width)
+{
+    int *out, c, k = 0;
+
+    if (fixed == NULL && layout != ONPOINT)
+        return NULL;
+    out = allocate(size > 0 ? size : 1);
+    for (c = 0; out != NULL && c < size; c++)
+        out[c] = padding(layout, c, width) ? -1 : fixed != NULL ? fixed[k++] : 0;
+    return out;
+}
+
+// Leaves the padding out of the engine's grid of size cells, in place.
+void compact(int *quilt, int layout, int size, int width)
+{
+    int c, k = 0;
+
+    for (c = 0; c < size; c++)
+        if (!padding(layout, c, width))
+            quilt[k++] = quilt[c];
 }
 
 // The photos given since the last picture, into the fabrics that give their colours.
@@ -135,30 +176,35 @@ int largestdistance(void)
 
 int plan(int height, int width, const int *pieces, int patterns, unsigned seed, int **grid, char *why)
 {
-    return planunder(height, width, pieces, patterns, seed, 1, NULL, NULL, grid, why);
+    return planunder(height, width, pieces, patterns, seed, 1, NULL, NULL, SQUARE, grid, why);
 }
 
 int planunder(int height, int width, const int *pieces, int patterns, unsigned seed, int distance,
-              const int *family, const int *fixed, int **grid, char *why)
+              const int *family, const int *fixed, int layout, int **grid, char *why)
 {
-    int *quilt, *left, size, status;
+    int *quilt, *left, *given, size, status;
     signed char *pinned = NULL;
+    bool pins = fixed != NULL || layout == ONPOINT;
 
     *grid = NULL;
-    if ((wide)height * width > MAXCELLS)
+    if (engineCells(layout, height, width) > MAXCELLS)
         return TOOLARGE;
-    size = height * width;
+    size = (int)engineCells(layout, height, width);
     quilt = allocate(size);
     left = allocate(patterns);
-    if (fixed != NULL)
+    given = engineFixed(fixed, layout, size, width);
+    if (given != NULL)
         pinned = (signed char *)calloc((size_t)(size > 0 ? size : 1), 1);
-    if (quilt == NULL || left == NULL || (fixed != NULL && pinned == NULL))
+    if (quilt == NULL || left == NULL || (pins && (given == NULL || pinned == NULL)))
         status = NOMEMORY;
     else
-        status = settle(quilt, pinned, left, pieces, patterns, size, width, seed, distance, family, fixed, why);
+        status = settle(quilt, pinned, left, pieces, patterns, size, width, seed, distance, family, given, layout,
+                        why);
     free(pinned);
+    free(given);
     free(left);
     if (status == ARRANGED) {
+        compact(quilt, layout, size, width);
         *grid = quilt;
         return ARRANGED;
     }
@@ -178,24 +224,28 @@ void photo(int pattern, const char *uri)
     photos[pattern] = uri != NULL ? uri : "";
 }
 
-int picture(const int *cells, int height, int width, const char *fabrics)
+int picture(const int *cells, int height, int width, const char *fabrics, int layout)
 {
-    quiltdraw::Plan grid((size_t)height, std::vector<int>((size_t)width));
+    quiltdraw::Plan grid;
+    quiltdraw::Options options;
     quiltdraw::Fabrics given;
-    int r, c;
+    int r, c, rows = layout == ONPOINT && height > 0 ? 2 * height - 1 : height, k = 0;
 
     drawn = quiltdraw::Drawing();
     if (height == 0 || width == 0)
         drawn.error = "a quilt without blocks has no picture";
-    for (r = 0; r < height; r++)
-        for (c = 0; c < width; c++)
-            grid[(size_t)r][(size_t)c] = cells[r * width + c];
+    for (r = 0; drawn.error.empty() && r < rows; r++) {
+        grid.emplace_back((size_t)(layout == ONPOINT && r % 2 == 1 ? width - 1 : width));
+        for (c = 0; c < (int)grid.back().size(); c++)
+            grid.back()[(size_t)c] = cells[k++];
+    }
     if (drawn.error.empty())
         drawn.error = quiltdraw::read_fabrics(fabrics, given);
     if (drawn.error.empty())
         drawn.error = add_photos(given);
+    options.layout = layout;
     if (drawn.error.empty())
-        drawn = quiltdraw::draw(grid, given, quiltdraw::Options());
+        drawn = quiltdraw::draw(grid, given, options);
     photos.clear();
     return drawn.error.empty();
 }

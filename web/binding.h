@@ -28,10 +28,12 @@ int plan(int height, int width, const int *pieces, int patterns, unsigned seed, 
 /* As plan, under the quilter's rules: twins more than distance apart (1 to DISTANCEMOST);
    family, NULL or per pattern its family from 1 (0 for none); fixed, NULL or per cell 0 where the
    search places a block, a pattern number from 1 for a block placed there by hand, or -1 for a
-   cell without a block. The pieces must add up to the cells that hold a block; the grid holds
+   cell without a block; layout, one of the engine's settings (SQUARE ...). The cells of fixed and
+   of the grid come in row order, height rows of width, or on point 2 height - 1 rows, alternately
+   width and width - 1 long. The pieces must add up to the cells that hold a block; the grid holds
    HOLE in the others. A pattern with more blocks placed by hand than pieces is IMPOSSIBLE. */
 int planunder(int height, int width, const int *pieces, int patterns, unsigned seed, int distance,
-              const int *family, const int *fixed, int **grid, char *why);
+              const int *family, const int *fixed, int layout, int **grid, char *why);
 
 /* The colour that the picture gives the nth pattern of a plan when the quilter gives none, as
    "#RRGGBB", or "" past the palette. */
@@ -42,11 +44,12 @@ const char *palettecolour(int n);
    fabrics give as the pattern's colour; NULL for a photo that the caller had no room for. */
 void photo(int pattern, const char *uri);
 
-/* Draws the plan of height x width cells, pattern numbers from 1 in row order, with the fabrics
-   given as lines "NUMBER COLOUR NAME" and the photos given since the last picture: 1 with the SVG
-   in drawing(0) and any warning in drawing(1), or 0 with the error in drawing(2), such as a
-   photo that is no data URI of a JPEG or PNG in base64. Forgets the photos. */
-int picture(const int *cells, int height, int width, const char *fabrics);
+/* Draws the plan of a quilt of height x width blocks in layout (SQUARE ...), its cells pattern
+   numbers from 1 in row order in the shape that planunder gives, with the fabrics given as lines
+   "NUMBER COLOUR NAME" and the photos given since the last picture: 1 with the SVG in drawing(0)
+   and any warning in drawing(1), or 0 with the error in drawing(2), such as a photo that is no
+   data URI of a JPEG or PNG in base64. Forgets the photos. */
+int picture(const int *cells, int height, int width, const char *fabrics, int layout);
 
 /* A part of the last picture: 0 the SVG, 1 the warning, 2 the error. */
 const char *drawing(int part);

@@ -1,7 +1,57 @@
 // describe.js: a quilt's description as the page holds it, apart from the engine: checking the
-// entries, the running sum, sharing the blocks out, the address fragment, and the plan as text.
+// entries, the running sum, sharing the blocks out, the address fragment, the plan as text, and the
+// layouts' shapes.
 var QuiltDescribe = (function () {
     'use strict';
+
+    // --- the layouts ---
+
+    // The settings by the names that the interface takes, in the engine's order (SQUARE 0 ...).
+    var LAYOUTS = ['square', 'offset-rows', 'offset-columns', 'hexagons', 'on-point'];
+
+    // A quilt of height x width blocks comes as rows: height rows of width, or on point 2 height -
+    // 1 rows, alternately width and width - 1 long.
+    function rowCount(layout, height) {
+        return layout === 'on-point' ? Math.max(0, 2 * height - 1) : height;
+    }
+
+    function rowLength(layout, width, r) {
+        return layout === 'on-point' && r % 2 === 1 ? Math.max(0, width - 1) : width;
+    }
+
+    // The blocks of a quilt of height x width blocks in layout, cells without a block included.
+    function blockCount(layout, height, width) {
+        return layout === 'on-point' && height > 0 && width > 0 ? height * width + (height - 1) * (width - 1)
+            : layout === 'on-point' ? 0 : height * width;
+    }
+
+    // The cells that the engine holds for such a quilt: on point each short row is padded to width.
+    function engineCells(layout, height, width) {
+        return rowCount(layout, height) * width;
+    }
+
+    // The height and width of a quilt whose rows are grid in layout, {height, width}, or null when
+    // grid is no list of lists in the layout's shape. A grid without rows has neither.
+    function shapeOf(layout, grid) {
+        if (!Array.isArray(grid) || !grid.every(Array.isArray))
+            return null;
+        var width = grid.length ? grid[0].length : 0;
+        var height = layout === 'on-point' && grid.length ? (grid.length + 1) / 2 : grid.length;
+        if (!Number.isInteger(height) || grid.some(function (row, r) {
+            return row.length !== rowLength(layout, width, r);
+        }))
+            return null;
+        return {height: height, width: width};
+    }
+
+    // What the rows of the layout are to be: "5 rows of 4 cells", or on point "5 rows of 4 and 3
+    // cells by turns".
+    function rowsWanted(layout, height, width) {
+        var rows = plural(rowCount(layout, height), 'row', 'rows');
+        if (layout === 'on-point' && height > 1)
+            return rows + ' of ' + width + ' and ' + plural(rowLength(layout, width, 1), 'cell', 'cells') + ' by turns';
+        return rows + ' of ' + plural(width, 'cell', 'cells');
+    }
 
     // An entry as the dialogue reads it: an optional sign and decimal digits, blanks around.
     var NUMBER = /^\s*([+-]?)(\d+)\s*$/;
@@ -33,9 +83,9 @@ var QuiltDescribe = (function () {
         return got;
     }
 
-    function tooLarge(height, width, cells) {
-        return 'A quilt of ' + height + ' x ' + width + ' blocks is too large: the planner holds at most ' +
-            cells + ' blocks.';
+    function tooLarge(height, width, cells, layout) {
+        return 'A quilt of ' + height + ' x ' + width + ' blocks' + (layout === 'on-point' ? ' on point' : '') +
+            ' is too large: the planner holds at most ' + cells + ' blocks.';
     }
 
     // The families [[2, 5], [1, 3, 4]] of a description of n patterns as each pattern's family
@@ -73,27 +123,28 @@ var QuiltDescribe = (function () {
         return families.length ? family : undefined;
     }
 
-    // The fixed blocks, height rows of width cells (-1 no block, 0 free, a pattern number from 1 to n
-    // for a block placed by hand), as one list in row order, or undefined for none; errors go to
-    // bad(row, column, message). Without a valid height and width only the cells are checked.
-    function checkFixed(fixed, height, width, n, bad) {
+    // The fixed blocks in the rows of layout (-1 no block, 0 free, a pattern number from 1 to n for
+    // a block placed by hand), as one list in row order, or undefined for none; errors go to
+    // bad(row, column, message). Without a valid height, width and layout only the cells are checked.
+    function checkFixed(fixed, height, width, layout, n, bad) {
         var cells = [];
         var ask = 'please enter ' + (n ? 'a pattern number from 1 to ' + n + ', ' : '') +
             '0 for a free cell or -1 for a cell without a block.';
         if (fixed === undefined || fixed === null)
             return undefined;
-        var shaped = height !== undefined && width !== undefined;
-        if (!Array.isArray(fixed) || (shaped && fixed.length !== height)) {
-            bad(undefined, undefined, 'The fixed blocks must come as ' + (shaped ? plural(height, 'row', 'rows') +
-                ' of ' + plural(width, 'cell', 'cells') : 'rows of cells') + ', one row for each row of the quilt.');
+        var shaped = height !== undefined && width !== undefined && layout !== undefined;
+        if (!Array.isArray(fixed) || (shaped && fixed.length !== rowCount(layout, height))) {
+            bad(undefined, undefined, 'The fixed blocks must come as ' + (shaped ? rowsWanted(layout, height, width)
+                : 'rows of cells') + ', one row for each row of the quilt.');
             return undefined;
         }
-        var wrong = fixed.findIndex(function (row) {
-            return !Array.isArray(row) || (shaped && row.length !== width);
+        var wrong = fixed.findIndex(function (row, r) {
+            return !Array.isArray(row) || (shaped && row.length !== rowLength(layout, width, r));
         });
         if (wrong >= 0)
-            bad(wrong, undefined, 'A row of the fixed blocks must ' + (shaped ? 'have ' + plural(width, 'cell', 'cells')
-                : 'be a list of cells') + ', one for each block across the quilt.');
+            bad(wrong, undefined, 'A row of the fixed blocks must ' +
+                (shaped ? 'have ' + plural(rowLength(layout, width, wrong), 'cell', 'cells') : 'be a list of cells') +
+                ', one for each block across the quilt.');
         fixed.forEach(function (row, r) {
             (Array.isArray(row) ? row : []).forEach(function (entry, c) {
                 var got = read(entry);
@@ -105,15 +156,24 @@ var QuiltDescribe = (function () {
         return cells;
     }
 
-    // Checks a description {height, width, pieces: [...], seed, distance, families, fixed}, whose
-    // entries may be text or numbers and whose seed and rules may be missing, against the engine's
-    // limits {answer, cells, seed, distance}. Gives {height, width, pieces, seed, distance, family,
-    // fixed} as numbers (family per pattern, fixed per cell in row order, each undefined for none),
-    // or {errors: [{status, field, index, row, column, message}]}: status 'bad' for an entry that is
-    // no whole number in range or a rule that cannot be, 'toolarge' for a quilt beyond the engine;
-    // field 'height', 'width', 'seed', 'pieces' (with the pattern's index from 0), 'distance',
-    // 'families' (with the family's index from 0) or 'fixed' (with the row and the column from 0 of
-    // a bad cell, the row alone of a row of the wrong length, neither for the wrong number of rows).
+    // The layout of a description: its name, 'square' when none is given, or undefined for one
+    // that is no layout.
+    function layoutOf(entry) {
+        if (entry === undefined || entry === null || entry === '')
+            return 'square';
+        return LAYOUTS.indexOf(entry) >= 0 ? entry : undefined;
+    }
+
+    // Checks a description {height, width, pieces: [...], seed, distance, families, fixed, layout},
+    // whose entries may be text or numbers and whose seed, rules and layout may be missing, against
+    // the engine's limits {answer, cells, seed, distance}. Gives {height, width, pieces, seed,
+    // distance, family, fixed, layout} as numbers (family per pattern, fixed per cell in row order,
+    // each undefined for none) but the layout's name, or {errors: [{status, field, index, row,
+    // column, message}]}: status 'bad' for an entry that is no whole number in range, a rule that
+    // cannot be or no layout, 'toolarge' for a quilt beyond the engine; field 'height', 'width',
+    // 'seed', 'pieces' (with the pattern's index from 0), 'distance', 'families' (with the family's
+    // index from 0), 'layout' or 'fixed' (in the layout's rows, with the row and the column from 0
+    // of a bad cell, the row alone of a row of the wrong length, neither for the wrong number of rows).
     // Any value is checked: a description that is no object has no entries, and pieces that are no
     // list are an error at 'pieces' without an index.
     function check(description, limits) {
@@ -144,13 +204,17 @@ var QuiltDescribe = (function () {
         var family = checkFamilies(d.families, pieces.length, function (index, message) {
             errors.push({status: 'bad', field: 'families', index: index, message: message});
         });
-        var fixed = checkFixed(d.fixed, height, width, pieces.length, function (row, column, message) {
+        var layout = layoutOf(d.layout);
+        if (layout === undefined)
+            errors.push({status: 'bad', field: 'layout', message: 'Not a layout: please choose ' +
+                LAYOUTS.slice(0, -1).join(', ') + ' or ' + LAYOUTS[LAYOUTS.length - 1] + '.'});
+        var fixed = checkFixed(d.fixed, height, width, layout, pieces.length, function (row, column, message) {
             errors.push({status: 'bad', field: 'fixed', row: row, column: column, message: message});
         });
-        if (errors.length === 0 && height * width > limits.cells)
-            errors.push({status: 'toolarge', field: 'width', message: tooLarge(height, width, limits.cells)});
+        if (errors.length === 0 && engineCells(layout, height, width) > limits.cells)
+            errors.push({status: 'toolarge', field: 'width', message: tooLarge(height, width, limits.cells, layout)});
         return errors.length ? {errors: errors} : {height: height, width: width, pieces: pieces, seed: seed,
-            distance: distance, family: family, fixed: fixed};
+            distance: distance, family: family, fixed: fixed, layout: layout};
     }
 
     function plural(n, one, many) {
@@ -184,9 +248,11 @@ var QuiltDescribe = (function () {
 
     // The plan as the console prints it: the heading, then each row's pattern numbers, two digits
     // at least and a blank after each; a cell without a block (0) is two blanks, as wide as the
-    // least number, and its blank.
-    function planText(grid) {
-        var text = 'HERE IS YOUR QUILT PATTERN\n--------------------------\n';
+    // least number, and its blank. A layout other than square is named on a line before the
+    // heading, and the rows come in its shape.
+    function planText(grid, layout) {
+        var text = (layout && layout !== 'square' ? 'Layout: ' + layout + '\n' : '') +
+            'HERE IS YOUR QUILT PATTERN\n--------------------------\n';
         grid.forEach(function (row) {
             text += row.map(function (p) {
                 return (p === 0 ? '  ' : (p < 10 ? '0' : '') + p) + ' ';
@@ -245,13 +311,14 @@ var QuiltDescribe = (function () {
         return {panels: good, errors: errors};
     }
 
-    // The cells of a quilt of height x width blocks, with good panels, as the planner's fixed
-    // cells: rows of 0 (a free cell) with -1 in the panels; undefined without panels.
-    function fixedOf(height, width, panels) {
+    // The cells of a quilt of height x width blocks in layout (square if none), with good panels
+    // (rows and columns of the layout's rows), as the planner's fixed cells: rows of 0 (a free
+    // cell) with -1 in the panels; undefined without panels.
+    function fixedOf(height, width, panels, layout) {
         if (!panels.length)
             return undefined;
-        return Array.from({length: height}, function (_, r) {
-            return Array.from({length: width}, function (_, c) {
+        return Array.from({length: rowCount(layout, height)}, function (_, r) {
+            return Array.from({length: rowLength(layout, width, r)}, function (_, c) {
                 return panels.some(function (p) {
                     return p.top <= r + 1 && r + 1 <= p.bottom && p.left <= c + 1 && c + 1 <= p.right;
                 }) ? -1 : 0;
@@ -259,25 +326,30 @@ var QuiltDescribe = (function () {
         });
     }
 
-    // How many cells of a quilt of height x width blocks hold a block, around good panels that may
-    // overlap. The rows are cut into bands at the panels' edges; in each band the panels that span
-    // it cover the same columns in every row, so the count never visits the cells one by one.
-    function blocksOf(height, width, panels) {
-        var edges = [1, height + 1], covered = 0, i;
+    // How many cells of a quilt of height x width blocks in layout (square if none) hold a block,
+    // around good panels that may overlap. The rows are cut into bands at the panels' edges; in each
+    // band the panels that span it cover the same columns in every row of a length, so the count
+    // never visits the cells one by one. On point a band's long rows are its odd ones, from 1.
+    function blocksOf(height, width, panels, layout) {
+        var edges = [1, rowCount(layout, height) + 1], covered = 0, i, a, b, long, over;
         panels.forEach(function (p) { edges.push(p.top, p.bottom + 1); });
-        edges = edges.filter(function (e, k) { return edges.indexOf(e) === k; }).sort(function (a, b) { return a - b; });
-        for (i = 0; i + 1 < edges.length; i++)
-            covered += (edges[i + 1] - edges[i]) * spanned(panels.filter(function (p) {
-                return p.top <= edges[i] && edges[i] <= p.bottom;
-            }));
-        return height * width - covered;
+        edges = edges.filter(function (e, k) { return edges.indexOf(e) === k; });
+        edges.sort(function (x, y) { return x - y; });
+        for (i = 0; i + 1 < edges.length; i++) {
+            a = edges[i];
+            b = edges[i + 1];
+            over = panels.filter(function (p) { return p.top <= a && a <= p.bottom; });
+            long = layout === 'on-point' ? Math.floor(b / 2) - Math.floor(a / 2) : b - a;
+            covered += long * spanned(over, width) + (b - a - long) * spanned(over, rowLength(layout, width, 1));
+        }
+        return blockCount(layout, height, width) - covered;
     }
 
-    // The columns that panels cover together.
-    function spanned(panels) {
+    // The columns, up to last, that panels cover together.
+    function spanned(panels, last) {
         var total = 0, end = 0;
         panels.slice().sort(function (a, b) { return a.left - b.left; }).forEach(function (p) {
-            total += Math.max(0, p.right - Math.max(p.left - 1, end));
+            total += Math.max(0, Math.min(p.right, last) - Math.max(p.left - 1, end));
             end = Math.max(end, p.right);
         });
         return total;
@@ -285,15 +357,18 @@ var QuiltDescribe = (function () {
 
     // --- the address ---
 
-    // The address fragment of a description {height, width, patterns: [{pieces, colour, name,
-    // family}], distance, panels: [{top, left, bottom, right}], plan}, all entries as typed: h, w,
-    // one p per pattern ("pieces,colour,name"), d (the blocks between twins, left out when 1), one f
+    // The address fragment of a description {height, width, layout, patterns: [{pieces, colour,
+    // name, family}], distance, panels: [{top, left, bottom, right}], plan}, all entries as typed:
+    // h, w, l (the layout, left out for square or none), one p per pattern ("pieces,colour,name"),
+    // d (the blocks between twins, left out when 1), one f
     // per pattern (its family, left out when no pattern has one), one x per panel
     // ("top,left,bottom,right") and n, the plan number.
     function toFragment(d) {
         var q = new URLSearchParams();
         q.append('h', d.height);
         q.append('w', d.width);
+        if (d.layout !== undefined && d.layout !== '' && d.layout !== 'square')
+            q.append('l', d.layout);
         d.patterns.forEach(function (p) {
             q.append('p', [p.pieces, p.colour || '', p.name || ''].join(','));
         });
@@ -309,9 +384,10 @@ var QuiltDescribe = (function () {
         return '#' + q.toString();
     }
 
-    // The description in a fragment, or null when it holds none. The rules come only where the
-    // fragment has them (distance for d, panels for x, each pattern's family for f), so that a
-    // fragment from before them reads as it did; entries stay as typed, good or bad.
+    // The description in a fragment, or null when it holds none. The rules and the layout come
+    // only where the fragment has them (distance for d, panels for x, each pattern's family for f,
+    // layout for l), so that a fragment from before them reads as it did; entries stay as typed,
+    // good or bad.
     function fromFragment(fragment) {
         var q = new URLSearchParams(String(fragment).replace(/^#/, ''));
         if (!q.has('h') && !q.has('w') && !q.has('p'))
@@ -333,6 +409,8 @@ var QuiltDescribe = (function () {
         };
         if (q.has('d'))
             d.distance = q.get('d');
+        if (q.has('l'))
+            d.layout = q.get('l');
         if (q.has('x'))
             d.panels = q.getAll('x').map(function (x) {
                 var parts = x.split(',');
@@ -344,6 +422,8 @@ var QuiltDescribe = (function () {
     return {
         whole: whole, check: check, tally: tally, wrongTotal: wrongTotal, share: share,
         planText: planText, toFragment: toFragment, fromFragment: fromFragment,
+        LAYOUTS: LAYOUTS, layoutOf: layoutOf, rowCount: rowCount, rowLength: rowLength, blockCount: blockCount,
+        shapeOf: shapeOf,
         familiesOf: familiesOf, checkPanels: checkPanels, fixedOf: fixedOf, blocksOf: blocksOf
     };
 })();

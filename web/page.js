@@ -155,9 +155,11 @@
     }
 
     // The colours of the patterns in the legend of a picture's SVG text, by pattern number: the
-    // fill of the last square before each "Pattern N", '' where that square shows a photo.
+    // fill of the last shape (a square, or the layout's block) before each "Pattern N", '' where
+    // that shape shows a photo.
     function legendOf(svg) {
-        var colours = {}, last = '', m, found = /<rect [^>]*fill="(#[0-9A-Fa-f]{6}|url\([^)"]*\))"|>Pattern (\d+)[,:]/g;
+        var colours = {}, last = '', m;
+        var found = /<(?:rect|polygon) [^>]*fill="(#[0-9A-Fa-f]{6}|url\([^)"]*\))"|>Pattern (\d+)[,:]/g;
         while ((m = found.exec(svg)))
             if (m[1])
                 last = m[1].charAt(0) === '#' ? m[1].toLowerCase() : '';
@@ -166,10 +168,17 @@
         return colours;
     }
 
-    // quiltsvg's picture of grid with the plan's fabrics: {svg, warning, error}.
+    // What the Layout choice calls layout, in lower case: "offset rows".
+    function layoutWords(layout) {
+        var option = $('layout').querySelector('option[value="' + layout + '"]');
+        return option ? option.textContent.toLowerCase() : layout;
+    }
+
+    // quiltsvg's picture of the wall's grid with the plan's fabrics: {svg, warning, error}.
     function picture(grid) {
         try {
-            return grid.length && grid[0].length ? planner.picture(grid, fabrics()) : {svg: '', warning: '', error: ''};
+            return grid.length && grid[0].length ? planner.picture(grid, fabrics(), {layout: wall.layout})
+                : {svg: '', warning: '', error: ''};
         } catch (err) {
             return {svg: '', warning: '', error: 'The picture could not be drawn: ' + err.message + '.'};
         }
@@ -179,8 +188,8 @@
     function draw() {
         var h = wall.height, w = wall.width;
         $('plan-number').textContent = (shown.seed === undefined ? '' : 'Plan number ' + shown.seed + ': ') +
-            h + ' x ' + w + ' blocks';
-        $('plan-text').rows = Math.min(h + 3, 30);
+            h + ' x ' + w + ' blocks' + (wall.layout === 'square' ? '' : ', ' + layoutWords(wall.layout));
+        $('plan-text').rows = Math.min(wall.rowCount + (wall.layout === 'square' ? 3 : 4), 30);
         $('picture-note').textContent = '';
         $('download').disabled = $('print').disabled = true;
         legend = {};
@@ -210,11 +219,12 @@
 
     // --- rows to sew ---
 
-    // Lists grid, the plan on show as it stands, row by row with the fabrics' names; the ticks
-    // belong to the plan's number and size.
+    // Lists grid, the plan on show as it stands, row by row as its layout is sewn, with the
+    // fabrics' names; the ticks belong to the plan's number, size and layout.
     function showRows(grid) {
         QuiltSew.show($('sew'), grid, shown.patterns.map(function (p) { return p.name; }),
-                      'plan ' + shown.seed + ', ' + grid.length + ' x ' + (grid.length ? grid[0].length : 0));
+                      'plan ' + shown.seed + ', ' + grid.length + ' x ' + (grid.length ? grid[0].length : 0) +
+                      (wall.layout === 'square' ? '' : ' ' + wall.layout), wall.layout);
     }
 
     // --- the wall ---
@@ -243,7 +253,7 @@
             ready.then(function (planner) {
                 var drawing;
                 try {
-                    drawing = planner.picture(event.data.grid, event.data.fabrics);
+                    drawing = planner.picture(event.data.grid, event.data.fabrics, {layout: event.data.layout});
                 } catch (err) {
                     drawing = {svg: '', warning: '', error: 'The picture could not be drawn: ' + err.message + '.'};
                 }
@@ -260,14 +270,14 @@
         });
 
     function colour(grid) {
-        colourer.ask({grid: grid, fabrics: fabrics()}, function (drawn) {
+        colourer.ask({grid: grid, fabrics: fabrics(), layout: wall.layout}, function (drawn) {
             if (wall)
                 coloured(drawn);
         });
     }
 
     function rulesOf(request) {
-        return {distance: request.distance, families: request.families};
+        return {distance: request.distance, families: request.families, layout: request.layout};
     }
 
     // Puts grid (rows of pattern numbers) on the wall, with the cells of locked locked.
@@ -323,7 +333,7 @@
         view.soon(function () {
             keeping = false;
             if (wall) {
-                $('plan-text').value = describe.planText(wall.grid());
+                $('plan-text').value = describe.planText(wall.grid(), wall.layout);
                 showRows(wall.grid());
                 remember();
             }

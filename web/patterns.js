@@ -104,6 +104,7 @@ var QuiltPatterns = (function () {
         return {
             height: $('height').value,
             width: $('width').value,
+            layout: $('layout').value,
             patterns: this.rows().map(function (li) {
                 var colour = li.querySelector('.colour');
                 return {
@@ -128,6 +129,7 @@ var QuiltPatterns = (function () {
         var kept = this.photos();
         $('height').value = d.height;
         $('width').value = d.width;
+        this.chooseLayout(d.layout);
         this.list.textContent = '';
         d.patterns.forEach(this.addPattern, this);
         this.givePhotos(kept);
@@ -140,15 +142,38 @@ var QuiltPatterns = (function () {
         this.suggestAlike();
     };
 
+    // Shows layout in the Layout choice: square for none, and a layout that is none of the
+    // choices (from an old or a mistyped address) as a choice of its own, which the checks refuse
+    // at the field as they refuse any bad entry.
+    Form.prototype.chooseLayout = function (layout) {
+        var select = $('layout'), stray = select.querySelector('.stray'), name = layout || 'square';
+        if (stray)
+            stray.remove();
+        if (this.describe.LAYOUTS.indexOf(name) < 0) {
+            stray = document.createElement('option');
+            stray.className = 'stray';
+            stray.value = name;
+            stray.textContent = name + ' (no layout)';
+            select.appendChild(stray);
+        }
+        select.value = name;
+    };
+
+    // The layout of description d for the counts that the form makes as it is typed: square while
+    // it is none.
+    Form.prototype.layoutOf = function (d) {
+        return this.describe.layoutOf(d.layout) || 'square';
+    };
+
     // The cells that hold a block around the panels that are good so far, and whether any panel
     // is bad: {blocks, bad}, or undefined while the size is no whole number.
     Form.prototype.measure = function (d) {
-        var describe = this.describe, panels;
+        var describe = this.describe, panels, layout = this.layoutOf(d);
         var h = describe.whole(d.height, Infinity), w = describe.whole(d.width, Infinity);
         if (h.error !== undefined || w.error !== undefined)
             return undefined;
-        panels = describe.checkPanels(d.panels, h.value, w.value);
-        return {blocks: describe.blocksOf(h.value, w.value, panels.panels), bad: panels.errors.length > 0};
+        panels = describe.checkPanels(d.panels, describe.rowCount(layout, h.value), w.value);
+        return {blocks: describe.blocksOf(h.value, w.value, panels.panels, layout), bad: panels.errors.length > 0};
     };
 
     // The running sum, from the entries that are whole numbers so far.
@@ -228,22 +253,23 @@ var QuiltPatterns = (function () {
 
     // A description d from the form as the worker is asked to plan it under the planner's limits:
     // {request}, or {errors}. The rules go to the planner as it takes them: the families by their
-    // shared names, and the panels as cells without a block.
+    // shared names, and the panels as cells without a block, in the layout's rows.
     Form.prototype.requestOf = function (d, limits) {
-        var describe = this.describe, checked, panels;
+        var describe = this.describe, checked, panels, layout = this.layoutOf(d);
+        var height = describe.whole(d.height, Infinity).value;
         checked = describe.check({
-            height: d.height, width: d.width, seed: d.plan, distance: d.distance,
+            height: d.height, width: d.width, seed: d.plan, distance: d.distance, layout: d.layout,
             pieces: d.patterns.map(function (p) { return p.pieces; })
         }, limits);
-        panels = describe.checkPanels(d.panels, describe.whole(d.height, Infinity).value,
+        panels = describe.checkPanels(d.panels, height === undefined ? undefined : describe.rowCount(layout, height),
                                       describe.whole(d.width, Infinity).value, limits.answer);
         this.rules = {families: describe.familiesOf(d.patterns.map(function (p) { return p.family; })),
                       panels: panels.panels};
         if (checked.errors || panels.errors.length)
             return {errors: (checked.errors || []).concat(panels.errors)};
         return {request: {height: checked.height, width: checked.width, pieces: checked.pieces, seed: checked.seed,
-                          distance: checked.distance, families: this.rules.families,
-                          fixed: describe.fixedOf(checked.height, checked.width, this.rules.panels)}};
+                          distance: checked.distance, families: this.rules.families, layout: checked.layout,
+                          fixed: describe.fixedOf(checked.height, checked.width, this.rules.panels, checked.layout)}};
     };
 
     // Marks every bad entry at its field; the description to plan when there is none.

@@ -1,7 +1,8 @@
 // planner.js: the engine and the picture writer in JavaScript, for the page, its worker and other
 // programs. QuiltPlanner.load() gives a promise of a planner whose plan({height, width, pieces,
-// seed, distance, families, fixed}) gives {status, grid, reason, seed}, picture(grid, fabrics)
-// quiltsvg's SVG and fabricToBuy(quilt) the fabric to buy and cut; see the README.
+// seed, distance, families, fixed, layout}) gives {status, grid, reason, seed}, picture(grid,
+// fabrics, {layout}) quiltsvg's SVG and fabricToBuy(quilt) the fabric to buy and cut; see the
+// README.
 var QuiltPlanner = (function () {
     'use strict';
 
@@ -21,14 +22,15 @@ var QuiltPlanner = (function () {
             distance: engine._largestdistance()};
     }
 
-    // The grid that the engine left at address, as rows of pattern numbers from 1, 0 where a cell
-    // holds no block.
-    function rows(engine, address, height, width) {
-        var cells = engine.HEAP32.subarray(address >> 2, (address >> 2) + height * width), out = [], r, c, row;
+    // The grid that the engine left at address, as rows of pattern numbers from 1 in the layout's
+    // shape, 0 where a cell holds no block.
+    function rows(engine, address, height, width, layout) {
+        var cells = engine.HEAP32.subarray(address >> 2), out = [], r, c, row, k = 0;
+        var count = QuiltDescribe.rowCount(layout, height);
         // a quilt without blocks has no rows, however high
-        for (r = 0; width > 0 && r < height; r++) {
-            for (row = [], c = 0; c < width; c++)
-                row.push(cells[r * width + c] + 1);
+        for (r = 0; width > 0 && r < count; r++) {
+            for (row = [], c = QuiltDescribe.rowLength(layout, width, r); c > 0; c--)
+                row.push(cells[k++] + 1);
             out.push(row);
         }
         return out;
@@ -40,17 +42,19 @@ var QuiltPlanner = (function () {
         return address + 4 * numbers.length;
     }
 
-    // Plans a description {height, width, pieces, seed, distance, families, fixed}, entries as
-    // numbers or text, the seed and the rules optional: {status, seed, grid, reason}. status is
-    // 'arranged' (grid: rows of pattern numbers, 0 in a cell without a block), 'impossible',
-    // 'total', 'toolarge', 'nomemory', or 'bad' for an entry that is not a whole number in range or
-    // a rule that cannot be (then errors: [{field, index, row, column, message}] as well); reason is
-    // the verdict in the console's words, '' for a plan.
+    // Plans a description {height, width, pieces, seed, distance, families, fixed, layout}, entries
+    // as numbers or text, the seed, the rules and the layout ('square', 'offset-rows',
+    // 'offset-columns', 'hexagons' or 'on-point') optional: {status, seed, grid, reason}. status is
+    // 'arranged' (grid: rows of pattern numbers in the layout's shape, 0 in a cell without a block),
+    // 'impossible', 'total', 'toolarge', 'nomemory', or 'bad' for an entry that is not a whole number
+    // in range, a rule that cannot be or no layout (then errors: [{field, index, row, column,
+    // message}] as well); reason is the verdict in the console's words, '' for a plan.
     Planner.prototype.plan = function (description) {
         var e = this.engine, checked = QuiltDescribe.check(description, this.limits), result;
         if (checked.errors)
             return {status: checked.errors[0].status, reason: checked.errors[0].message, errors: checked.errors};
-        var h = checked.height, w = checked.width, pieces = checked.pieces, size = h * w;
+        var h = checked.height, w = checked.width, pieces = checked.pieces, layout = checked.layout;
+        var size = QuiltDescribe.blockCount(layout, h, w);
         var family = checked.family || [], fixed = checked.fixed || [];
         var seed = checked.seed === undefined ? newSeed() : checked.seed;
         var whysize = e._whysize(), n = pieces.length;
@@ -60,11 +64,11 @@ var QuiltPlanner = (function () {
         var familyAt = put(e, pieces, block), fixedAt = put(e, family, familyAt), slot = put(e, fixed, fixedAt);
         var why = slot + 4;
         var status = STATUS[e._planunder(h, w, block, n, seed, checked.distance, checked.family ? familyAt : 0,
-            checked.fixed ? fixedAt : 0, slot, why)];
+            checked.fixed ? fixedAt : 0, QuiltDescribe.LAYOUTS.indexOf(layout), slot, why)];
         var grid = e.HEAP32[slot >> 2];
         result = {status: status, seed: seed, reason: ''};
         if (status === 'arranged') {
-            result.grid = rows(e, grid, h, w);
+            result.grid = rows(e, grid, h, w, layout);
             e._free(grid);
         } else if (status === 'impossible') {
             result.reason = 'No arrangement is possible: ' + e.UTF8ToString(why);
@@ -104,27 +108,30 @@ var QuiltPlanner = (function () {
         return text.length > 40 ? text.slice(0, 37) + '...' : text;
     }
 
-    // What is wrong with a grid for the picture: rows of one length, as many cells as the picture
-    // holds at most, each a pattern number or 0; '' when nothing is. The shape is checked before
-    // any cell, so that a long row costs nothing to refuse.
-    function gridProblem(grid) {
-        var h, w, r, c, row;
+    // What is wrong with a grid for the picture in layout: rows in the layout's shape, as many
+    // cells as the picture holds at most, each a pattern number or 0; '' when nothing is. The shape
+    // is checked before any cell, so that a long row costs nothing to refuse.
+    function gridProblem(grid, layout) {
+        var n, w, r, c, row, want;
         if (!Array.isArray(grid))
             return 'the plan is not a list of rows';
-        h = grid.length;
-        w = h && Array.isArray(grid[0]) ? grid[0].length : 0;
-        for (r = 0; r < h; r++) {
+        n = grid.length;
+        w = n && Array.isArray(grid[0]) ? grid[0].length : 0;
+        for (r = 0; r < n; r++) {
+            want = QuiltDescribe.rowLength(layout, w, r);
             if (!Array.isArray(grid[r]))
                 return 'row ' + (r + 1) + ' of the plan is not a list of cells';
-            if (grid[r].length !== w)
+            if (grid[r].length !== want)
                 return 'row ' + (r + 1) + ' has ' + grid[r].length + (grid[r].length === 1 ? ' cell' : ' cells') +
-                    ', but row 1 has ' + w;
+                    ', but ' + (want === w ? 'row 1 has ' + w : 'a short row on point has ' + want);
         }
-        if (h * w > PICTURE.cells)
-            return 'a plan of ' + h + ' x ' + w + ' blocks is too large for the picture, which holds at most ' +
+        if (n % 2 === 0 && n > 0 && layout === 'on-point')
+            return 'a plan on point has an odd number of rows, long and short by turns, but this one has ' + n;
+        if (n * w > PICTURE.cells)
+            return 'a plan of ' + n + ' x ' + w + ' blocks is too large for the picture, which holds at most ' +
                 PICTURE.cells + ' blocks';
-        for (r = 0; r < h; r++)
-            for (row = grid[r], c = 0; c < w; c++)
+        for (r = 0; r < n; r++)
+            for (row = grid[r], c = 0; c < row.length; c++)
                 if (!patternNumber(row[c], 0))
                     return 'row ' + (r + 1) + ', column ' + (c + 1) + ' holds ' + shown(row[c]) +
                         ', not a pattern number from 1 to ' + PICTURE.pattern + ' or 0 for a cell without a block';
@@ -207,25 +214,30 @@ var QuiltPlanner = (function () {
         return {svg: '', warning: '', error: error};
     }
 
-    // quiltsvg's picture of a plan (rows of pattern numbers, 0 in a cell without a block) with the
-    // fabrics given for some of its patterns, [{pattern, colour, name, photo}], photo optional, with
-    // colour then its average colour: {svg, warning, error}, svg '' when error is set. A grid or fabrics that the picture cannot take are refused with the
-    // error alone. Only the fabrics of patterns in the plan go to the drawing, the other patterns
-    // cannot show; its errors name a fabric by its place in the list given.
-    Planner.prototype.picture = function (grid, fabrics) {
-        var e = this.engine, why = gridProblem(grid) || fabricsProblem(fabrics);
+    // quiltsvg's picture of a plan (rows of pattern numbers in the shape of options.layout, square
+    // if none, 0 in a cell without a block) with the fabrics given for some of its patterns,
+    // [{pattern, colour, name, photo}], photo optional, with colour then its average colour: {svg,
+    // warning, error}, svg '' when error is set. A grid, fabrics or layout that the picture cannot
+    // take are refused with the error alone. Only the fabrics of patterns in the plan go to the
+    // drawing, the other patterns cannot show; its errors name a fabric by its place in the list given.
+    Planner.prototype.picture = function (grid, fabrics, options) {
+        var e = this.engine, given = options !== null && typeof options === 'object' ? options.layout : undefined;
+        var layout = QuiltDescribe.layoutOf(given);
+        var why = (layout === undefined ? 'the layout ' + shown(given) + ' is not one of ' +
+            QuiltDescribe.LAYOUTS.join(', ') : '') || gridProblem(grid, layout) || fabricsProblem(fabrics);
         if (why)
             return refused(why);
-        var h = grid.length, w = h ? grid[0].length : 0, r, kept = shownFabrics(grid, fabrics);
-        var text = kept.map(function (k) { return fabricLine(fabrics[k]); }).join('\n');
-        var bytes = e.lengthBytesUTF8(text) + 1, cells = e._malloc(4 * h * w + bytes), words = cells + 4 * h * w;
+        var n = grid.length, w = n ? grid[0].length : 0, r, k, kept = shownFabrics(grid, fabrics);
+        var size = grid.reduce(function (sum, row) { return sum + row.length; }, 0);
+        var text = kept.map(function (f) { return fabricLine(fabrics[f]); }).join('\n');
+        var bytes = e.lengthBytesUTF8(text) + 1, cells = e._malloc(4 * size + bytes), words = cells + 4 * size;
         if (cells === 0)
-            return refused('not enough memory for the picture of a quilt of ' + h * w + ' blocks.');
-        for (r = 0; r < h; r++)
-            e.HEAP32.set(grid[r], (cells >> 2) + r * w);
+            return refused('not enough memory for the picture of a quilt of ' + size + ' blocks.');
+        for (r = 0, k = cells >> 2; r < n; k += grid[r].length, r++)
+            e.HEAP32.set(grid[r], k);
         e.stringToUTF8(text, words, bytes);
-        putPhotos(e, kept.map(function (k) { return fabrics[k]; }));
-        e._picture(cells, h, w, words);
+        putPhotos(e, kept.map(function (f) { return fabrics[f]; }));
+        e._picture(cells, layout === 'on-point' ? (n + 1) / 2 : n, w, words, QuiltDescribe.LAYOUTS.indexOf(layout));
         e._free(cells);
         return {svg: e.UTF8ToString(e._drawing(0)), warning: e.UTF8ToString(e._drawing(1)),
                 error: e.UTF8ToString(e._drawing(2)).replace(/^line (\d+): /, function (_, line) {

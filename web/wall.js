@@ -1,9 +1,11 @@
 // wall.js: the design wall's state and moves, apart from what draws them. A wall holds a plan's
-// blocks, the locks, the block picked up, and the history of swaps, locks and plans; it keeps
-// count, cell by cell, of the twins and the blocks of one family that lie too close, and updates
-// those counts around the cells that a move changes only.
+// blocks in its layout, the locks, the block picked up, and the history of swaps, locks and plans;
+// it keeps count, cell by cell, of the twins and the blocks of one family that lie too close under
+// the layout's neighbours, and updates those counts around the cells that a move changes only.
 var QuiltWall = (function () {
     'use strict';
+
+    var rowCount = QuiltDescribe.rowCount, rowLength = QuiltDescribe.rowLength;
 
     var DIGITS = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_';
     // a cell's number in the address takes at most this many digits: 30 bits
@@ -14,14 +16,63 @@ var QuiltWall = (function () {
     }
 
     // The grid's rows as one list of cells in row order; throws on rows that are no grid of
-    // pattern numbers.
-    function cellsOf(grid) {
+    // pattern numbers in the layout's shape.
+    function cellsOf(grid, layout) {
         if (!Array.isArray(grid) || !grid.every(Array.isArray))
             throw new Error('a wall is made from rows of pattern numbers');
-        var width = grid.length ? grid[0].length : 0;
-        if (grid.some(function (row) { return row.length !== width || !row.every(isWhole); }))
-            throw new Error('a wall needs rows of equal length holding pattern numbers from 0');
+        if (!QuiltDescribe.shapeOf(layout, grid) || grid.some(function (row) { return !row.every(isWhole); }))
+            throw new Error('a wall needs rows in the shape of its layout holding pattern numbers from 0');
         return Int32Array.from([].concat.apply([], grid));
+    }
+
+    // The first cell of row r of a quilt width blocks wide in layout.
+    function start(layout, width, r) {
+        return layout === 'on-point' ? Math.floor(r / 2) * (2 * width - 1) + (r % 2) * width : r * width;
+    }
+
+    // The row and the column of cell i of such a quilt, [row, column].
+    function place(layout, width, i) {
+        if (layout !== 'on-point')
+            return [Math.floor(i / width), i % width];
+        var pair = 2 * width - 1, k = i % pair;
+        return k < width ? [2 * Math.floor(i / pair), k] : [2 * Math.floor(i / pair) + 1, k - width];
+    }
+
+    // Calls visit(j) for each cell j within distance steps of cell i, i left out, on a quilt of
+    // height x width blocks in layout, a step going from a block to one that it touches: the
+    // engine's rule. Square blocks touch as a king moves. Offset rows and hexagons are a grid of
+    // hexagons whose odd rows sit half a cell to the right, their steps counted in cube coordinates;
+    // offset columns are that grid turned. On point the blocks' centres, turned by 45 degrees, lie
+    // in rows and columns again, and a block touches the eight around it there, as a king moves.
+    // A step changes the column by one at most, and the row by one (on point, two).
+    function around(layout, height, width, distance, i, visit) {
+        var at = place(layout, width, i), r0 = at[0], c0 = at[1], far = layout === 'on-point' ? 2 * distance : distance;
+        var r, c, last, first, rows = rowCount(layout, height);
+        function steps(r, c) {
+            var dr = r - r0, dc = c - c0, dq, du, dv;
+            if (layout === 'square')
+                return Math.max(Math.abs(dr), Math.abs(dc));
+            if (layout === 'on-point') {
+                // the centres at (2c + 1 + r % 2, r + 1) in half blocks, turned
+                du = (2 * dc + r % 2 - r0 % 2 + dr) / 2;
+                dv = (2 * dc + r % 2 - r0 % 2 - dr) / 2;
+                return Math.max(Math.abs(du), Math.abs(dv));
+            }
+            if (layout === 'offset-columns') {
+                dq = dc;
+                dr = dr - (Math.floor(c / 2) - Math.floor(c0 / 2));
+            } else {
+                dq = dc - (Math.floor(r / 2) - Math.floor(r0 / 2));
+            }
+            return (Math.abs(dq) + Math.abs(dr) + Math.abs(dq + dr)) / 2;
+        }
+        for (r = Math.max(0, r0 - far); r <= Math.min(rows - 1, r0 + far); r++) {
+            first = start(layout, width, r);
+            last = Math.min(rowLength(layout, width, r) - 1, c0 + distance);
+            for (c = Math.max(0, c0 - distance); c <= last; c++)
+                if ((r !== r0 || c !== c0) && steps(r, c) <= distance)
+                    visit(first + c);
+        }
     }
 
     // Each pattern's family from 1 (0 for none), indexed by pattern number up to most.
@@ -36,14 +87,17 @@ var QuiltWall = (function () {
         return family;
     }
 
-    // A wall of grid's blocks (rows of pattern numbers, 0 for a cell without a block) under rules
-    // {distance, families} as planner.plan takes them, with the cells of locked (indices in row
-    // order) locked.
+    // A wall of grid's blocks (rows of pattern numbers in the layout's shape, 0 for a cell without
+    // a block) under rules {distance, families, layout} as planner.plan takes them, with the cells
+    // of locked (indices in row order) locked. height and width are the quilt's, in blocks.
     function Wall(grid, rules, locked) {
         rules = rules || {};
-        this.cells = cellsOf(grid);
-        this.height = grid.length;
-        this.width = this.height ? grid[0].length : 0;
+        this.layout = QuiltDescribe.layoutOf(rules.layout) || 'square';
+        this.cells = cellsOf(grid, this.layout);
+        var shape = QuiltDescribe.shapeOf(this.layout, grid);
+        this.height = shape.height;
+        this.width = shape.width;
+        this.rowCount = grid.length;
         this.takeRules(rules);
         this.locked = new Uint8Array(this.cells.length);
         (locked || []).forEach(function (i) {
@@ -69,13 +123,18 @@ var QuiltWall = (function () {
 
     // Calls visit(j, pattern of j) for each block within the distance of cell i, i itself left out.
     Wall.prototype.around = function (i, visit) {
-        var d = this.distance, w = this.width, r0 = Math.floor(i / w), c0 = i % w;
-        var top = Math.max(0, r0 - d), bottom = Math.min(this.height - 1, r0 + d);
-        var left = Math.max(0, c0 - d), right = Math.min(w - 1, c0 + d), r, c, j;
-        for (r = top; r <= bottom; r++)
-            for (c = left, j = r * w + left; c <= right; c++, j++)
-                if (j !== i && this.cells[j] > 0)
-                    visit(j, this.cells[j]);
+        var cells = this.cells;
+        around(this.layout, this.height, this.width, this.distance, i, function (j) {
+            if (cells[j] > 0)
+                visit(j, cells[j]);
+        });
+    };
+
+    // The cells that cell i touches, whether they hold a block or not.
+    Wall.prototype.touching = function (i) {
+        var out = [];
+        around(this.layout, this.height, this.width, 1, i, function (j) { out.push(j); });
+        return out;
     };
 
     // Adds (sign 1) or takes away (sign -1) the block at i from the counts of its neighbours and its own.
@@ -183,7 +242,16 @@ var QuiltWall = (function () {
     // --- the moves; each gives the cells whose look changed ---
 
     Wall.prototype.index = function (row, column) {
-        return row * this.width + column;
+        return start(this.layout, this.width, row) + column;
+    };
+
+    // The row and the column of cell i, [row, column], in the layout's rows.
+    Wall.prototype.place = function (i) {
+        return place(this.layout, this.width, i);
+    };
+
+    Wall.prototype.rowLength = function (r) {
+        return rowLength(this.layout, this.width, r);
     };
 
     // A click on cell i: picks its block up, puts it down again, or trades it with the block
@@ -215,7 +283,7 @@ var QuiltWall = (function () {
     // Lays a plan of the rest (rows from planner.plan with fixed from this.fixed()) over the wall
     // as one move; throws if it moves a locked block or a cell without one.
     Wall.prototype.plan = function (grid) {
-        var to = cellsOf(grid), from = this.cells.slice(), self = this;
+        var to = cellsOf(grid, this.layout), from = this.cells.slice(), self = this;
         if (to.length !== from.length || (grid.length && grid[0].length !== this.width) || from.some(function (p, i) {
             return (self.locked[i] || p === 0) && to[i] !== p;
         }))
@@ -289,7 +357,7 @@ var QuiltWall = (function () {
 
     // "Row 2, column 3: pattern 4, locked, touches a twin", or "Row 1, column 1: no block".
     Wall.prototype.name = function (i) {
-        var p = this.cells[i], text = 'Row ' + (Math.floor(i / this.width) + 1) + ', column ' + (i % this.width + 1) + ': ';
+        var at = this.place(i), p = this.cells[i], text = 'Row ' + (at[0] + 1) + ', column ' + (at[1] + 1) + ': ';
         if (p === 0)
             return text + 'no block';
         var what = [];
@@ -334,11 +402,11 @@ var QuiltWall = (function () {
     };
 
     Wall.prototype.rows = function (cell) {
-        var out = [], r, c;
-        for (r = 0; r < this.height; r++) {
+        var out = [], r, c, i = 0;
+        for (r = 0; r < this.rowCount; r++) {
             var row = [];
-            for (c = 0; c < this.width; c++)
-                row.push(cell(this.cells[r * this.width + c], r * this.width + c));
+            for (c = this.rowLength(r); c > 0; c--, i++)
+                row.push(cell(this.cells[i], i));
             out.push(row);
         }
         return out;
@@ -378,10 +446,12 @@ var QuiltWall = (function () {
         return out;
     }
 
-    // The blocks of g, or null unless they are height x width cells holding each pattern as often
-    // as pieces says and no block where fixed (rows, optional) has -1.
-    function decodeBlocks(g, height, width, pieces, fixed) {
-        var digits = digitsOf(g), cells = height * width, counts = pieces.map(function () { return 0; }), i, s;
+    // The blocks of g, or null unless they are the cells of a quilt of height x width blocks in
+    // layout holding each pattern as often as pieces says and no block where fixed (rows, optional)
+    // has -1.
+    function decodeBlocks(g, height, width, layout, pieces, fixed) {
+        var digits = digitsOf(g), cells = QuiltDescribe.blockCount(layout, height, width), i, s;
+        var counts = pieces.map(function () { return 0; });
         if (!digits || digits[0] < 1 || digits[0] > WIDEST || digits.length !== 1 + digits[0] * cells)
             return null;
         var size = digits[0], out = new Int32Array(cells), holes = [].concat.apply([], fixed || []);
@@ -412,20 +482,22 @@ var QuiltWall = (function () {
         return out;
     }
 
-    // The wall that {g, k} encodes for a description {height, width, pieces, fixed} (numbers, fixed
-    // optional rows with -1 for a cell without a block): {grid, locked}, or null when it does not fit.
+    // The wall that {g, k} encodes for a description {height, width, layout, pieces, fixed}
+    // (numbers, the layout optional, fixed optional rows in its shape with -1 for a cell without a
+    // block): {grid, locked}, or null when it does not fit.
     function decode(code, d) {
-        if (!code || typeof code.g !== 'string' || !isWhole(d.height) || !isWhole(d.width))
+        var layout = QuiltDescribe.layoutOf(d.layout);
+        if (!code || typeof code.g !== 'string' || !isWhole(d.height) || !isWhole(d.width) || !layout)
             return null;
-        var cells = decodeBlocks(code.g, d.height, d.width, d.pieces, d.fixed);
+        var cells = decodeBlocks(code.g, d.height, d.width, layout, d.pieces, d.fixed);
         var locked = cells && decodeLocks(code.k || '', cells);
         if (!locked)
             return null;
-        var grid = [];
-        for (var r = 0; r < d.height; r++)
-            grid.push(Array.from(cells.subarray(r * d.width, (r + 1) * d.width)));
+        var grid = [], r, at;
+        for (r = 0, at = 0; r < rowCount(layout, d.height); at += rowLength(layout, d.width, r), r++)
+            grid.push(Array.from(cells.subarray(at, at + rowLength(layout, d.width, r))));
         return {grid: grid, locked: locked};
     }
 
-    return {Wall: Wall, decode: decode};
+    return {Wall: Wall, decode: decode, around: around};
 })();

@@ -1,5 +1,6 @@
 // bench.js: the page's figures in headless chromium: the time from Plan to a drawn wall of
-// 100 x 100 and 200 x 200 blocks, from a swap to its marks on the wall, the engine's time in the
+// 100 x 100 and 200 x 200 blocks (and of 100 x 100 hexagons), from a swap to its marks on the wall
+// (on 50 x 50 walls of every layout), the engine's time in the
 // page's worker against the native build (planbench, the same binding compiled by g++) on the same
 // descriptions and plan numbers, and the size of the photos that the page keeps.
 // Usage: node bench.js PLANBENCH
@@ -21,10 +22,21 @@ function lattice(h, w, p) {
     return count;
 }
 
-// the walls drawn from Plan: the first two here, then the first two descriptions below
+// size blocks shared among n patterns, the first ones taking one more
+function even(size, n) {
+    return Array.from({length: n}, (_, i) => Math.floor(size / n) + (i < size % n ? 1 : 0));
+}
+
+// the walls drawn from Plan, each [name, height, width, pieces, layout]: the first ones here, then
+// the first two descriptions below
 const WALLS = [
     ['100 x 100, 100 patterns of 100', 100, 100, Array(100).fill(100)],
+    ['100 x 100 hexagons, 100 patterns of 100', 100, 100, Array(100).fill(100), 'hexagons'],
     ['50 x 50, (2r + c) mod 5', 50, 50, lattice(50, 50, 5)],
+    ['50 x 50 offset rows, 8 patterns', 50, 50, even(2500, 8), 'offset-rows'],
+    ['50 x 50 offset columns, 8 patterns', 50, 50, even(2500, 8), 'offset-columns'],
+    ['50 x 50 hexagons, 8 patterns', 50, 50, even(2500, 8), 'hexagons'],
+    ['50 x 50 on point, 10 patterns', 50, 50, even(50 * 50 + 49 * 49, 10), 'on-point'],
 ];
 
 const DESCRIPTIONS = [
@@ -37,9 +49,9 @@ const DESCRIPTIONS = [
     ['3 x 7, 8 5 5 2 1: proved impossible by search', 3, 7, [8, 5, 5, 2, 1]],
 ];
 
-function fragment(h, w, pieces, seed) {
+function fragment(h, w, pieces, seed, layout) {
     return library().describe.toFragment({
-        height: String(h), width: String(w), plan: String(seed),
+        height: String(h), width: String(w), plan: String(seed), layout,
         patterns: pieces.map((n) => ({pieces: String(n), colour: '', name: ''})),
     });
 }
@@ -164,8 +176,8 @@ async function main() {
         console.log(`Page in headless chromium, from Plan to the wall painted, its cells in place and the ` +
             `picture's colours on it (fastest of ${RUNS}), and from a click to a swap shown with its marks ` +
             `(slowest of ${SWAPS}):`);
-        for (const [name, h, w, pieces] of WALLS.concat(DESCRIPTIONS.slice(0, 2))) {
-            const page = await open(context, fileURL() + fragment(h, w, pieces, SEEDS[0]));
+        for (const [name, h, w, pieces, layout] of WALLS.concat(DESCRIPTIONS.slice(0, 2))) {
+            const page = await open(context, fileURL() + fragment(h, w, pieces, SEEDS[0], layout));
             const drawn = [], swaps = [];
             for (let k = 0; k < RUNS; k++)
                 drawn.push(await planToWall(page));

@@ -110,3 +110,45 @@ test('the address holds the rules as typed, and leaves out the rules that ask no
     for (const text of ['#x=1,1,1,1', '#%', '#h=%E0%A4%A', '#d=2&f=x', '#h&w&p&d&f&x', '#' + '&x=,'.repeat(1000)])
         assert.doesNotThrow(() => describe.fromFragment(text), text);
 });
+
+test('the layout: in the address unless square, in the plan as text, and in the panels\' rows', () => {
+    const d = {height: '3', width: '4', layout: 'on-point', plan: '', patterns: [{pieces: '18', colour: '', name: ''}]};
+    const fragment = describe.toFragment(d);
+    assert.strictEqual(fragment, '#h=3&w=4&l=on-point&p=18%2C%2C');
+    assert.deepStrictEqual(describe.fromFragment(fragment), d);
+    assert.strictEqual(describe.toFragment({...d, layout: 'square'}), '#h=3&w=4&p=18%2C%2C');
+    assert.strictEqual(describe.toFragment({...d, layout: undefined}), '#h=3&w=4&p=18%2C%2C');
+    assert.strictEqual(describe.fromFragment('#h=3&w=4&p=18,,').layout, undefined);
+    // a bad layout stays as typed, for the check to refuse at its field
+    assert.strictEqual(describe.fromFragment('#h=3&w=4&l=bricks&p=18,,').layout, 'bricks');
+    assert.deepStrictEqual(describe.check({height: 1, width: 1, pieces: [1], layout: 'bricks'},
+        {answer: 9, cells: 9, seed: 9, distance: 2}).errors.map((e) => e.field), ['layout']);
+    // a square plan's text as it always was; another layout named before the heading, in its rows
+    const heading = 'HERE IS YOUR QUILT PATTERN\n--------------------------\n';
+    const table = [  // [grid, layout, text]
+        [[[1, 2], [3, 4]], undefined, heading + '01 02 \n03 04 \n'],
+        [[[1, 2], [3, 4]], 'square', heading + '01 02 \n03 04 \n'],
+        [[[1, 2], [3, 0]], 'hexagons', 'Layout: hexagons\n' + heading + '01 02 \n03    \n'],
+        [[[1, 2, 3], [4, 0], [10, 2, 1]], 'on-point', 'Layout: on-point\n' + heading + '01 02 03 \n04    \n10 02 01 \n'],
+    ];
+    for (const [grid, layout, text] of table)
+        assert.strictEqual(describe.planText(grid, layout), text, String(layout));
+    // on point a panel covers the cells of its rows and columns, short rows as far as they go
+    const panel = (top, left, bottom, right) => ({top, left, bottom, right});
+    const panels = [[], [panel(1, 1, 1, 1)], [panel(2, 4, 3, 4)], [panel(1, 2, 5, 4), panel(2, 1, 2, 4)],
+        [panel(3, 1, 3, 4), panel(1, 1, 5, 1)]];
+    for (const x of panels) {
+        const fixed = describe.fixedOf(3, 4, x, 'on-point');
+        const what = JSON.stringify(x);
+        if (!x.length) {
+            assert.strictEqual(describe.blocksOf(3, 4, x, 'on-point'), 18);
+            continue;
+        }
+        assert.deepStrictEqual(fixed.map((row) => row.length), [4, 3, 4, 3, 4], what);
+        fixed.forEach((row, r) => row.forEach((cell, c) => {
+            const inside = x.some((p) => p.top <= r + 1 && r + 1 <= p.bottom && p.left <= c + 1 && c + 1 <= p.right);
+            assert.strictEqual(cell, inside ? -1 : 0, `${what} at ${r}, ${c}`);
+        }));
+        assert.strictEqual(describe.blocksOf(3, 4, x, 'on-point'), fixed.flat().filter((v) => v === 0).length, what);
+    }
+});

@@ -157,6 +157,77 @@ test('plans under each rule and their mix keep every rule and every fixed block'
     assert.deepStrictEqual(planner.plan(asNumbers).grid, result.grid);
 });
 
+const LAYOUTS = ['square', 'offset-rows', 'offset-columns', 'hexagons', 'on-point'];
+
+test('plans on each layout come in its rows and keep its neighbours, with every rule', async () => {
+    const planner = await loaded;
+    const table = [  // [layout, description]
+        ...LAYOUTS.map((layout) => [layout, {height: 6, width: 7, pieces: layout === 'on-point'
+            ? [15, 15, 14, 14, 14] : [11, 11, 10, 10]}]),
+        ...LAYOUTS.map((layout) => [layout, {height: 8, width: 8, distance: 2, families: [[1, 2]],
+            pieces: [4, 4, ...lib.describe.share(lib.describe.blockCount(layout, 8, 8) - 8, 9)]}]),
+        ['hexagons', {height: 5, width: 6, pieces: [7, 7, 7, 6],
+            fixed: cells(5, 6, {'0,0': -1, '2,3': -1, '4,5': -1, '1,1': 2, '3,4': 3})}],
+        ['on-point', {height: 4, width: 5, pieces: [6, 6, 6, 6, 6],
+            fixed: cells(4, 5, {'0,0': -1, '3,3': -1, '1,1': 2, '6,4': 3, '5,0': 1}, 'on-point')}],
+        ['on-point', {height: 5, width: 1, pieces: [3, 2]}],
+        ['offset-columns', {height: 1, width: 9, pieces: [5, 4]}],
+    ];
+    for (const [layout, d] of table)
+        for (const seed of [1, 2]) {
+            const result = planner.plan({...d, layout, seed});
+            const what = layout + ' ' + JSON.stringify(d) + ' seed ' + seed;
+            assert.strictEqual(result.status, 'arranged', what + ': ' + result.reason);
+            assert.deepStrictEqual(planProblems({...d, layout}, result.grid), [], what);
+        }
+    // the layout left out, or given as nothing, is the square
+    const square = {height: 5, width: 5, pieces: [7, 6, 6, 6], seed: 4};
+    for (const layout of [undefined, null, '', 'square'])
+        assert.deepStrictEqual(planner.plan({...square, layout}), planner.plan(square), String(layout));
+});
+
+test('a layout that is none, and fixed cells or pieces that do not fit the layout, are named', async () => {
+    const planner = await loaded;
+    const layouts = 'please choose square, offset-rows, offset-columns, hexagons or on-point.';
+    const table = [  // [description, field, row, message]
+        [{layout: 'triangles'}, 'layout', undefined, 'Not a layout: ' + layouts],
+        [{layout: 'Square'}, 'layout', undefined, 'Not a layout: ' + layouts],
+        [{layout: 3}, 'layout', undefined, 'Not a layout: ' + layouts],
+        [{layout: ['hexagons']}, 'layout', undefined, 'Not a layout: ' + layouts],
+        // the rows of the square given for a quilt on point, and the other way round
+        [{layout: 'on-point', fixed: cells(2, 3, {})}, 'fixed', undefined,
+            'The fixed blocks must come as 3 rows of 3 and 2 cells by turns, one row for each row of the quilt.'],
+        [{layout: 'on-point', fixed: [[0, 0, 0], [0, 0, 0], [0, 0, 0]]}, 'fixed', 1,
+            'A row of the fixed blocks must have 2 cells, one for each block across the quilt.'],
+        [{layout: 'hexagons', fixed: cells(2, 3, {}, 'on-point')}, 'fixed', undefined,
+            'The fixed blocks must come as 2 rows of 3 cells, one row for each row of the quilt.'],
+    ];
+    for (const [change, field, row, message] of table) {
+        const result = planner.plan({height: 2, width: 3, pieces: [4, 4], ...change});
+        const what = JSON.stringify(change);
+        assert.deepStrictEqual([result.status, result.errors.map((e) => [e.field, e.row]), result.reason],
+            ['bad', [[field, row]], message], what);
+    }
+    // a bad layout leaves the fixed cells' shape unchecked, and their values checked
+    assert.deepStrictEqual(planner.plan({height: 2, width: 3, pieces: [6], layout: 'x', fixed: [[9]]}).errors
+        .map((e) => [e.field, e.row, e.column]), [['layout', undefined, undefined], ['fixed', 0, 0]]);
+    const totals = [  // [layout, pieces, fixed, blocks]
+        ['on-point', [7, 6], undefined, 8],
+        ['on-point', [4, 4], cells(2, 3, {'1,0': -1, '2,2': -1}, 'on-point'), 6],
+        ['on-point', [1], undefined, 2, 1, 2],
+        ['hexagons', [4, 4], undefined, 6],
+        ['offset-columns', [2, 2], cells(2, 3, {'0,0': -1}), 5],
+    ];
+    for (const [layout, pieces, fixed, blocks, height = 2, width = 3] of totals) {
+        const result = planner.plan({height, width, pieces, fixed, layout});
+        const total = pieces.reduce((a, b) => a + b, 0);
+        assert.deepStrictEqual([result.status, result.reason], ['total', lib.describe.wrongTotal(blocks, total)],
+            layout + ' ' + JSON.stringify(fixed));
+    }
+    assert.match(planner.plan({height: 40000, width: 30000, pieces: [1], layout: 'on-point'}).reason,
+        /^A quilt of 40000 x 30000 blocks on point is too large: the planner holds at most \d+ blocks\.$/);
+});
+
 test('the pieces must add up to the cells that hold a block', async () => {
     const planner = await loaded;
     const d = {height: 2, width: 3, fixed: [[0, -1, 0], [-1, 1, 0]], seed: 1};

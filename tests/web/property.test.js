@@ -7,11 +7,12 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fc = require('fast-check');
 const {library} = require('./library.js');
-const {planProblems, cells} = require('./plans.js');
+const {planProblems, cells, rowLengths} = require('./plans.js');
 
 const loaded = library().planner.load();
 const STATUSES = ['arranged', 'impossible', 'total', 'toolarge', 'nomemory', 'bad'];
-const FIELDS = ['height', 'width', 'seed', 'pieces', 'distance', 'families', 'fixed'];
+const FIELDS = ['height', 'width', 'seed', 'pieces', 'distance', 'families', 'fixed', 'layout'];
+const LAYOUTS = ['square', 'offset-rows', 'offset-columns', 'hexagons', 'on-point'];
 const RUNS = {numRuns: 400};
 
 // Values made to hurt: the edges of 32-bit numbers, numbers that JSON writes with an exponent,
@@ -31,18 +32,20 @@ const entry = fc.oneof(fc.integer({min: -2, max: 9}), hostile, anyValue);
 const side = fc.oneof(fc.integer({min: -1, max: 7}), hostile, anyValue.filter(modest));
 
 // A description that the engine plans: pieces that add up to the cells that hold a block, shared
-// about evenly, and rules that may or may not leave an arrangement.
+// about evenly, and rules that may or may not leave an arrangement, on any layout.
 const wellFormed = fc.record({
     height: fc.integer({min: 1, max: 6}), width: fc.integer({min: 1, max: 6}), n: fc.integer({min: 1, max: 9}),
+    layout: fc.constantFrom(...LAYOUTS),
     seed: fc.integer({min: 0, max: 4294967295}),
     distance: fc.oneof({weight: 3, arbitrary: fc.constant(1)}, fc.integer({min: 2, max: 3})),
     offset: fc.nat(), holes: fc.array(fc.nat(), {maxLength: 4}),
     placed: fc.array(fc.tuple(fc.nat(), fc.nat()), {maxLength: 3}),
     family: fc.array(fc.constantFrom(0, 0, 0, 0, 1, 1, 2), {minLength: 9, maxLength: 9}),
 }).map((g) => {
-    const size = g.height * g.width, given = {};
-    g.holes.forEach((k) => { given[Math.floor(k % size / g.width) + ',' + k % g.width] = -1; });
-    g.placed.forEach(([k, p]) => { given[Math.floor(k % size / g.width) + ',' + k % g.width] = 1 + p % g.n; });
+    const places = rowLengths(g.layout, g.height, g.width).flatMap((n, r) => Array.from({length: n}, (_, c) => r + ',' + c));
+    const size = places.length, given = {};
+    g.holes.forEach((k) => { given[places[k % size]] = -1; });
+    g.placed.forEach(([k, p]) => { given[places[k % size]] = 1 + p % g.n; });
     const blocks = size - Object.values(given).filter((v) => v < 0).length;
     const pieces = Array(g.n).fill(0);
     for (let b = 0; b < blocks; b++)
@@ -50,7 +53,7 @@ const wellFormed = fc.record({
     const families = [1, 2].map((f) => g.family.slice(0, g.n).flatMap((k, i) => k === f ? [i + 1] : []))
         .filter((members) => members.length);
     return {height: g.height, width: g.width, pieces, seed: g.seed, distance: g.distance, families,
-        fixed: cells(g.height, g.width, given)};
+        fixed: cells(g.height, g.width, given, g.layout), layout: g.layout};
 });
 
 // Any description: each field any value or missing, sometimes no object at all, and sometimes one
@@ -63,6 +66,7 @@ const description = fc.oneof(
         pieces: fc.oneof(fc.array(entry, {maxLength: 8}), anyValue),
         families: fc.oneof(fc.array(fc.oneof(fc.array(entry, {maxLength: 4}), anyValue), {maxLength: 3}), anyValue),
         fixed: fc.oneof(fc.array(fc.oneof(fc.array(entry, {maxLength: 7}), anyValue), {maxLength: 7}), anyValue),
+        layout: fc.oneof(fc.constantFrom(...LAYOUTS), anyValue),
     }, {requiredKeys: []}),
     anyValue);
 
@@ -106,12 +110,16 @@ test('plan() keeps every count, hole, fixed block and rule of a description it a
 
 const PATTERN = 999999999, CELLS = 250000;
 
-// A grid as the picture takes it: rows of one length, cells whole numbers from 0 to PATTERN, at
-// most CELLS of them, seen apart from the planner.
-function pictured(grid) {
-    return Array.isArray(grid) && grid.every((row) => Array.isArray(row) && row.length === grid[0].length &&
+// A grid as the picture takes it in layout: rows in its shape (of one length, or on point an odd
+// number of them, alternately one cell shorter), cells whole numbers from 0 to PATTERN, at most
+// CELLS of them, seen apart from the planner.
+function pictured(grid, layout) {
+    const lengths = Array.isArray(grid) && Array.isArray(grid[0]) && layout === 'on-point'
+        ? rowLengths(layout, (grid.length + 1) / 2, grid[0].length) : null;
+    return Array.isArray(grid) && grid.every((row, r) => Array.isArray(row) &&
+        row.length === (lengths ? lengths[r] : grid[0].length) &&
         row.every((v) => Number.isInteger(v) && v >= 0 && v <= PATTERN)) &&
-        grid.length * (grid.length && grid[0].length) <= CELLS;
+        (!lengths || lengths.length === grid.length) && grid.length * (grid.length && grid[0].length) <= CELLS;
 }
 
 // A character that XML cannot hold.
@@ -126,7 +134,11 @@ const cell = fc.oneof({weight: 6, arbitrary: fc.integer({min: 0, max: 12})}, hos
 const rectangle = fc.tuple(fc.integer({min: 1, max: 7}), fc.integer({min: 1, max: 7})).chain(([h, w]) =>
     fc.array(fc.array(fc.integer({min: 0, max: 12}), {minLength: w, maxLength: w}), {minLength: h, maxLength: h}));
 const long = Array(CELLS + 1).fill(1);
-const grid = fc.oneof(rectangle, fc.array(fc.array(cell, {maxLength: 7}), {maxLength: 7}), anyValue,
+// rows on point: long and short by turns
+const onPoint = fc.tuple(fc.integer({min: 1, max: 5}), fc.integer({min: 1, max: 6})).chain(([h, w]) =>
+    fc.tuple(...rowLengths('on-point', h, w).map((n) =>
+        fc.array(fc.integer({min: 0, max: 12}), {minLength: n, maxLength: n}))));
+const grid = fc.oneof(rectangle, onPoint, fc.array(fc.array(cell, {maxLength: 7}), {maxLength: 7}), anyValue,
     fc.constantFrom([[1, 2], [3, 4, 5, 6, 7, 8, 9, 10]], [[3, 4, 5, 6, 7, 8, 9, 10], [1, 2]], [long], [[1], long],
         [[]], []));
 
@@ -162,15 +174,17 @@ test('picture() draws what it can take, refuses the rest with one line, and neve
     const used = () => planner.engine._heapused();
     planner.picture(KNOWN_GRID, []);
     const before = used();
-    fc.assert(fc.property(grid, fabrics, (g, f) => {
-        const r = planner.picture(g, f);
+    const layout = fc.oneof({weight: 4, arbitrary: fc.constantFrom(undefined, ...LAYOUTS)}, anyValue);
+    fc.assert(fc.property(grid, fabrics, layout, (g, f, l) => {
+        const r = l === undefined ? planner.picture(g, f) : planner.picture(g, f, {layout: l});
+        const setting = [undefined, null, ''].includes(l) ? 'square' : l;
         assert.deepStrictEqual(Object.keys(r).sort(), ['error', 'svg', 'warning']);
         assert.ok([r.svg, r.warning, r.error].every((s) => typeof s === 'string') && !r.error.includes('\n'));
         assert.strictEqual(r.svg === '', r.error !== '', r.error);
-        if (!pictured(g)) {
+        if (!LAYOUTS.includes(setting) || !pictured(g, setting)) {
             assert.notStrictEqual(r.error, '');
         } else if (r.svg) {
-            assert.deepStrictEqual(blockNumbers(r.svg), g.flat().filter((p) => p > 0));
+            assert.deepStrictEqual(blockNumbers(r.svg).sort(), g.flat().filter((p) => p > 0).sort());
             assert.doesNotMatch(r.svg, NOT_XML);
         } else {
             // a plan without blocks has no picture, and plain fabrics are always taken
@@ -197,9 +211,13 @@ test('the engine\'s memory stays level over 10,000 plans of every outcome', asyn
         {height: 'x', width: 3, pieces: '1,1', families: 7},
         {height: 70000, width: 70000, pieces: [1]},
         {height: 2147483647, width: 1, pieces: [2147483647]},
+        {height: 5, width: 6, pieces: [8, 8, 7, 5], layout: 'hexagons', fixed: cells(5, 6, {'2,2': -1, '3,3': -1})},
+        {height: 3, width: 3, pieces: [3, 3, 3, 2, 2], layout: 'on-point'},
+        {height: 3, width: 3, pieces: [3, 3, 3], layout: 'on-point'},
+        {height: 3, width: 3, pieces: [3, 3, 3], layout: 'hex'},
     ];
     const outcomes = ['arranged', 'arranged', 'arranged', 'impossible', 'impossible', 'impossible', 'total', 'bad',
-        'toolarge', 'nomemory'];
+        'toolarge', 'nomemory', 'arranged', 'arranged', 'total', 'bad'];
     const run = (n) => {
         for (let i = 0; i < n; i++) {
             const r = planner.plan({...mix[i % mix.length], seed: i});

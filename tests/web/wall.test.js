@@ -1,13 +1,17 @@
-// wall.test.js: the design wall's state and moves under node: names and the status line under
-// the rules, the marks kept move by move against a count made afresh (and under new rules),
-// picking, locks, undo and redo, a plan of the rest from the engine, and the wall in the address.
+// wall.test.js: the design wall's state and moves under node: the neighbours of each layout, names
+// and the status line under the rules, the marks kept move by move against a count made afresh on
+// every layout (and under new rules), picking, locks, undo and redo, a plan of the rest from the
+// engine, and the wall in the address.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
 const {library} = require('./library.js');
 
+const {within, rowLengths} = require('./plans.js');
+
 const lib = library();
 const {Wall, decode} = lib.wall;
+const LAYOUTS = ['square', 'offset-rows', 'offset-columns', 'hexagons', 'on-point'];
 
 function names(wall) {
     return wall.grid().map((row, r) => row.map((_, c) => wall.name(wall.index(r, c))));
@@ -15,7 +19,7 @@ function names(wall) {
 
 // What each cell shows, read through the wall's own questions.
 function looks(wall) {
-    return Array.from({length: wall.height * wall.width}, (_, i) =>
+    return Array.from({length: wall.grid().flat().length}, (_, i) =>
         [wall.pattern(i), wall.isLocked(i), wall.picked === i, wall.name(i)].join('|'));
 }
 
@@ -27,6 +31,40 @@ function draws(seed) {
         return x % n;
     };
 }
+
+test('each layout\'s blocks touch those the quilter sees touching, and lie as many steps apart', () => {
+    // [layout, height, width, row, column, the cells it touches as "row,column"]
+    const table = [
+        ['square', 3, 3, 1, 1, ['0,0', '0,1', '0,2', '1,0', '1,2', '2,0', '2,1', '2,2']],
+        ['offset-rows', 3, 4, 1, 1, ['0,1', '0,2', '1,0', '1,2', '2,1', '2,2']],
+        ['offset-rows', 3, 4, 2, 1, ['1,0', '1,1', '2,0', '2,2']],
+        ['hexagons', 4, 4, 2, 0, ['1,0', '2,1', '3,0']],
+        ['offset-columns', 3, 4, 1, 1, ['0,1', '1,0', '1,2', '2,0', '2,1', '2,2']],
+        ['offset-columns', 3, 4, 1, 2, ['0,1', '0,2', '0,3', '1,1', '1,3', '2,2']],
+        ['on-point', 3, 3, 2, 1, ['0,1', '1,0', '1,1', '2,0', '2,2', '3,0', '3,1', '4,1']],
+        ['on-point', 3, 3, 1, 0, ['0,0', '0,1', '1,1', '2,0', '2,1', '3,0']],
+        ['on-point', 2, 1, 0, 0, ['2,0']],
+    ];
+    for (const [layout, h, w, r, c, want] of table) {
+        const grid = rowLengths(layout, h, w).map((n) => Array(n).fill(1));
+        const wall = new Wall(grid, {layout});
+        const got = wall.touching(wall.index(r, c)).map((i) => wall.place(i).join(','));
+        assert.deepStrictEqual(got.sort(), want.sort(), `${layout} ${h} x ${w} at ${r}, ${c}`);
+    }
+    // at every distance the same cells as steps from block to touching block reach
+    for (const layout of LAYOUTS)
+        for (const [h, w] of [[6, 7], [7, 4], [1, 5], [4, 1]]) {
+            const grid = rowLengths(layout, h, w).map((n) => Array(n).fill(1));
+            const wall = new Wall(grid, {layout});
+            for (const distance of [1, 2, 3, 5])
+                for (let i = 0; i < grid.flat().length; i++) {
+                    const [r, c] = wall.place(i), got = [];
+                    lib.wall.around(layout, h, w, distance, i, (j) => got.push(wall.place(j).join(',')));
+                    const want = within(layout, rowLengths(layout, h, w), r, c, distance).map((x) => x.join(','));
+                    assert.deepStrictEqual(got.sort(), want.sort(), `${layout} ${h} x ${w} at ${r}, ${c}, ${distance}`);
+                }
+        }
+});
 
 test('names and the status line say what each block breaks, under each rule', () => {
     const table = [
@@ -69,11 +107,30 @@ test('names and the status line say what each block breaks, under each rule', ()
     assert.strictEqual(new Wall([[1, 1, 2]], {}).status(), '2 blocks touch a twin');
     assert.strictEqual(new Wall([[1, 2, 1, 2]], {distance: 2}).status(), '4 blocks are too close to a twin');
     assert.strictEqual(new Wall([[1, 2, 3, 1]], {}, []).status(), 'No block touches a twin');
+    // twins that touch on one layout and not on another
+    const layouts = [  // [grid, layout, status]
+        [[[1, 2], [2, 1]], 'square', '4 blocks touch a twin'],
+        [[[1, 2], [2, 1]], 'offset-rows', '2 blocks touch a twin'],
+        [[[1, 2], [2, 1]], 'hexagons', '2 blocks touch a twin'],
+        [[[1, 2], [2, 1]], 'offset-columns', '2 blocks touch a twin'],
+        [[[1, 2], [3], [1, 2]], 'on-point', '4 blocks touch a twin'],
+        [[[1, 2], [1], [2, 3]], 'on-point', '2 blocks touch a twin'],
+        [[[1, 2], [3], [2, 1]], 'on-point', 'No block touches a twin'],
+    ];
+    for (const [grid, layout, status] of layouts)
+        assert.strictEqual(new Wall(grid, {layout}).status(), status, layout + ' ' + JSON.stringify(grid));
+    assert.deepStrictEqual(names(new Wall([[1, 2], [1], [2, 3]], {layout: 'on-point'})).flat(),
+        ['Row 1, column 1: pattern 1, touches a twin', 'Row 1, column 2: pattern 2',
+            'Row 2, column 1: pattern 1, touches a twin', 'Row 3, column 1: pattern 2', 'Row 3, column 2: pattern 3']);
 });
 
 test('a wall made from a bad grid is refused', () => {
     for (const grid of [[[1, 2], [3]], [[1, -1]], [[1, 'x']], [[1.5]], 'rows', [[1], 2]])
         assert.throws(() => new Wall(grid, {}), /wall/, JSON.stringify(grid));
+    // a grid in the rows of another layout
+    for (const [grid, layout] of [[[[1, 2], [3, 4]], 'on-point'], [[[1, 2], [3], [1, 2], [3]], 'on-point'],
+        [[[1, 2], [3], [1, 2]], 'hexagons'], [[[1, 2], [3, 4, 5], [1, 2]], 'on-point']])
+        assert.throws(() => new Wall(grid, {layout}), /wall/, layout + ' ' + JSON.stringify(grid));
 });
 
 test('the marks kept move by move match a count made afresh, and a move names the cells it changed', () => {
@@ -82,20 +139,22 @@ test('the marks kept move by move match a count made afresh, and a move names th
         [9, 11, {distance: 2}, 9],
         [10, 10, {distance: 3, families: [[1, 2], [4, 5, 6]]}, 12],
         [3, 40, {distance: 1, families: [[2, 3]]}, 5],
+        ...LAYOUTS.slice(1).flatMap((layout) => [[9, 8, {layout}, 4], [8, 9, {layout, distance: 2, families: [[1, 2]]}, 7]]),
     ];
     for (const [h, w, rules, patterns] of cases) {
-        const draw = draws(h * w + patterns);
+        const draw = draws(h * w + patterns), lengths = rowLengths(rules.layout || 'square', h, w);
+        const size = lengths.reduce((a, b) => a + b, 0);
         // a few cells without a block among the blocks
-        const grid = Array.from({length: h}, () => Array.from({length: w}, () => draw(10) === 0 ? 0 : 1 + draw(patterns)));
+        const grid = lengths.map((n) => Array.from({length: n}, () => draw(10) === 0 ? 0 : 1 + draw(patterns)));
         const wall = new Wall(grid, rules, [5, 17]);
         for (let move = 0; move < 300; move++) {
             const before = looks(wall);
-            const i = draw(h * w), k = draw(4);
+            const i = draw(size), k = draw(4);
             const changed = k === 0 ? wall.lock(i) : k === 1 && move % 5 === 0 ? wall.undo() : wall.pick(i);
             const fresh = new Wall(wall.grid(), rules, wall.grid().flat().map((_, j) => j).filter((j) => wall.isLocked(j)));
             fresh.picked = wall.picked;
             const after = looks(wall);
-            assert.deepStrictEqual(after, looks(fresh), `${h} x ${w}, move ${move}`);
+            assert.deepStrictEqual(after, looks(fresh), `${h} x ${w} ${rules.layout}, move ${move}`);
             assert.strictEqual(wall.status(), fresh.status());
             assert.deepStrictEqual(changed, after.map((_, j) => j).filter((j) => after[j] !== before[j]),
                 `${h} x ${w}, move ${move}`);
@@ -235,6 +294,14 @@ test('the wall in the address comes back as it was, and what does not fit is ref
     ];
     for (const [code, description, what] of table)
         assert.strictEqual(decode(code, description), null, what);
+    // on point the cells come in its rows, long and short by turns
+    const onPoint = new Wall([[1, 2, 3], [3, 0], [1, 2, 1]], {layout: 'on-point'}, [1, 5]);
+    const pointed = {height: 2, width: 3, pieces: [3, 2, 2], layout: 'on-point'};
+    assert.deepStrictEqual(decode(onPoint.encode(), pointed), {grid: onPoint.grid(), locked: [1, 5]});
+    assert.deepStrictEqual(decode(onPoint.encode(), {...pointed, fixed: [[0, 0, 0], [0, -1], [0, 0, 0]]}).grid,
+        onPoint.grid());
+    for (const other of [{...pointed, layout: 'square'}, {...pointed, layout: 'bricks'}, {...pointed, width: 2}])
+        assert.strictEqual(decode(onPoint.encode(), other), null, JSON.stringify(other));
 });
 
 test('a wall of 200 x 200 blocks in 1600 patterns fits in the address, locks and all', () => {
