@@ -1,24 +1,19 @@
-/* learn.c: the engine's learning search, on the grid's primitives alone. Conflict-driven search
-   over "cell c holds pattern p", with the rules of the quilt propagated natively and a clause
-   learned from every dead end. */
+/* learn.c: the engine's learning search, the quilt's encoding over the solver's core (solver.c).
+   Conflict-driven search over "cell c holds pattern p", with the rules of the quilt propagated
+   natively and a clause learned from every dead end. */
 #include "quilt.h"
 #include "grid.h"
 #include "layout.h"
+#include "solver.h"
 #include "learn.h"
-
-/* A build with LEARNCHECK defined checks every explanation as the analysis uses it: each of its
-   literals false, and set before the literal it explains. The tests run such a build. */
-#ifdef LEARNCHECK
-#include <stdio.h>
-#endif
 
 /* The variables: x(c, p), "cell c holds pattern p", numbered c * patterns + p; then y(b, p),
    "the b-th block of the fixed split into squares of distance + 1 cells a side (smaller at the
    edges, anchored at the top left) holds pattern p", which the rules make exactly "some cell of
-   block b holds p". A literal is 2 v for "v holds" and 2 v + 1 for "v does not". The cells of a
-   square all lie within the distance of one another, so each holds at most one block of a
-   pattern. The layout's holes have every x(c, p) false from the start, and its cells held for good
-   their x(c, p) true: facts at level 0, which follow on as any literal set.
+   block b holds p". The cells of a square all lie within the distance of one another, so each
+   holds at most one block of a pattern. The layout's holes have every x(c, p) false from the
+   start, and its cells held for good their x(c, p) true: facts at level 0, which follow on as any
+   literal set.
 
    The rules, each propagated by its own code rather than as clauses, and each able to say which
    earlier literals forced what it forced (the clause behind it), so that conflicts can be analysed
@@ -44,31 +39,7 @@
    own also rule out all but some of the arrangements that differ only by a renaming of patterns
    of equal counts with no block held for good or, where the layout holds no cell, by a mirror
    image (see precede and lexleader): such arrangements stand or fall together, and the search
-   need see only one.
-   A learned clause loses the literals that the rest of it implies through their reasons. Learned
-   clauses live in one arena of ints, after those; the learned ones that helped least are
-   dropped when it fills or at intervals. Decisions follow activity (bumped in every conflict)
-   and take each variable's last value; restarts follow the Luby sequence. No floating point: the
-   DOS build has none. */
-
-#define NIL (-1)
-
-/* A clause in the arena: its size, its glue (the decision levels among its literals, at most
-   GLUEMAX) with a used mark and a mark for the clauses of the description itself (GIVEN), the
-   links of the watch lists of its first two literals, then its literals. */
-#define CSIZE 0
-#define CINFO 1
-#define CNEXT 2
-#define CLITS 4
-#define GLUEMAX 63
-#define USED 64
-#define GIVEN 128
-
-/* flags[] bits of a variable */
-#define PHASE 1
-#define SEEN 2
-#define MARK 4
-#define DROP 8
+   need see only one. */
 
 /* Kinds of count. */
 #define UP 0
@@ -83,17 +54,6 @@
 #define SLACKMOST 12
 #define JOINTMOST 12
 #define COUNTERMOST 32
-
-/* Restarts after LUBYUNIT conflicts times the Luby sequence; clause deletion first after KEEP
-   learned clauses, then KEEPSTEP more each time. */
-#define LUBYUNIT 64
-#define KEEP 2000
-#define KEEPSTEP 300
-
-/* Activity: each conflict bumps the variables it involves by bump, which then grows by a
-   sixteenth, so that recent conflicts weigh more than old ones. The bump starts at BUMPLEAST and
-   never falls below it, as a sixteenth of a smaller one rounds to nothing. */
-#define BUMPLEAST 1024UL
 
 struct count {
     int kind, k, limit, occurred, done;  /* done: all forced since occurred reached limit */
@@ -110,7 +70,8 @@ struct count {
 };
 
 struct learn {
-    int size, width, height, patterns, blocks, across, xvars, yvars, vars, ncounts;
+    struct solver s;            /* the core, first: its hooks are given the record itself */
+    int size, width, height, patterns, blocks, across, xvars, yvars, ncounts;
     int distance, side, square; /* twins more than distance apart; the blocks' side, and its square:
                                    the most cells of a block, and the events a block of a joint
                                    count has room for */
@@ -122,15 +83,6 @@ struct learn {
                                    one more */
     int *band;                  /* per i up to the longer side and the distance, i / side: the band
                                    of blocks of a row or column, looked up, as dividing is slow */
-    signed char *value;         /* per variable: 1 holds, -1 does not, 0 open */
-    unsigned char *flags;       /* per variable: PHASE, SEEN, MARK, DROP */
-    int *level, *reason, *place;
-    int *trail, *starts;        /* starts[d]: the trail's length when level d began */
-    int assigned, head, depth;
-    int *heap, *where, heapsize;
-    unsigned long *activity, bump;
-    int *watch;                 /* per literal: the first clause watching it */
-    int *arena, used, room, learnts, keep;
     int *cellfree;              /* per cell: patterns still open to it */
     unsigned char *blockfree;   /* per block and pattern: cells still open to the pattern */
     int *member;                /* per pattern: bit j for each joint count j that counts it */
@@ -138,12 +90,7 @@ struct learn {
     int lean, mirror[4];        /* the pattern that mirror images are told apart by, or NIL; per
                                    image, the first of its variables (see lexleader) */
     struct count *counts;
-    int *why, *learnt;          /* an explanation; the clause being learned */
-    int *stack;                 /* the literals that minimising a learned clause has yet to look at */
-    int unsat, fresh;
-    wide conflicts, decisions, propagations, untilrestart, restarts;
-    void (*seen)(void *, const int *, int);
-    void *context;
+    int fresh;
     void *memory;
 };
 
@@ -289,18 +236,13 @@ static int eventlits(const struct learn *l, const struct count *t, int e, int *o
     return n;
 }
 
-/* ---- values and the counters that follow them ---- */
+/* ---- the counters that follow the values ---- */
 
-static int valueof(const struct learn *l, int lit)
+/* Brings the counters up to date with literal lit, set (step -1) or taken back (step 1): the
+   solver's hook. */
+static void tally(void *owner, int lit, int step)
 {
-    int v = l->value[lit >> 1];
-
-    return lit & 1 ? -v : v;
-}
-
-/* Brings the counters up to date with literal lit, set (step -1) or taken back (step 1). */
-static void tally(struct learn *l, int lit, int step)
-{
+    struct learn *l = (struct learn *)owner;
     int v = lit >> 1, p = v % l->patterns, c, r, col, e, bits;
     struct count *t;
 
@@ -332,106 +274,6 @@ static void tally(struct learn *l, int lit, int step)
         }
 }
 
-/* ---- the order of decisions: a heap of the open variables, the most active first ---- */
-
-static void heapup(struct learn *l, int i)
-{
-    int v = l->heap[i], parent;
-
-    for (; i > 0; i = parent) {
-        parent = (i - 1) / 2;
-        if (l->activity[l->heap[parent]] >= l->activity[v])
-            break;
-        l->heap[i] = l->heap[parent];
-        l->where[l->heap[i]] = i;
-    }
-    l->heap[i] = v;
-    l->where[v] = i;
-}
-
-static void heapdown(struct learn *l, int i)
-{
-    int v = l->heap[i], child;
-
-    for (; (child = 2 * i + 1) < l->heapsize; i = child) {
-        if (child + 1 < l->heapsize && l->activity[l->heap[child + 1]] > l->activity[l->heap[child]])
-            child++;
-        if (l->activity[l->heap[child]] <= l->activity[v])
-            break;
-        l->heap[i] = l->heap[child];
-        l->where[l->heap[i]] = i;
-    }
-    l->heap[i] = v;
-    l->where[v] = i;
-}
-
-static void heapput(struct learn *l, int v)
-{
-    if (l->where[v] >= 0)
-        return;
-    l->heap[l->heapsize] = v;
-    heapup(l, l->heapsize++);
-}
-
-static int heaptake(struct learn *l)
-{
-    int v = l->heap[0];
-
-    l->where[v] = NIL;
-    if (--l->heapsize > 0) {
-        l->heap[0] = l->heap[l->heapsize];
-        heapdown(l, 0);
-    }
-    return v;
-}
-
-/* Raises a variable's activity; now and then all of them are scaled down together. */
-static void bumpvar(struct learn *l, int v)
-{
-    int i;
-
-    if ((l->activity[v] += l->bump) > 0x40000000UL) {
-        for (i = 0; i < l->vars; i++)
-            l->activity[i] >>= 16;
-        l->bump = l->bump >> 16 > BUMPLEAST ? l->bump >> 16 : BUMPLEAST;
-    }
-    if (l->where[v] >= 0)
-        heapup(l, l->where[v]);
-}
-
-/* ---- the trail ---- */
-
-static void assign(struct learn *l, int lit, int reason)
-{
-    int v = lit >> 1;
-
-    l->value[v] = (signed char)(lit & 1 ? -1 : 1);
-    l->level[v] = l->depth;
-    l->reason[v] = reason;
-    l->place[v] = l->assigned;
-    l->trail[l->assigned++] = lit;
-    tally(l, lit, -1);
-}
-
-/* Takes back every level above depth. */
-static void backtrack(struct learn *l, int depth)
-{
-    int lit, v;
-
-    if (l->depth <= depth)
-        return;
-    while (l->assigned > l->starts[depth + 1]) {
-        lit = l->trail[--l->assigned];
-        v = lit >> 1;
-        tally(l, lit, 1);
-        l->value[v] = 0;
-        l->flags[v] = (unsigned char)((l->flags[v] & ~PHASE) | (lit & 1 ? 0 : PHASE));
-        heapput(l, v);
-    }
-    l->head = l->assigned;
-    l->depth = depth;
-}
-
 /* ---- reasons ---- */
 
 /* A reason is NIL for a decision, the arena offset of a clause, or a code below -1: -2 - code,
@@ -447,7 +289,7 @@ static int because(const struct learn *l, int kind, int which)
     int code = which;
 
     if (kind > BYLITERAL)
-        code += 2 * l->vars;
+        code += 2 * l->s.vars;
     if (kind > BYCELL)
         code += l->size;
     if (kind > BYBLOCK)
@@ -465,7 +307,7 @@ static int happened(const struct learn *l, const struct count *t, int limit, int
     if (t->kind != JOINT) {
         for (b = 0; b < l->blocks && got < want; b++) {
             lit = 2 * (l->xvars + b * l->patterns + p) + (t->kind == LOW);
-            if (valueof(l, lit) > 0 && l->place[lit >> 1] < limit) {
+            if (LITVALUE(&l->s, lit) > 0 && l->s.place[lit >> 1] < limit) {
                 out[n++] = lit ^ 1;
                 got++;
             }
@@ -477,7 +319,7 @@ static int happened(const struct learn *l, const struct count *t, int limit, int
             continue;
         /* written in place, and kept when all of it was set before limit */
         m = eventlits(l, t, e, out + n);
-        for (i = 0; i < m && l->place[out[n + i] >> 1] < limit; i++)
+        for (i = 0; i < m && l->s.place[out[n + i] >> 1] < limit; i++)
             ;
         if (i < m)
             continue;
@@ -487,24 +329,19 @@ static int happened(const struct learn *l, const struct count *t, int limit, int
     return n;
 }
 
-/* The literals, all false, that with lit make up the clause behind its reason, from literals
-   set before trail place limit: written into out, or for a clause pointed to in *lits. */
-static int explain(struct learn *l, int reason, int lit, int limit, const int **lits)
+/* The literals, all false, that with lit make up the clause behind its reason, one of the codes
+   above, from literals set before trail place limit, written into out: the solver's hook. */
+static int explain(void *owner, int reason, int lit, int limit, int *out)
 {
-    int *out = l->why, code, n = 0, v = lit >> 1, c, b, p, q, i, m, e;
+    struct learn *l = (struct learn *)owner;
+    int code = -2 - reason, n = 0, v = lit >> 1, c, b, p, q, i, m, e;
     const struct count *t;
 
-    *lits = out;
-    if (reason >= 0) {
-        *lits = l->arena + reason + CLITS + 1;
-        return l->arena[reason + CSIZE] - 1;
-    }
-    code = -2 - reason;
-    if (code < 2 * l->vars) {
+    if (code < 2 * l->s.vars) {
         out[0] = code ^ 1;
         return 1;
     }
-    code -= 2 * l->vars;
+    code -= 2 * l->s.vars;
     if (code < l->size) {
         /* the cell's other patterns */
         for (q = 0; q < l->patterns; q++)
@@ -542,34 +379,11 @@ static int explain(struct learn *l, int reason, int lit, int limit, const int **
     return n + happened(l, t, limit, t->limit, e, out + n);
 }
 
-/* Sets lit for reason, unless it holds already: 0, or 1 when it is false, a conflict, whose
-   clause is then in l->why (n in *size). */
-static int imply(struct learn *l, int lit, int reason, const int **clause, int *size)
-{
-    const int *rest;
-    int n, i, val = valueof(l, lit);
-
-    if (val > 0)
-        return 0;
-    if (val == 0) {
-        assign(l, lit, reason);
-        return 0;
-    }
-    n = explain(l, reason, lit, l->assigned, &rest);
-    /* after lit: from the end backwards, as rest may be l->why itself */
-    for (i = n; i > 0; i--)
-        l->why[i] = rest[i - 1];
-    l->why[0] = lit;
-    *clause = l->why;
-    *size = n + 1;
-    return 1;
-}
-
 /* A conflict of count t: limit + 1 of its events happened. */
 static int overflow(struct learn *l, const struct count *t, const int **clause, int *size)
 {
-    *clause = l->why;
-    *size = happened(l, t, l->assigned, t->limit + 1, NIL, l->why);
+    *clause = l->s.why;
+    *size = happened(l, t, l->s.assigned, t->limit + 1, NIL, l->s.why);
     return 1;
 }
 
@@ -584,7 +398,7 @@ static int forbid(struct learn *l, int which, int e, const int **clause, int *si
     if (t->kind != JOINT) {
         for (b = 0; b < l->blocks; b++) {
             lit = 2 * (l->xvars + b * l->patterns + t->set[0]) + (t->kind == LOW);
-            if (valueof(l, lit) == 0 && imply(l, lit ^ 1, reason, clause, size))
+            if (LITVALUE(&l->s, lit) == 0 && solverimply(&l->s, lit ^ 1, reason, clause, size))
                 return 1;
         }
         return 0;
@@ -595,9 +409,9 @@ static int forbid(struct learn *l, int which, int e, const int **clause, int *si
             continue;
         m = eventlits(l, t, e, lits);
         for (open = NIL, i = 0; i < m; i++)
-            if (valueof(l, lits[i]) >= 0)
+            if (LITVALUE(&l->s, lits[i]) >= 0)
                 open = lits[i];
-        if (open != NIL && valueof(l, open) == 0 && imply(l, open, reason, clause, size))
+        if (open != NIL && LITVALUE(&l->s, open) == 0 && solverimply(&l->s, open, reason, clause, size))
             return 1;
     }
     return 0;
@@ -625,425 +439,120 @@ static int counted(struct learn *l, int which, int e, const int **clause, int *s
     return forbid(l, which, e, clause, size);
 }
 
-/* Sets everything that the literals on the trail force, rule by rule and clause by clause:
-   0, or 1 at a conflict, with its clause in *clause. */
-static int propagate(struct learn *l, const int **clause, int *size)
+/* Sets what the rules force from literal lit, just set: 0, or 1 at a conflict, with its clause in
+   *clause. The solver's hook, before the clauses watching lit's negation. */
+static int native(void *owner, int lit, const int **clause, int *size)
 {
-    int lit, v, c, p, q, b, r, col, dr, dc, d, i, m, j, bits, e, y, fl, cr, k, n, *link, *cl;
+    struct learn *l = (struct learn *)owner;
+    int v = lit >> 1, c, p, q, b, r, col, dr, dc, d, i, m, j, bits, e, y, k, n;
     int top, bottom, left, right, cause, *cells = l->cells;
     const int P = l->patterns, D = l->distance;
     struct count *t;
 
-    while (l->head < l->assigned) {
-        lit = l->trail[l->head++];
-        l->propagations++;
-        v = lit >> 1;
-        p = v % P;
-        if (v < l->xvars) {
-            c = v / P;
-            b = blockof(l, c);
-            y = 2 * (l->xvars + b * P + p);
-            if (!(lit & 1)) {
-                /* cell c holds p: no other pattern there, no p within the distance, p in its
-                   block */
-                cause = because(l, BYLITERAL, lit);
-                for (q = 0; q < P; q++)
-                    if (q != p && imply(l, 2 * (c * P + q) + 1, cause, clause, size))
-                        return 1;
-                r = c / l->width;
-                col = c % l->width;
-                top = r < D ? -r : -D;
-                bottom = r + D >= l->height ? l->height - 1 - r : D;
-                left = col < D ? -col : -D;
-                right = col + D >= l->width ? l->width - 1 - col : D;
-                for (dr = top; dr <= bottom; dr++)
-                    for (d = c + dr * l->width + left, dc = left; dc <= right; dc++, d++) {
-                        if (dr == 0 && dc == 0)
-                            continue;
-                        if (imply(l, 2 * (d * P + p) + 1, cause, clause, size))
-                            return 1;
-                    }
-                if (imply(l, y, cause, clause, size))
+    p = v % P;
+    if (v < l->xvars) {
+        c = v / P;
+        b = blockof(l, c);
+        y = 2 * (l->xvars + b * P + p);
+        if (!(lit & 1)) {
+            /* cell c holds p: no other pattern there, no p within the distance, p in its
+               block */
+            cause = because(l, BYLITERAL, lit);
+            for (q = 0; q < P; q++)
+                if (q != p && solverimply(&l->s, 2 * (c * P + q) + 1, cause, clause, size))
                     return 1;
-            } else {
-                /* cell c lacks p: its last pattern (a hole has two to spare, see learnnew,
-                   and so never runs out), its block, the joint counts */
-                if (l->cellfree[c] == 0) {
-                    *clause = l->why;
-                    for (*size = 0, q = 0; q < P; q++)
-                        l->why[(*size)++] = 2 * (c * P + q);
-                    return 1;
-                }
-                if (l->cellfree[c] == 1) {
-                    for (q = 0; valueof(l, 2 * (c * P + q)) < 0; q++)
-                        ;
-                    if (imply(l, 2 * (c * P + q), because(l, BYCELL, c), clause, size))
+            r = c / l->width;
+            col = c % l->width;
+            top = r < D ? -r : -D;
+            bottom = r + D >= l->height ? l->height - 1 - r : D;
+            left = col < D ? -col : -D;
+            right = col + D >= l->width ? l->width - 1 - col : D;
+            for (dr = top; dr <= bottom; dr++)
+                for (d = c + dr * l->width + left, dc = left; dc <= right; dc++, d++) {
+                    if (dr == 0 && dc == 0)
+                        continue;
+                    if (solverimply(&l->s, 2 * (d * P + p) + 1, cause, clause, size))
                         return 1;
                 }
-                if (l->blockfree[b * P + p] == 0) {
-                    if (imply(l, y ^ 1, because(l, BYBLOCK, b * P + p), clause, size))
-                        return 1;
-                } else if (l->blockfree[b * P + p] == 1 && valueof(l, y) > 0) {
-                    m = learnblock(l, b, cells);
-                    for (i = 0; valueof(l, 2 * (cells[i] * P + p)) < 0; i++)
-                        ;
-                    if (imply(l, 2 * (cells[i] * P + p), because(l, BYBLOCK, b * P + p), clause, size))
-                        return 1;
-                }
-                if ((bits = l->member[p]) != 0) {
-                    r = c / l->width;
-                    col = c - r * l->width;
-                }
-                for (t = &l->counts[2 * P], j = 2 * P; bits != 0; bits >>= 1, j++, t++)
-                    if (bits & 1) {
-                        e = eventof(l, t, r, col, p);
-                        if (e != NIL && t->remain[e] <= 1 && counted(l, j, e, clause, size))
-                            return 1;
-                    }
-            }
-        } else if (v < l->yvars) {
-            b = (v - l->xvars) / P;
-            m = learnblock(l, b, cells);
-            if (!(lit & 1)) {
-                /* block b holds p: in one of its cells, and in at most count[p] blocks */
-                for (n = 0, i = 0; i < m; i++)
-                    if (valueof(l, 2 * (cells[i] * P + p)) >= 0) {
-                        n++;
-                        k = cells[i];
-                    }
-                if (n == 0) {
-                    *clause = l->why;
-                    l->why[0] = lit ^ 1;
-                    for (*size = 1, i = 0; i < m; i++)
-                        l->why[(*size)++] = 2 * (cells[i] * P + p);
-                    return 1;
-                }
-                if (n == 1 && imply(l, 2 * (k * P + p), because(l, BYBLOCK, b * P + p), clause, size))
-                    return 1;
-                if (!l->counts[2 * p].encoded && counted(l, 2 * p, NIL, clause, size))
-                    return 1;
-            } else {
-                /* block b lacks p: so do its cells; p needs count[p] of the other blocks */
-                for (cause = because(l, BYLITERAL, lit), i = 0; i < m; i++)
-                    if (imply(l, 2 * (cells[i] * P + p) + 1, cause, clause, size))
-                        return 1;
-                if (!l->counts[2 * p + 1].encoded && counted(l, 2 * p + 1, NIL, clause, size))
-                    return 1;
-            }
-        }
-        /* the clauses watching the literal that is now false */
-        fl = lit ^ 1;
-        for (link = &l->watch[fl]; (cr = *link) != NIL;) {
-            cl = l->arena + cr;
-            if (cl[CLITS] == fl) {
-                cl[CLITS] = cl[CLITS + 1];
-                cl[CLITS + 1] = fl;
-                k = cl[CNEXT];
-                cl[CNEXT] = cl[CNEXT + 1];
-                cl[CNEXT + 1] = k;
-            }
-            if (valueof(l, cl[CLITS]) > 0) {
-                link = &cl[CNEXT + 1];
-                continue;
-            }
-            for (k = 2; k < cl[CSIZE] && valueof(l, cl[CLITS + k]) < 0; k++)
-                ;
-            if (k < cl[CSIZE]) {
-                /* watch another literal instead */
-                cl[CLITS + 1] = cl[CLITS + k];
-                cl[CLITS + k] = fl;
-                *link = cl[CNEXT + 1];
-                cl[CNEXT + 1] = l->watch[cl[CLITS + 1]];
-                l->watch[cl[CLITS + 1]] = cr;
-                continue;
-            }
-            link = &cl[CNEXT + 1];
-            if (valueof(l, cl[CLITS]) < 0) {
-                *clause = cl + CLITS;
-                *size = cl[CSIZE];
-                cl[CINFO] |= USED;
+            if (solverimply(&l->s, y, cause, clause, size))
+                return 1;
+        } else {
+            /* cell c lacks p: its last pattern (a hole has two to spare, see learnnew,
+               and so never runs out), its block, the joint counts */
+            if (l->cellfree[c] == 0) {
+                *clause = l->s.why;
+                for (*size = 0, q = 0; q < P; q++)
+                    l->s.why[(*size)++] = 2 * (c * P + q);
                 return 1;
             }
-            assign(l, cl[CLITS], cr);
-        }
-    }
-    return 0;
-}
-
-/* ---- learning ---- */
-
-/* Links clause cr into the watch lists of its first two literals. */
-static void link2(struct learn *l, int cr)
-{
-    int *cl = l->arena + cr;
-
-    cl[CNEXT] = l->watch[cl[CLITS]];
-    l->watch[cl[CLITS]] = cr;
-    cl[CNEXT + 1] = l->watch[cl[CLITS + 1]];
-    l->watch[cl[CLITS + 1]] = cr;
-}
-
-/* Whether clause cr is the reason of its first literal. */
-static int locked(const struct learn *l, int cr)
-{
-    int lit = l->arena[cr + CLITS];
-
-    return l->reason[lit >> 1] == cr && valueof(l, lit) > 0;
-}
-
-/* Drops learned clauses: those not used since the last time, of the most glue, about half of
-   them; all that are not reasons when hard is set. Then closes the gaps. */
-static void reduce(struct learn *l, int hard)
-{
-    int glue[GLUEMAX + 1], at, to, size, g, n, drop, over, *cl, cr, lit;
-
-    for (g = 0; g <= GLUEMAX; g++)
-        glue[g] = 0;
-    for (n = 0, at = 0; at < l->used; at += CLITS + l->arena[at + CSIZE]) {
-        cl = l->arena + at;
-        if (!(cl[CINFO] & (USED | GIVEN)) && !locked(l, at) && (cl[CINFO] & GLUEMAX) > 2) {
-            glue[cl[CINFO] & GLUEMAX]++;
-            n++;
-        }
-    }
-    /* the glue at and above which clauses go */
-    for (drop = 0, over = GLUEMAX + 1; over > 3 && drop < n / 2;)
-        drop += glue[--over];
-    for (at = to = 0; at < l->used; at += CLITS + size) {
-        cl = l->arena + at;
-        size = cl[CSIZE];
-        g = cl[CINFO] & GLUEMAX;
-        if (!locked(l, at) && !(cl[CINFO] & GIVEN) && (hard || (!(cl[CINFO] & USED) && g > 2 && g >= over))) {
-            l->learnts--;
-            continue;
-        }
-        cl[CINFO] &= ~USED;
-        lit = cl[CLITS];
-        if (locked(l, at))
-            l->reason[lit >> 1] = to;
-        if (to != at)
-            for (cr = 0; cr < CLITS + size; cr++)
-                l->arena[to + cr] = l->arena[at + cr];
-        to += CLITS + size;
-    }
-    l->used = to;
-    for (lit = 0; lit < 2 * l->vars; lit++)
-        l->watch[lit] = NIL;
-    for (at = 0; at < l->used; at += CLITS + l->arena[at + CSIZE])
-        link2(l, at);
-}
-
-/* Stores the n literals as a learned clause of glue g: its offset, or NIL when there is no room
-   even after dropping others. */
-static int store(struct learn *l, const int *lits, int n, int g)
-{
-    int cr, i;
-
-    if (l->used + CLITS + n > l->room)
-        reduce(l, 0);
-    if (l->used + CLITS + n > l->room)
-        reduce(l, 1);
-    if (l->used + CLITS + n > l->room)
-        return NIL;
-    cr = l->used;
-    l->arena[cr + CSIZE] = n;
-    l->arena[cr + CINFO] = g < GLUEMAX ? g : GLUEMAX;
-    for (i = 0; i < n; i++)
-        l->arena[cr + CLITS + i] = lits[i];
-    l->used += CLITS + n;
-    l->learnts++;
-    link2(l, cr);
-    return cr;
-}
-
-#ifdef LEARNCHECK
-/* Stops the program unless every literal of the clause is false and set before trail place
-   limit, and a conflict has a literal of the current level. */
-static void inspect(const struct learn *l, const int *clause, int n, int limit, int conflict)
-{
-    int i, now = 0;
-
-    for (i = 0; i < n; i++) {
-        if (valueof(l, clause[i]) >= 0 || l->place[clause[i] >> 1] >= limit) {
-            fprintf(stderr, "learn: literal %d of a %s is %s\n", clause[i], conflict ? "conflict" : "reason",
-                    valueof(l, clause[i]) >= 0 ? "not false" : "set too late");
-            abort();
-        }
-        now |= l->level[clause[i] >> 1] == l->depth;
-    }
-    if (conflict && !now) {
-        fprintf(stderr, "learn: a conflict without a literal of its level\n");
-        abort();
-    }
-}
-#endif
-
-/* Whether false literal q of the clause being learned follows from the clause's other literals
-   (those marked SEEN): each literal of its reason is one of them, is at level 0, or follows in
-   turn. Only literals of the clause's levels (levels: a bit for each, modulo 32) can follow, which
-   ends a failing search early; and the search does not go on through counts, whose explanations
-   are long and slow to write and seldom follow. The variables found to follow stay SEEN, listed in
-   l->learnt from *cleared on, so that later searches stop at them; a failing search takes back
-   its own. */
-static int implied(struct learn *l, int q, unsigned long levels, int *cleared)
-{
-    int *stack = l->stack, top = 1, first = *cleared, n, j, u;
-    const int *rest;
-
-    stack[0] = q;
-    while (top > 0) {
-        q = stack[--top];
-        n = explain(l, l->reason[q >> 1], q ^ 1, l->place[q >> 1], &rest);
-#ifdef LEARNCHECK
-        inspect(l, rest, n, l->place[q >> 1], 0);
-#endif
-        for (j = 0; j < n; j++) {
-            u = rest[j] >> 1;
-            if ((l->flags[u] & SEEN) || l->level[u] == 0)
-                continue;
-            if (l->reason[u] == NIL || l->reason[u] <= because(l, BYCOUNT, 0)
-                || !((levels >> (l->level[u] & 31)) & 1)) {
-                while (*cleared > first)
-                    l->flags[l->learnt[--*cleared]] &= ~SEEN;
-                return 0;
+            if (l->cellfree[c] == 1) {
+                for (q = 0; LITVALUE(&l->s, 2 * (c * P + q)) < 0; q++)
+                    ;
+                if (solverimply(&l->s, 2 * (c * P + q), because(l, BYCELL, c), clause, size))
+                    return 1;
             }
-            l->flags[u] |= SEEN;
-            stack[top++] = rest[j];
-            l->learnt[(*cleared)++] = u;
+            if (l->blockfree[b * P + p] == 0) {
+                if (solverimply(&l->s, y ^ 1, because(l, BYBLOCK, b * P + p), clause, size))
+                    return 1;
+            } else if (l->blockfree[b * P + p] == 1 && LITVALUE(&l->s, y) > 0) {
+                m = learnblock(l, b, cells);
+                for (i = 0; LITVALUE(&l->s, 2 * (cells[i] * P + p)) < 0; i++)
+                    ;
+                if (solverimply(&l->s, 2 * (cells[i] * P + p), because(l, BYBLOCK, b * P + p), clause, size))
+                    return 1;
+            }
+            if ((bits = l->member[p]) != 0) {
+                r = c / l->width;
+                col = c - r * l->width;
+            }
+            for (t = &l->counts[2 * P], j = 2 * P; bits != 0; bits >>= 1, j++, t++)
+                if (bits & 1) {
+                    e = eventof(l, t, r, col, p);
+                    if (e != NIL && t->remain[e] <= 1 && counted(l, j, e, clause, size))
+                        return 1;
+                }
+        }
+    } else if (v < l->yvars) {
+        b = (v - l->xvars) / P;
+        m = learnblock(l, b, cells);
+        if (!(lit & 1)) {
+            /* block b holds p: in one of its cells, and in at most count[p] blocks */
+            for (n = 0, i = 0; i < m; i++)
+                if (LITVALUE(&l->s, 2 * (cells[i] * P + p)) >= 0) {
+                    n++;
+                    k = cells[i];
+                }
+            if (n == 0) {
+                *clause = l->s.why;
+                l->s.why[0] = lit ^ 1;
+                for (*size = 1, i = 0; i < m; i++)
+                    l->s.why[(*size)++] = 2 * (cells[i] * P + p);
+                return 1;
+            }
+            if (n == 1 && solverimply(&l->s, 2 * (k * P + p), because(l, BYBLOCK, b * P + p), clause, size))
+                return 1;
+            if (!l->counts[2 * p].encoded && counted(l, 2 * p, NIL, clause, size))
+                return 1;
+        } else {
+            /* block b lacks p: so do its cells; p needs count[p] of the other blocks */
+            for (cause = because(l, BYLITERAL, lit), i = 0; i < m; i++)
+                if (solverimply(&l->s, 2 * (cells[i] * P + p) + 1, cause, clause, size))
+                    return 1;
+            if (!l->counts[2 * p + 1].encoded && counted(l, 2 * p + 1, NIL, clause, size))
+                return 1;
         }
     }
-    return 1;
-}
-
-/* Analyses a conflict into a clause that asserts one literal at an earlier level (the first
-   unique implication point), in l->learnt; returns its size, with the level to go back to in
-   *back and its glue in *glue. */
-static int analyse(struct learn *l, const int *clause, int n, int *back, int *glue)
-{
-    int *learnt = l->learnt, size = 1, open = 0, at = l->assigned - 1, lit = NIL, v, i, j, q, d, keep;
-    int cleared;
-    unsigned long levels;
-
-#ifdef LEARNCHECK
-    inspect(l, clause, n, l->assigned, 1);
-#endif
-    for (;;) {
-        for (i = 0; i < n; i++) {
-            q = clause[i];
-            v = q >> 1;
-            if ((l->flags[v] & SEEN) || l->level[v] == 0)
-                continue;
-            l->flags[v] |= SEEN;
-            bumpvar(l, v);
-            if (l->level[v] == l->depth)
-                open++;
-            else
-                learnt[size++] = q;
-        }
-        while (!(l->flags[l->trail[at] >> 1] & SEEN))
-            at--;
-        lit = l->trail[at--];
-        v = lit >> 1;
-        l->flags[v] &= ~SEEN;
-        if (--open == 0)
-            break;
-        if (l->reason[v] >= 0)
-            l->arena[l->reason[v] + CINFO] |= USED;
-        n = explain(l, l->reason[v], lit, l->place[v], &clause);
-#ifdef LEARNCHECK
-        inspect(l, clause, n, l->place[v], 0);
-#endif
-    }
-    learnt[0] = lit ^ 1;
-    /* a literal goes when the rest of the clause implies it through reasons */
-    for (levels = 0, i = 1; i < size; i++)
-        levels |= 1UL << (l->level[learnt[i] >> 1] & 31);
-    for (cleared = size, i = 1; i < size; i++)
-        if (l->reason[learnt[i] >> 1] != NIL && implied(l, learnt[i], levels, &cleared))
-            l->flags[learnt[i] >> 1] |= DROP;
-    while (cleared > size)
-        l->flags[learnt[--cleared]] &= ~SEEN;
-    for (keep = 1, i = 1; i < size; i++) {
-        v = learnt[i] >> 1;
-        if (!(l->flags[v] & DROP))
-            learnt[keep++] = learnt[i];
-        l->flags[v] &= ~(SEEN | DROP);
-    }
-    size = keep;
-    /* the level to go back to is the highest of the rest, whose literal is watched second */
-    for (*back = 0, j = 1, i = 1; i < size; i++)
-        if (l->level[learnt[i] >> 1] > *back) {
-            *back = l->level[learnt[i] >> 1];
-            j = i;
-        }
-    if (size > 1) {
-        q = learnt[1];
-        learnt[1] = learnt[j];
-        learnt[j] = q;
-    }
-    /* glue: the levels among the literals, counted by marks on their decisions */
-    for (*glue = 0, i = 0; i < size; i++) {
-        d = l->level[learnt[i] >> 1];
-        v = l->trail[l->starts[d]] >> 1;
-        if (d > 0 && !(l->flags[v] & MARK)) {
-            l->flags[v] |= MARK;
-            ++*glue;
-        }
-    }
-    for (i = 0; i < size; i++)
-        l->flags[l->trail[l->starts[l->level[learnt[i] >> 1]]] >> 1] &= ~MARK;
-    return size;
-}
-
-/* The next decision: the most active open variable, taking its last value. NIL when all are set. */
-static int decide(struct learn *l)
-{
-    int v;
-
-    do {
-        if (l->heapsize == 0)
-            return NIL;
-        v = heaptake(l);
-    } while (l->value[v] != 0);
-    return 2 * v + (l->flags[v] & PHASE ? 0 : 1);
-}
-
-/* Learns from a conflict and goes back to where its clause asserts a literal: 0, or 1 when the
-   conflict is at level 0 and so no arrangement exists. */
-static int learnfrom(struct learn *l, const int *clause, int n)
-{
-    int size, back, glue, cr;
-
-    l->conflicts++;
-    if (l->depth == 0)
-        return 1;
-    size = analyse(l, clause, n, &back, &glue);
-    if (l->seen != NULL)
-        l->seen(l->context, l->learnt, size);
-    l->bump += l->bump >> 4;
-    backtrack(l, back);
-    if (size == 1) {
-        assign(l, l->learnt[0], NIL);
-        return 0;
-    }
-    cr = store(l, l->learnt, size, glue);
-    if (cr == NIL) {
-        /* no room to keep it: its literal is tried as a decision instead, which stays sound */
-        l->starts[++l->depth] = l->assigned;
-        assign(l, l->learnt[0], NIL);
-        return 0;
-    }
-    assign(l, l->learnt[0], cr);
     return 0;
 }
+
+/* ---- the search ---- */
 
 int learnrun(struct learn *l, wide budget, int *grid)
 {
     const int *clause;
-    int size, lit, c, p;
-    wide stop = l->propagations + budget;
+    int size, c, p, found;
 
-    if (l->unsat)
+    if (l->s.unsat)
         return IMPOSSIBLE;
     if (l->fresh) {
         /* counts that allow no event at all force from the start */
@@ -1051,48 +560,21 @@ int learnrun(struct learn *l, wide budget, int *grid)
         for (c = 0; c < l->ncounts; c++)
             if (l->counts[c].limit == 0 && !l->counts[c].encoded) {
                 if (forbid(l, c, NIL, &clause, &size)) {
-                    l->unsat = 1;
+                    l->s.unsat = 1;
                     return IMPOSSIBLE;
                 }
                 l->counts[c].done = 1;
             }
     }
-    for (;;) {
-        if (propagate(l, &clause, &size)) {
-            if (learnfrom(l, clause, size)) {
-                l->unsat = 1;
-                return IMPOSSIBLE;
-            }
-            if (l->propagations >= stop || --l->untilrestart <= 0) {
-                backtrack(l, 0);
-                if (l->untilrestart <= 0)
-                    l->untilrestart = LUBYUNIT * luby(++l->restarts);
-                if (l->propagations >= stop)
-                    return -1;
-            }
-            if (l->learnts >= l->keep) {
-                reduce(l, 0);
-                l->keep += KEEPSTEP;
-            }
-            continue;
-        }
-        lit = decide(l);
-        if (lit == NIL) {
-            for (c = 0; c < l->size; c++)
-                for (grid[c] = HOLE, p = 0; p < l->patterns; p++)
-                    if (l->value[c * l->patterns + p] > 0)
-                        grid[c] = p;
-            backtrack(l, 0);
-            return ARRANGED;
-        }
-        if (l->propagations >= stop) {
-            backtrack(l, 0);
-            return -1;
-        }
-        l->decisions++;
-        l->starts[++l->depth] = l->assigned;
-        assign(l, lit, NIL);
-    }
+    found = solverrun(&l->s, budget);
+    if (found <= 0)
+        return found < 0 ? -1 : IMPOSSIBLE;
+    for (c = 0; c < l->size; c++)
+        for (grid[c] = HOLE, p = 0; p < l->patterns; p++)
+            if (l->s.value[c * l->patterns + p] > 0)
+                grid[c] = p;
+    solverbacktrack(&l->s, 0);
+    return ARRANGED;
 }
 
 /* ---- setting up ---- */
@@ -1111,16 +593,6 @@ static wide splitroom(const struct learn *l, const struct count *t)
     return room;
 }
 
-/* The next part of the one allocation, n things of each bytes: the parts come largest things
-   first, so that each starts at a multiple of the size of what it holds. */
-static char *carve(char **at, wide n, int each)
-{
-    char *part = *at;
-
-    *at += n * each;
-    return part;
-}
-
 /* The events of count t that a counter counts, in order: its blocks holding its pattern (UP) or
    lacking it (LOW), or its joint events in use. Event i's literal, true when it happens: for a
    joint count, a variable of its own, which a clause sets when the event's literals all hold. */
@@ -1129,30 +601,6 @@ static int eventlit(const struct learn *l, const struct count *t, int i)
     if (t->kind != JOINT)
         return 2 * (l->xvars + i * l->patterns + t->set[0]) + (t->kind == LOW);
     return 2 * (t->eventvar + i);
-}
-
-/* Adds a clause of the description itself, before the search starts: kept for good. A unit is set
-   at level 0 instead. 0, or 1 when there was no room. */
-static int axiom(struct learn *l, const int *lits, int n)
-{
-    int i;
-
-    if (n == 1) {
-        if (valueof(l, lits[0]) < 0)
-            l->unsat = 1;
-        else if (valueof(l, lits[0]) == 0)
-            assign(l, lits[0], NIL);
-        return 0;
-    }
-    if (l->used + CLITS + n > l->room)
-        return 1;
-    l->arena[l->used + CSIZE] = n;
-    l->arena[l->used + CINFO] = GIVEN;
-    for (i = 0; i < n; i++)
-        l->arena[l->used + CLITS + i] = lits[i];
-    link2(l, l->used);
-    l->used += CLITS + n;
-    return 0;
 }
 
 /* How many levels of a counter of these many events and this limit an event needs (see
@@ -1199,14 +647,14 @@ static int counter(struct learn *l, struct count *t)
         if (t->remain[e] != 255) {
             m = eventlits(l, t, e, lits);
             lits[m] = 2 * (t->eventvar + i++);
-            if (axiom(l, lits, m + 1))
+            if (solveraxiom(&l->s, lits, m + 1))
                 return 1;
         }
     for (i = 0; i < t->events; i++) {
         ev = eventlit(l, t, i);
         if (K == 0) {
             lits[0] = ev ^ 1;
-            axiom(l, lits, 1);
+            solveraxiom(&l->s, lits, 1);
             continue;
         }
         for (j = lowest(t, i); j <= i + 1 && j <= K; j++) {
@@ -1215,19 +663,19 @@ static int counter(struct learn *l, struct count *t)
             lits[0] = ev ^ 1;
             lits[1] = j > 1 ? 2 * countlevel(t, i - 1, j - 1) + 1 : at;
             lits[2] = at;
-            if (axiom(l, lits, j > 1 ? 3 : 2))
+            if (solveraxiom(&l->s, lits, j > 1 ? 3 : 2))
                 return 1;
             /* j of the events before it are j of these too */
             v = countlevel(t, i - 1, j);
             lits[0] = 2 * v + 1;
             lits[1] = at;
-            if (v != NIL && axiom(l, lits, 2))
+            if (v != NIL && solveraxiom(&l->s, lits, 2))
                 return 1;
         }
         v = countlevel(t, i - 1, K);
         lits[0] = ev ^ 1;
         lits[1] = 2 * v + 1;
-        if (v != NIL && axiom(l, lits, 2))
+        if (v != NIL && solveraxiom(&l->s, lits, 2))
             return 1;
     }
     return 0;
@@ -1239,7 +687,7 @@ static wide counterints(wide events, int limit, int size)
 {
     wide n = levels(events, (wide)limit);
 
-    return events * ((wide)(CLITS + size + 1) + (CLITS + 2) * (2 + n) + (CLITS + 3) * n);
+    return events * ((wide)(CLAUSEINTS + size + 1) + (CLAUSEINTS + 2) * (2 + n) + (CLAUSEINTS + 3) * n);
 }
 
 /* Whether a pattern's count of kind UP or LOW, of its pieces on a quilt of blocks blocks, is
@@ -1282,25 +730,25 @@ static int precede(struct learn *l)
             continue;
         q = peerof(l->peer, P, p);
         lits[0] = 2 * q + 1;
-        axiom(l, lits, 1);
+        solveraxiom(&l->s, lits, 1);
         for (c = 0; c + 1 < l->size; c++) {
             a = 2 * (l->before[p] + c);
             /* v(p, c) when cell c holds p, and when cell c + 1 holds q */
             lits[1] = a;
             lits[0] = 2 * (c * P + p) + 1;
-            if (axiom(l, lits, 2))
+            if (solveraxiom(&l->s, lits, 2))
                 return 1;
             lits[0] = 2 * ((c + 1) * P + q) + 1;
-            if (axiom(l, lits, 2))
+            if (solveraxiom(&l->s, lits, 2))
                 return 1;
             /* v(p, c) when v(p, c - 1); and only when one of them holds */
             lits[0] = a - 1;
-            if (c > 0 && axiom(l, lits, 2))
+            if (c > 0 && solveraxiom(&l->s, lits, 2))
                 return 1;
             lits[0] = a + 1;
             lits[1] = 2 * (c * P + p);
             lits[2] = a - 2;
-            if (axiom(l, lits, c > 0 ? 3 : 2))
+            if (solveraxiom(&l->s, lits, c > 0 ? 3 : 2))
                 return 1;
         }
     }
@@ -1330,13 +778,13 @@ static int lexleader(struct learn *l)
             lits[1] = b;
             lits[2] = 2 * (l->mirror[g] + i - 1) + 1;
             m = i > 0 ? 3 : 2;
-            if (axiom(l, lits, m))
+            if (solveraxiom(&l->s, lits, m))
                 return 1;
             lits[1] = 2 * (l->mirror[g] + i);
-            if (axiom(l, lits, m))
+            if (solveraxiom(&l->s, lits, m))
                 return 1;
             lits[0] = b;
-            if (axiom(l, lits, m))
+            if (solveraxiom(&l->s, lits, m))
                 return 1;
             i++;
         }
@@ -1369,7 +817,7 @@ static int rainbows(struct learn *l)
             for (n = 0, i = 0; i < l->side; i++)
                 for (j = 0; j < l->side; j++)
                     lits[n++] = 2 * ((c + i * l->width + j) * l->patterns + p);
-            if (axiom(l, lits, n))
+            if (solveraxiom(&l->s, lits, n))
                 return 1;
         }
     return 0;
@@ -1482,9 +930,9 @@ static void settle(struct learn *l)
 
     for (c = 0; l->cell != NULL && c < l->size; c++) {
         for (p = 0; l->cell[c] == HOLE && p < l->patterns; p++)
-            assign(l, 2 * (c * l->patterns + p) + 1, NIL);
+            solverassign(&l->s, 2 * (c * l->patterns + p) + 1, NIL);
         if (l->cell[c] >= 0)
-            assign(l, 2 * (c * l->patterns + l->cell[c]), NIL);
+            solverassign(&l->s, 2 * (c * l->patterns + l->cell[c]), NIL);
     }
 }
 
@@ -1496,12 +944,14 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
     int size = probe->size, patterns = probe->patterns, order[3], k, i, j, b, n, reserve, encode, many;
     int longer = (probe->height > probe->width ? probe->height : probe->width) + probe->side;
     wide vars, blocks = probe->blocks, fixed, arena, clauses, total, events, codes, aux, used[JOINTMOST];
-    wide chains, images, held, windows, square = probe->square;
+    wide chains, images, held, windows, square = probe->square, why;
     char *at;
     void *memory, *spare;
     int *cell;
 
     vars = ((wide)size + blocks) * patterns;
+    /* the longest explanation: a cell's other patterns, a block's cells, or a count's events */
+    why = patterns + blocks + square * (SLACKMOST + 2) + 8;
     /* the three largest patterns, for the joint counts */
     for (k = 0; k < 3; k++) {
         order[k] = NIL;
@@ -1536,10 +986,10 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
          encode = many ? encode : encode > 0 ? encode / 2 : encode - 1, many = 0) {
         /* the precedence of peers: a variable for every cell but the last, four clauses each */
         aux = chains * (size - 1);
-        clauses = aux * (4 * CLITS + 9);
+        clauses = aux * (4 * CLAUSEINTS + 9);
         /* the mirror images: a variable for every cell compared, three clauses each */
         aux += images;
-        clauses += images * 3 * (CLITS + 3) + windows * patterns * (CLITS + square);
+        clauses += images * 3 * (CLAUSEINTS + 3) + windows * patterns * (CLAUSEINTS + square);
         for (i = 0; i < patterns; i++) {
             if (countered(LOW, count[i], blocks, options, encode, many)) {
                 aux += blocks * levels(blocks, blocks - count[i]);
@@ -1560,10 +1010,9 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
             continue;
         reserve = STACKROOM;
         fixed = (wide)sizeof(struct learn) + (wide)(2 * patterns + n) * sizeof(struct count)
-            + (vars + aux) * sizeof(unsigned long)
-            + (11 * (vars + aux) + 4 + size + 4 * (wide)patterns + blocks + square * (SLACKMOST + 2) + 8
-               + 2 * square + 1 + longer + (probe->cell != NULL ? size : 0)) * sizeof(int)
-            + 2 * (vars + aux) + blocks * patterns + events + held;
+            + solverfixed(vars + aux, why)
+            + (size + 3 * (wide)patterns + 2 * square + 1 + longer + (probe->cell != NULL ? size : 0)) * sizeof(int)
+            + blocks * patterns + events + held;
         arena = clauses + 32 * (vars + aux) + 65536L;
         if (arena > (room - fixed) / (wide)sizeof(int))
             arena = (room - fixed) / (wide)sizeof(int);
@@ -1598,25 +1047,18 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
     l->memory = memory;
     l->xvars = size * patterns;
     l->yvars = l->xvars + l->blocks * patterns;
-    l->vars = (int)vars;
     l->ncounts = 2 * patterns + n;
     l->counts = (struct count *)carve(&at, (wide)l->ncounts, (int)sizeof(struct count));
-    l->activity = (unsigned long *)carve(&at, vars, (int)sizeof(unsigned long));
-    l->level = (int *)carve(&at, vars, (int)sizeof(int));
-    l->reason = (int *)carve(&at, vars, (int)sizeof(int));
-    l->place = (int *)carve(&at, vars, (int)sizeof(int));
-    l->trail = (int *)carve(&at, vars, (int)sizeof(int));
-    l->starts = (int *)carve(&at, vars + 2, (int)sizeof(int));
-    l->heap = (int *)carve(&at, vars, (int)sizeof(int));
-    l->where = (int *)carve(&at, vars, (int)sizeof(int));
-    l->learnt = (int *)carve(&at, vars + 2, (int)sizeof(int));
-    l->stack = (int *)carve(&at, vars, (int)sizeof(int));
-    l->watch = (int *)carve(&at, 2 * vars, (int)sizeof(int));
+    solvercarve(&l->s, &at, (int)vars, (int)why, (int)arena);
+    l->s.owner = l;
+    l->s.tally = tally;
+    l->s.native = native;
+    l->s.explain = explain;
+    l->s.dear = because(l, BYCOUNT, 0);
     l->cellfree = (int *)carve(&at, (wide)size, (int)sizeof(int));
     l->peer = (int *)carve(&at, (wide)patterns, (int)sizeof(int));
     l->member = (int *)carve(&at, (wide)patterns, (int)sizeof(int));
     l->before = (int *)carve(&at, (wide)patterns, (int)sizeof(int));
-    l->why = (int *)carve(&at, (wide)patterns + blocks + square * (SLACKMOST + 2) + 8, (int)sizeof(int));
     l->cells = (int *)carve(&at, square, (int)sizeof(int));
     l->lits = (int *)carve(&at, square + 1, (int)sizeof(int));
     l->band = (int *)carve(&at, (wide)longer, (int)sizeof(int));
@@ -1629,32 +1071,8 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
             cell[i] = probe->cell[i];
         l->cell = cell;
     }
-    l->arena = (int *)carve(&at, arena, (int)sizeof(int));
-    l->room = (int)arena;
-    l->value = (signed char *)carve(&at, vars, 1);
-    l->flags = (unsigned char *)carve(&at, vars, 1);
     l->blockfree = (unsigned char *)carve(&at, blocks * patterns, 1);
-    l->assigned = l->head = l->depth = l->used = l->learnts = l->unsat = 0;
     l->fresh = 1;
-    l->keep = KEEP;
-    l->bump = BUMPLEAST;
-    l->conflicts = l->decisions = l->propagations = l->restarts = 0;
-    l->untilrestart = LUBYUNIT;
-    l->seen = NULL;
-    l->context = NULL;
-    l->starts[0] = 0;
-    for (i = 0; i < l->vars; i++) {
-        l->value[i] = 0;
-        l->flags[i] = 0;
-        l->activity[i] = 0;
-        l->heap[i] = i;
-        l->where[i] = i;
-        l->reason[i] = NIL;
-        l->level[i] = 0;
-    }
-    l->heapsize = l->vars;
-    for (i = 0; i < 2 * l->vars; i++)
-        l->watch[i] = NIL;
     /* a hole starts with two more patterns than it has, so that none it runs out of leaves it
        with one or none */
     for (i = 0; i < size; i++)
@@ -1718,19 +1136,19 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
                 l->member[t->set[i]] |= 1 << j;
         }
         if (t->limit < 0)
-            l->unsat = 1;
+            l->s.unsat = 1;
     }
     for (i = 0; i < patterns; i++)
         if (l->counts[2 * i + 1].limit < 0)
-            l->unsat = 1;
+            l->s.unsat = 1;
     settle(l);
-    for (j = 0; j < l->ncounts && !l->unsat; j++)
+    for (j = 0; j < l->ncounts && !l->s.unsat; j++)
         if (l->counts[j].encoded && counter(l, &l->counts[j])) {
             /* never: the arena was sized for them */
             free(memory);
             return NULL;
         }
-    if (!l->unsat && (precede(l) || lexleader(l) || rainbows(l))) {
+    if (!l->s.unsat && (precede(l) || lexleader(l) || rainbows(l))) {
         free(memory);
         return NULL;
     }
@@ -1841,10 +1259,10 @@ static void countphase(struct learn *l, const struct count *t, const int *grid)
         h = occurs(l, t, e, grid);
         n += h;
         if (t->kind == JOINT && h)
-            l->flags[t->eventvar + i] |= PHASE;
+            l->s.flags[t->eventvar + i] |= PHASE;
         for (k = lowest(t, i); k <= n && k <= t->limit; k++)
             if ((v = countlevel(t, i, k)) != NIL)
-                l->flags[v] |= PHASE;
+                l->s.flags[v] |= PHASE;
     }
 }
 
@@ -1873,7 +1291,7 @@ static int greatest(const struct learn *l, const int *grid)
    clauses, which is free between runs. */
 static const int *fitted(struct learn *l, const int *grid)
 {
-    int *to = l->learnt, *out = l->learnt + l->patterns, p, m, c, next, g = greatest(l, grid);
+    int *to = l->s.learnt, *out = l->s.learnt + l->patterns, p, m, c, next, g = greatest(l, grid);
 
     for (c = 0; c < l->size; c++)
         out[c] = grid[image(l, g, c)];
@@ -1923,13 +1341,13 @@ void learnphase(struct learn *l, const int *from)
     int c, p, v, seen, g;
     const int *grid = fitted(l, from);
 
-    for (v = 0; v < l->vars; v++)
-        l->flags[v] &= ~PHASE;
+    for (v = 0; v < l->s.vars; v++)
+        l->s.flags[v] &= ~PHASE;
     for (c = 0; c < l->size; c++) {
         if ((p = grid[c]) == HOLE)
             continue;
-        l->flags[c * l->patterns + p] |= PHASE;
-        l->flags[l->xvars + blockof(l, c) * l->patterns + p] |= PHASE;
+        l->s.flags[c * l->patterns + p] |= PHASE;
+        l->s.flags[l->xvars + blockof(l, c) * l->patterns + p] |= PHASE;
     }
     for (c = 0; c < l->ncounts; c++)
         if (l->counts[c].encoded)
@@ -1937,10 +1355,10 @@ void learnphase(struct learn *l, const int *from)
     for (p = 0; p < l->patterns; p++)
         for (seen = 0, c = 0; l->before[p] != NIL && c + 1 < l->size; c++)
             if ((seen |= grid[c] == p) != 0)
-                l->flags[l->before[p] + c] |= PHASE;
+                l->s.flags[l->before[p] + c] |= PHASE;
     for (g = 1; l->lean != NIL && g < 4; g++)
         for (c = agreeing(l, g, grid); c > 0; c--)
-            l->flags[l->mirror[g] + c - 1] |= PHASE;
+            l->s.flags[l->mirror[g] + c - 1] |= PHASE;
 }
 
 int learnholds(const struct learn *l, int lit, const int *grid)
@@ -1982,37 +1400,24 @@ int learnholds(const struct learn *l, int lit, const int *grid)
 
 void learnwatch(struct learn *l, void (*seen)(void *, const int *, int), void *context)
 {
-    l->seen = seen;
-    l->context = context;
+    l->s.seen = seen;
+    l->s.context = context;
 }
 
 void learnstats(const struct learn *l, wide *figures)
 {
-    figures[0] = l->conflicts;
-    figures[1] = l->decisions;
-    figures[2] = l->propagations;
-    figures[3] = l->learnts;
+    figures[0] = l->s.conflicts;
+    figures[1] = l->s.decisions;
+    figures[2] = l->s.propagations;
+    figures[3] = l->s.learnts;
 }
 
 int learnexclude(struct learn *l, const int *grid)
 {
-    int c, lit, n = 0;
+    int c, n = 0;
 
-    backtrack(l, 0);
-    for (c = 0; c < l->size; c++) {
-        if (grid[c] == HOLE)
-            continue;
-        lit = 2 * (c * l->patterns + grid[c]) + 1;
-        if (valueof(l, lit) > 0)
-            return 1;
-        if (valueof(l, lit) == 0)
-            l->learnt[n++] = lit;
-    }
-    if (n == 0)
-        l->unsat = 1;
-    else if (n == 1)
-        assign(l, l->learnt[0], NIL);
-    else if (store(l, l->learnt, n, 1) == NIL)
-        return 0;
-    return 1;
+    for (c = 0; c < l->size; c++)
+        if (grid[c] != HOLE)
+            l->s.learnt[n++] = 2 * (c * l->patterns + grid[c]) + 1;
+    return solverexclude(&l->s, l->s.learnt, n);
 }
