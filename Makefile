@@ -198,6 +198,10 @@ SMALL_OBJECTS = $(filter-out $(B)/shuffle.o,$(ENGINE_OBJECTS)) $(B)/small/shuffl
 $(B)/search_test_small: $(SMALL_OBJECTS) tests/search_test.cpp tests/literal.h tests/exhaustive.h
 	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(SMALL_OBJECTS) -lgtest -lgtest_main -pthread
 
+# who touches whom on every setting
+$(B)/layout_test: $(B)/layout.o tests/layout_test.cpp
+	$(CXX) $(CXXFLAGS) -o $@ tests/layout_test.cpp $(B)/layout.o -lgtest -lgtest_main -pthread
+
 $(B)/draw_test: tests/draw_test.cpp $(DRAWSRC) $(DRAWHEADERS)
 	mkdir -p $(B)
 	$(CXX) $(CXXFLAGS) -o $@ tests/draw_test.cpp $(DRAWSRC) -lgtest -lgtest_main -pthread
@@ -227,7 +231,7 @@ lint:
 	mandoc -Tlint -Wwarning $(MANPAGES)
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small \
-	$(B)/learn_test $(B)/learn_test_san $(B)/draw_test $(B)/literal $(B)/TICKS.COM $(B)/rulesplan \
+	$(B)/learn_test $(B)/learn_test_san $(B)/layout_test $(B)/draw_test $(B)/literal $(B)/TICKS.COM $(B)/rulesplan \
 	$(B)/quiltsvg-san
 
 check: tools lint $(TESTS)
@@ -235,6 +239,7 @@ check: tools lint $(TESTS)
 	$(B)/search_test_small
 	$(B)/learn_test
 	ASAN_OPTIONS=detect_leaks=1 $(B)/learn_test_san
+	$(B)/layout_test
 	$(B)/draw_test
 	python3 tests/cases.py ./quilt
 	python3 tests/golden.py ./quilt
