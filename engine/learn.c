@@ -8,12 +8,14 @@
 #include "learn.h"
 
 /* The variables: x(c, p), "cell c holds pattern p", numbered c * patterns + p; then y(b, p),
-   "the b-th block of the fixed split into squares of distance + 1 cells a side (smaller at the
-   edges, anchored at the top left) holds pattern p", which the rules make exactly "some cell of
-   block b holds p". The cells of a square all lie within the distance of one another, so each
-   holds at most one block of a pattern. The layout's holes have every x(c, p) false from the
-   start, and its cells held for good their x(c, p) true: facts at level 0, which follow on as any
-   literal set.
+   "the b-th block of the fixed split holds pattern p", which the rules make exactly "some cell of
+   block b holds p". The layout (layout.h) splits the quilt in several ways into groups of cells
+   that all touch one another, each of which holds at most one block of a pattern: the blocks are
+   the groups of its split 0, the fixed one; on SQUARE, squares of distance + 1 cells a side
+   anchored at the top left. The layout's holes have every x(c, p) false from the start, and its
+   cells held for good their x(c, p) true: facts at level 0, which follow on as any literal set.
+   Nothing here knows the setting's shape: who touches whom, the groups and the mirror images all
+   come from the layout.
 
    The rules, each propagated by its own code rather than as clauses, and each able to say which
    earlier literals forced what it forced (the clause behind it), so that conflicts can be analysed
@@ -26,7 +28,7 @@
      pattern p is in at most n(p) blocks (its pieces: each block takes at most one);
      pattern p is missing from at most blocks - n(p) blocks (it needs n(p) of them);
      and for the one, two and three largest patterns together, over every split of the quilt into
-     such squares whose room is the least: a block of more usable cells than k patterns lacks as
+     such groups whose room is the least: a block of more usable cells than k patterns lacks as
      many of them as are missing, a smaller one as many cells as hold none of them, and these
      shortfalls add up to exactly the room less their pieces. A cell is usable for k patterns
      unless it is a hole or holds another pattern for good. On the descriptions that sit on the bounds that
@@ -55,39 +57,55 @@
 #define JOINTMOST 12
 #define COUNTERMOST 32
 
+/* A split of the quilt into groups of cells that all touch one another (see layout.h), its groups
+   numbered in the layout's order with those of no cell left out: per cell its group and its place
+   in the group, in row order; per group g its cells, in row order, at cells[first[g]] up to
+   cells[first[g + 1]]. */
+struct split {
+    int number;                 /* the layout's number of the split */
+    int groups;
+    int *group, *first, *cells;
+    unsigned char *place;
+};
+
 struct count {
     int kind, k, limit, occurred, done;  /* done: all forced since occurred reached limit */
     int encoded, events;        /* written as a counter too (see counter); its events */
     int eventvar, countvar;     /* the first of its event and counter variables */
     int levels;                 /* counter variables an event (see countlevel) */
     int set[3];                 /* JOINT: its patterns; UP and LOW: the pattern in set[0] */
-    int down, across;           /* JOINT: the split, its rows and columns shifted by so many */
-    int blockrows, blockcols;   /* JOINT: blocks of the split down and across */
-    unsigned char *remain;      /* JOINT: per block room for an event a cell of the square, each
-                                   its literals that do not hold yet, 255 for none */
-    unsigned char *usable;      /* JOINT, where the layout holds cells for good: per block, its
+    int split, groups;          /* JOINT: its split, the layout's number and then the index in
+                                   split[]; the groups of it that hold a cell */
+    unsigned char *remain;      /* JOINT: per group room for an event a cell of the largest group,
+                                   each its literals that do not hold yet, 255 for none */
+    unsigned char *usable;      /* JOINT, where the layout holds cells for good: per group, its
                                    cells usable for the set; NULL otherwise */
 };
 
 struct learn {
     struct solver s;            /* the core, first: its hooks are given the record itself */
-    int size, width, height, patterns, blocks, across, xvars, yvars, ncounts;
-    int distance, side, square; /* twins more than distance apart; the blocks' side, and its square:
-                                   the most cells of a block, and the events a block of a joint
+    struct layout layout;       /* who touches whom, with a copy of the cells held for good */
+    int size, patterns, blocks, xvars, yvars, ncounts;
+    int square;                 /* the most cells of a group, and the events a group of a joint
                                    count has room for */
-    const int *cell;            /* per cell what the layout holds there for good, FREE, HOLE or a
-                                   pattern; NULL where it holds none */
+    int held;                   /* whether the layout holds some cell for good, or a hole */
+    int *near, *nearfirst;      /* the cells that cell c touches, holes left out, at
+                                   near[nearfirst[c]] up to near[nearfirst[c + 1]] */
+    struct split split[JOINTMOST + 1];  /* the fixed split (0), then those of the joint counts */
+    int splits;
+    int *temp;                  /* while it is set up: room for the groups of any split twice, and
+                                   for the cells of a group and those around one */
+    int rawmost, fewest;        /* while it is set up: the most groups of a split by the layout's
+                                   numbers, and the fewest that hold a cell */
     int *peer;                  /* per pattern, what peers share: its pieces, or -1 - p for a
                                    pattern p with blocks held for good, which is nobody's peer */
-    int *cells, *lits;          /* room for the cells of a block, and for an event's literals and
+    int *cells, *lits;          /* room for the cells of a group, and for an event's literals and
                                    one more */
-    int *band;                  /* per i up to the longer side and the distance, i / side: the band
-                                   of blocks of a row or column, looked up, as dividing is slow */
     int *cellfree;              /* per cell: patterns still open to it */
     unsigned char *blockfree;   /* per block and pattern: cells still open to the pattern */
     int *member;                /* per pattern: bit j for each joint count j that counts it */
     int *before;                /* per pattern: the first of its precedence variables, or NIL */
-    int lean, mirror[4];        /* the pattern that mirror images are told apart by, or NIL; per
+    int lean, mirrored[4];      /* the pattern that mirror images are told apart by, or NIL; per
                                    image, the first of its variables (see lexleader) */
     struct count *counts;
     int fresh;
@@ -99,121 +117,83 @@ struct learn {
 /* Cell c's block in the fixed split. */
 static int blockof(const struct learn *l, int c)
 {
-    return l->band[c / l->width] * l->across + l->band[c % l->width];
+    return l->split[0].group[c];
+}
+
+/* The cells of group g of split sp, in row order, into cells: their number. */
+static int groupcells(const struct split *sp, int g, int *cells)
+{
+    int i, n = 0;
+
+    for (i = sp->first[g]; i < sp->first[g + 1]; i++)
+        cells[n++] = sp->cells[i];
+    return n;
 }
 
 int learnblock(const struct learn *l, int b, int *cells)
 {
-    int s = l->side, br = b / l->across, r0 = br * s, c0 = (b - br * l->across) * s, r1, c1, r, c, n = 0;
-
-    r1 = r0 + s < l->height ? r0 + s : l->height;
-    c1 = c0 + s < l->width ? c0 + s : l->width;
-    for (r = r0; r < r1; r++)
-        for (c = r * l->width + c0; c < r * l->width + c1; c++)
-            cells[n++] = c;
-    return n;
+    return groupcells(&l->split[0], b, cells);
 }
 
 /* What the layout holds in cell c for good: FREE, HOLE or a pattern. */
 static int kept(const struct learn *l, int c)
 {
-    return l->cell == NULL ? FREE : l->cell[c];
+    return given(&l->layout, c);
 }
 
-/* The cell that cell c shows in mirror image g of the quilt: 0 itself, 1 left to right, 2 top
-   to bottom, 3 both. */
-static int image(const struct learn *l, int g, int c)
-{
-    int r = c / l->width, col = c % l->width;
-
-    r = g & 2 ? l->height - 1 - r : r;
-    col = g & 1 ? l->width - 1 - col : col;
-    return r * l->width + col;
-}
-
-/* The cells c that come before their image image(l, g, c) in row order. */
+/* The cells c that come before their image mirror(l, g, c) in row order. */
 static int pairs(const struct learn *l, int g)
 {
     int c, n = 0;
 
     for (c = 0; c < l->size; c++)
-        n += c < image(l, g, c);
+        n += c < mirror(&l->layout, g, c);
     return n;
 }
 
-/* The rows box[0] .. box[2] and columns box[1] .. box[3] of the block in row br and column bc of
-   a joint count's split, cut to the quilt. */
-static void corners(const struct learn *l, const struct count *t, int br, int bc, int *box)
-{
-    int s = l->side, r0 = br * s - t->down, c0 = bc * s - t->across, r1 = r0 + s - 1, c1 = c0 + s - 1;
-
-    if (r0 < 0)
-        r0 = 0;
-    if (c0 < 0)
-        c0 = 0;
-    if (r1 >= l->height)
-        r1 = l->height - 1;
-    if (c1 >= l->width)
-        c1 = l->width - 1;
-    box[0] = r0;
-    box[1] = c0;
-    box[2] = r1;
-    box[3] = c1;
-}
-
-/* Whether cell c can hold a pattern of joint count t's set: it is no hole, and holds no other
-   pattern for good. */
-static int usable(const struct learn *l, const struct count *t, int c)
+/* Whether cell c can hold a pattern of the set of up to three (NIL for none): it is no hole, and
+   holds no other pattern for good. */
+static int usable(const struct learn *l, const int *set, int c)
 {
     int g = kept(l, c);
 
-    return g == FREE || (g >= 0 && (g == t->set[0] || g == t->set[1] || g == t->set[2]));
+    return g == FREE || (g >= 0 && (g == set[0] || g == set[1] || g == set[2]));
 }
 
-/* The cells of block b of joint count t's split that are usable for its set. */
+/* The cells of group b of joint count t's split that are usable for its set. */
 static int usablecells(const struct learn *l, const struct count *t, int b)
 {
-    int box[4], r, c, n = 0;
+    const struct split *sp = &l->split[t->split];
+    int i, n = 0;
 
-    corners(l, t, b / t->blockcols, b % t->blockcols, box);
-    for (r = box[0]; r <= box[2]; r++)
-        for (c = box[1]; c <= box[3]; c++)
-            n += usable(l, t, r * l->width + c);
+    for (i = sp->first[b]; i < sp->first[b + 1]; i++)
+        n += usable(l, t->set, sp->cells[i]);
     return n;
 }
 
-/* The usable cells of block b of joint count t's split, from the cells of the block cut to the
-   quilt, box. */
-static int usablein(const struct count *t, int b, const int *box)
+/* The usable cells of group b of joint count t's split. */
+static int usablein(const struct learn *l, const struct count *t, int b)
 {
+    const struct split *sp = &l->split[t->split];
+
     if (t->usable != NULL)
         return t->usable[b];
-    return (box[2] - box[0] + 1) * (box[3] - box[1] + 1);
-}
-
-/* The cell at place i, in row order, of the block whose cells are box. */
-static int boxcell(const struct learn *l, const int *box, int i)
-{
-    int across = box[3] - box[1] + 1;
-
-    return (box[0] + i / across) * l->width + box[1] + i % across;
+    return sp->first[b + 1] - sp->first[b];
 }
 
 /* The event of joint count t that "cell c lacks pattern p" feeds, or NIL where c is not usable
-   for the set: a block of more usable cells than the count has patterns has an event per pattern
-   (the block lacks it), a smaller one an event per usable cell (the cell holds none of them). Room
-   for as many events a block as its square has cells, in row order. Cell c is in row r, column
-   col. */
-static int eventof(const struct learn *l, const struct count *t, int r, int col, int p)
+   for the set: a group of more usable cells than the count has patterns has an event per pattern
+   (the group lacks it), a smaller one an event per usable cell (the cell holds none of them). Room
+   for as many events a group as the largest group has cells, in row order. */
+static int eventof(const struct learn *l, const struct count *t, int c, int p)
 {
-    int br = l->band[r + t->down], bc = l->band[col + t->across], b = br * t->blockcols + bc, box[4];
-    int first = b * l->square;
+    const struct split *sp = &l->split[t->split];
+    int b = sp->group[c], first = b * l->square;
 
-    if (l->cell != NULL && !usable(l, t, r * l->width + col))
+    if (l->held && !usable(l, t->set, c))
         return NIL;
-    corners(l, t, br, bc, box);
-    if (usablein(t, b, box) <= t->k)
-        return first + (r - box[0]) * (box[3] - box[1] + 1) + (col - box[1]);
+    if (usablein(l, t, b) <= t->k)
+        return first + sp->place[c];
     if (p == t->set[0])
         return first;
     return p == t->set[1] ? first + 1 : first + 2;
@@ -222,16 +202,15 @@ static int eventof(const struct learn *l, const struct count *t, int r, int col,
 /* The literals "x(c, p) holds" whose negations make up event e of joint count t. */
 static int eventlits(const struct learn *l, const struct count *t, int e, int *out)
 {
-    int b = e / l->square, j = e - b * l->square, br = b / t->blockcols, box[4], r, c, i, last, n = 0;
+    const struct split *sp = &l->split[t->split];
+    int b = e / l->square, j = e - b * l->square, c, i, last, n = 0;
 
-    corners(l, t, br, b - br * t->blockcols, box);
-    if (usablein(t, b, box) > t->k) {
-        for (r = box[0]; r <= box[2]; r++)
-            for (c = r * l->width + box[1], last = c + box[3] - box[1]; c <= last; c++)
-                if (l->cell == NULL || usable(l, t, c))
-                    out[n++] = 2 * (c * l->patterns + t->set[j]);
+    if (usablein(l, t, b) > t->k) {
+        for (i = sp->first[b], last = sp->first[b + 1]; i < last; i++)
+            if (!l->held || usable(l, t->set, sp->cells[i]))
+                out[n++] = 2 * (sp->cells[i] * l->patterns + t->set[j]);
     } else
-        for (c = boxcell(l, box, j) * l->patterns, i = 0; i < t->k; i++)
+        for (c = sp->cells[sp->first[b] + j] * l->patterns, i = 0; i < t->k; i++)
             out[n++] = 2 * (c + t->set[i]);
     return n;
 }
@@ -243,7 +222,7 @@ static int eventlits(const struct learn *l, const struct count *t, int e, int *o
 static void tally(void *owner, int lit, int step)
 {
     struct learn *l = (struct learn *)owner;
-    int v = lit >> 1, p = v % l->patterns, c, r, col, e, bits;
+    int v = lit >> 1, p = v % l->patterns, c, e, bits;
     struct count *t;
 
     if (v >= l->yvars)
@@ -259,13 +238,9 @@ static void tally(void *owner, int lit, int step)
     c = v / l->patterns;
     l->cellfree[c] += step;
     l->blockfree[blockof(l, c) * l->patterns + p] += step;
-    if ((bits = l->member[p]) == 0)
-        return;
-    r = c / l->width;
-    col = c - r * l->width;
-    for (t = &l->counts[2 * l->patterns]; bits != 0; bits >>= 1, t++)
+    for (bits = l->member[p], t = &l->counts[2 * l->patterns]; bits != 0; bits >>= 1, t++)
         if (bits & 1) {
-            if ((e = eventof(l, t, r, col, p)) == NIL)
+            if ((e = eventof(l, t, c, p)) == NIL)
                 continue;
             if (step < 0 && --t->remain[e] == 0)
                 t->occurred++;
@@ -314,7 +289,7 @@ static int happened(const struct learn *l, const struct count *t, int limit, int
         }
         return n;
     }
-    for (events = l->square * t->blockrows * t->blockcols, e = 0; e < events && got < want; e++) {
+    for (events = l->square * t->groups, e = 0; e < events && got < want; e++) {
         if (t->remain[e] != 0 || e == skip)
             continue;
         /* written in place, and kept when all of it was set before limit */
@@ -369,8 +344,7 @@ static int explain(void *owner, int reason, int lit, int limit, int *out)
     e = NIL;
     if (t->kind == JOINT) {
         /* lit is x(c, p), the one literal left of an event that may not happen */
-        c = v / l->patterns;
-        e = eventof(l, t, c / l->width, c % l->width, v % l->patterns);
+        e = eventof(l, t, v / l->patterns, v % l->patterns);
         m = eventlits(l, t, e, out);
         for (i = 0; i < m; i++)
             if (out[i] != lit)
@@ -403,7 +377,7 @@ static int forbid(struct learn *l, int which, int e, const int **clause, int *si
         }
         return 0;
     }
-    last = e == NIL ? l->square * t->blockrows * t->blockcols : e + 1;
+    last = e == NIL ? l->square * t->groups : e + 1;
     for (e = e == NIL ? 0 : e; e < last; e++) {
         if (t->remain[e] != 1)
             continue;
@@ -444,9 +418,8 @@ static int counted(struct learn *l, int which, int e, const int **clause, int *s
 static int native(void *owner, int lit, const int **clause, int *size)
 {
     struct learn *l = (struct learn *)owner;
-    int v = lit >> 1, c, p, q, b, r, col, dr, dc, d, i, m, j, bits, e, y, k, n;
-    int top, bottom, left, right, cause, *cells = l->cells;
-    const int P = l->patterns, D = l->distance;
+    int v = lit >> 1, c, p, q, b, i, m, j, bits, e, y, k, n, last, cause, *cells = l->cells;
+    const int P = l->patterns;
     struct count *t;
 
     p = v % P;
@@ -461,19 +434,9 @@ static int native(void *owner, int lit, const int **clause, int *size)
             for (q = 0; q < P; q++)
                 if (q != p && solverimply(&l->s, 2 * (c * P + q) + 1, cause, clause, size))
                     return 1;
-            r = c / l->width;
-            col = c % l->width;
-            top = r < D ? -r : -D;
-            bottom = r + D >= l->height ? l->height - 1 - r : D;
-            left = col < D ? -col : -D;
-            right = col + D >= l->width ? l->width - 1 - col : D;
-            for (dr = top; dr <= bottom; dr++)
-                for (d = c + dr * l->width + left, dc = left; dc <= right; dc++, d++) {
-                    if (dr == 0 && dc == 0)
-                        continue;
-                    if (solverimply(&l->s, 2 * (d * P + p) + 1, cause, clause, size))
-                        return 1;
-                }
+            for (i = l->nearfirst[c], last = l->nearfirst[c + 1]; i < last; i++)
+                if (solverimply(&l->s, 2 * (l->near[i] * P + p) + 1, cause, clause, size))
+                    return 1;
             if (solverimply(&l->s, y, cause, clause, size))
                 return 1;
         } else {
@@ -501,13 +464,9 @@ static int native(void *owner, int lit, const int **clause, int *size)
                 if (solverimply(&l->s, 2 * (cells[i] * P + p), because(l, BYBLOCK, b * P + p), clause, size))
                     return 1;
             }
-            if ((bits = l->member[p]) != 0) {
-                r = c / l->width;
-                col = c - r * l->width;
-            }
-            for (t = &l->counts[2 * P], j = 2 * P; bits != 0; bits >>= 1, j++, t++)
+            for (bits = l->member[p], t = &l->counts[2 * P], j = 2 * P; bits != 0; bits >>= 1, j++, t++)
                 if (bits & 1) {
-                    e = eventof(l, t, r, col, p);
+                    e = eventof(l, t, c, p);
                     if (e != NIL && t->remain[e] <= 1 && counted(l, j, e, clause, size))
                         return 1;
                 }
@@ -579,20 +538,6 @@ int learnrun(struct learn *l, wide budget, int *grid)
 
 /* ---- setting up ---- */
 
-/* The room of joint count t's split for its k patterns, which is also the events it has in use:
-   each block takes at most k, and at most its usable cells. */
-static wide splitroom(const struct learn *l, const struct count *t)
-{
-    int b, m;
-    wide room = 0;
-
-    for (b = 0; b < t->blockrows * t->blockcols; b++) {
-        m = usablecells(l, t, b);
-        room += m < t->k ? m : t->k;
-    }
-    return room;
-}
-
 /* The events of count t that a counter counts, in order: its blocks holding its pattern (UP) or
    lacking it (LOW), or its joint events in use. Event i's literal, true when it happens: for a
    joint count, a variable of its own, which a clause sets when the event's literals all hold. */
@@ -643,7 +588,7 @@ static int counter(struct learn *l, struct count *t)
 {
     int i, j, e, m, *lits = l->lits, K = t->limit, v, ev, at;
 
-    for (i = e = 0; t->kind == JOINT && e < l->square * t->blockrows * t->blockcols; e++)
+    for (i = e = 0; t->kind == JOINT && e < l->square * t->groups; e++)
         if (t->remain[e] != 255) {
             m = eventlits(l, t, e, lits);
             lits[m] = 2 * (t->eventvar + i++);
@@ -756,7 +701,7 @@ static int precede(struct learn *l)
 }
 
 /* Writes as clauses that the cells of pattern lean, read in row order, come out no smaller than
-   those of each mirror image g of the quilt (see image): at the first cell where the quilt and
+   those of each mirror image g of the quilt (see mirror in layout.h): at the first cell where the quilt and
    its image differ in holding lean, the quilt holds it. Any arrangement has such an image, and
    renaming peers keeps it so, as lean has none. Only the cells before their image are compared,
    as the others repeat those. e(g, i), at mirror[g] + i, holds when the first i + 1 of them agree
@@ -768,19 +713,19 @@ static int lexleader(struct learn *l)
 
     for (g = 1; u != NIL && g < 4; g++)
         for (i = 0, c = 0; c < l->size; c++) {
-            if (c >= image(l, g, c))
+            if (c >= mirror(&l->layout, g, c))
                 continue;
             a = 2 * (c * P + u);
-            b = 2 * (image(l, g, c) * P + u) + 1;
+            b = 2 * (mirror(&l->layout, g, c) * P + u) + 1;
             /* under e(g, i - 1): c holds lean when its image does, and e(g, i) when the two
                agree, which is when c lacks lean or its image holds it */
             lits[0] = a;
             lits[1] = b;
-            lits[2] = 2 * (l->mirror[g] + i - 1) + 1;
+            lits[2] = 2 * (l->mirrored[g] + i - 1) + 1;
             m = i > 0 ? 3 : 2;
             if (solveraxiom(&l->s, lits, m))
                 return 1;
-            lits[1] = 2 * (l->mirror[g] + i);
+            lits[1] = 2 * (l->mirrored[g] + i);
             if (solveraxiom(&l->s, lits, m))
                 return 1;
             lits[0] = b;
@@ -791,36 +736,52 @@ static int lexleader(struct learn *l)
     return 0;
 }
 
-/* Whether the side x side window whose top left cell is c lies inside the quilt, without a hole:
-   when there are as many patterns as such a window has cells, which must all differ, it holds
-   every pattern once. */
-static int rainbow(const struct learn *l, int c)
+/* The cells of the group of split s (the layout's number) that holds cell c, when c is the
+   group's first cell and the group has as many cells as the largest, none of them a hole: their
+   number, in row order into cells[], with out[] room for the cells around c; 0 otherwise. The
+   cells of a group all touch one another, so they lie around its first. */
+static int whole(const struct learn *l, int s, int c, int *cells, int *out)
 {
-    int i, j, whole = l->patterns == l->square && c / l->width + l->side <= l->height
-        && c % l->width + l->side <= l->width;
+    const struct layout *lay = &l->layout;
+    int g, m, i, n = 1;
 
-    for (i = 0; whole && i < l->side; i++)
-        for (j = 0; j < l->side; j++)
-            whole &= l->cell == NULL || l->cell[c + i * l->width + j] != HOLE;
-    return whole;
+    if (kept(l, c) == HOLE)
+        return 0;
+    g = groupof(lay, s, c);
+    cells[0] = c;
+    for (m = around(lay, c, out), i = 0; i < m; i++)
+        if (groupof(lay, s, out[i]) == g) {
+            if (out[i] < c || n == l->square)
+                return 0;
+            cells[n++] = out[i];
+        }
+    return n == l->square ? n : 0;
 }
 
-/* The clauses "window w holds pattern p" for every such window and pattern: what the rule of
-   no twins within the distance leaves the search to find out by counting, one window at a time.
-   0, or 1 when there was no room. */
-static int rainbows(struct learn *l)
+/* The groups of the splits that hold every pattern once: where there are as many patterns as the
+   largest group has cells, every group of as many cells without a hole, whose cells must all
+   differ, in the order of their first cells. With write set, writes the clauses "the group holds
+   pattern p" for each of them and each pattern: what the rule of no twins within the distance
+   leaves the search to find out by counting, one group at a time. Their number, or -1 when there
+   was no room. */
+static wide rainbows(struct learn *l, int write)
 {
-    int c, p, i, j, n, lits[256];
+    int c, s, p, i, n, *cells = l->temp, *out = l->temp + l->square;
+    wide found = 0;
 
-    for (c = 0; c < l->size; c++)
-        for (p = 0; rainbow(l, c) && p < l->patterns; p++) {
-            for (n = 0, i = 0; i < l->side; i++)
-                for (j = 0; j < l->side; j++)
-                    lits[n++] = 2 * ((c + i * l->width + j) * l->patterns + p);
-            if (solveraxiom(&l->s, lits, n))
-                return 1;
+    for (c = 0; l->patterns == l->square && c < l->size; c++)
+        for (s = 0; s < splitsof(&l->layout); s++) {
+            if ((n = whole(l, s, c, cells, out)) == 0)
+                continue;
+            found++;
+            for (p = 0; write && p < l->patterns; p++) {
+                for (i = 0; i < n; i++)
+                    l->lits[i] = 2 * (cells[i] * l->patterns + p);
+                if (solveraxiom(&l->s, l->lits, n))
+                    return -1;
+            }
         }
-    return 0;
+    return found;
 }
 
 /* Whether no other pattern shares what peers share with p (see peer). */
@@ -833,57 +794,89 @@ static int alone(const int *peer, int patterns, int p)
     return q == patterns;
 }
 
-/* Whether a split shifted by shift cells along a side of n cells, in blocks of side s, has no
-   more blocks along it than the fixed split: a shift that adds a line of blocks adds room. */
-static int shiftable(int n, int shift, int s)
+/* Counts, per group of split s by the layout's numbers, its cells into cells[] and those usable
+   for the set (see usable) into use[]: the groups that hold a cell. */
+static int census(const struct learn *l, int s, const int *set, int *cells, int *use)
 {
-    return (n + shift + s - 1) / s == (n + s - 1) / s;
+    const struct layout *lay = &l->layout;
+    int g, c, n = 0, raw = groupsof(lay, s);
+
+    for (g = 0; g < raw; g++)
+        cells[g] = use[g] = 0;
+    for (c = 0; c < l->size; c++) {
+        g = groupof(lay, s, c);
+        n += cells[g]++ == 0;
+        use[g] += usable(l, set, c);
+    }
+    return n;
+}
+
+/* Sets the probe's blocks, the groups of the fixed split, and fewest, the fewest groups of any
+   split: the most cells of a group of any split. */
+static int measure(struct learn *probe)
+{
+    int s, g, groups, most = 0, none[3], *cells = probe->temp, *use = probe->temp + probe->rawmost;
+
+    none[0] = none[1] = none[2] = NIL;
+    for (s = 0; s < splitsof(&probe->layout); s++) {
+        groups = census(probe, s, none, cells, use);
+        if (s == 0)
+            probe->blocks = probe->fewest = groups;
+        if (groups < probe->fewest)
+            probe->fewest = groups;
+        for (g = 0; g < groupsof(&probe->layout, s); g++)
+            if (cells[g] > most)
+                most = cells[g];
+    }
+    return most;
 }
 
 /* The joint counts worth keeping, for the k largest patterns (order[]) for k of 1 to 3, each over
-   a split shifted by up to the distance in rows and columns: those whose slack is at most
-   SLACKMOST, into joint[], with their events in use in used[]; their number. Of more than
-   JOINTMOST, the tightest: a tighter one takes the place of the loosest. */
+   a split of the layout: those whose slack is at most SLACKMOST, into joint[], with their events
+   in use in used[]; their number. A split of more groups than the fewest has more room (but where
+   holes take it away), and is passed over. Of more than JOINTMOST, the tightest: a tighter one
+   takes the place of the loosest. */
 static int splits(const struct learn *probe, const int *count, const int *order, struct count *joint,
                   wide *used)
 {
     struct count t;
-    int k, down, across, i, n = 0, at, s = probe->side;
+    int k, s, g, i, n = 0, at, groups, *cells = probe->temp, *use = probe->temp + probe->rawmost;
     wide pieces, room;
 
     for (k = 1; k <= 3 && k <= probe->patterns; k++)
-        for (down = 0; down < s; down++)
-            for (across = 0; across < s; across++) {
-                if ((k == 1 && down == 0 && across == 0) || !shiftable(probe->height, down, s)
-                    || !shiftable(probe->width, across, s))
-                    continue; /* the first: the same as pattern order[0]'s own count */
-                t.kind = JOINT;
-                t.k = k;
-                t.down = down;
-                t.across = across;
-                t.blockrows = (probe->height + down + s - 1) / s;
-                t.blockcols = (probe->width + across + s - 1) / s;
-                t.usable = NULL;
-                for (pieces = 0, i = 0; i < 3; i++) {
-                    t.set[i] = i < k ? order[i] : NIL;
-                    pieces += i < k ? count[order[i]] : 0;
-                }
-                room = splitroom(probe, &t);
-                if (room - pieces > SLACKMOST)
-                    continue;
-                t.limit = room < pieces ? -1 : (int)(room - pieces);
-                at = n;
-                if (n == JOINTMOST) {
-                    for (at = 0, i = 1; i < n; i++)
-                        if (joint[i].limit > joint[at].limit)
-                            at = i;
-                    if (joint[at].limit <= t.limit)
-                        continue;
-                } else
-                    n++;
-                joint[at] = t;
-                used[at] = room;
+        for (s = 0; s < splitsof(&probe->layout); s++) {
+            if (k == 1 && s == 0)
+                continue; /* the same as pattern order[0]'s own count */
+            for (pieces = 0, i = 0; i < 3; i++) {
+                t.set[i] = i < k ? order[i] : NIL;
+                pieces += i < k ? count[order[i]] : 0;
             }
+            groups = census(probe, s, t.set, cells, use);
+            if (groups > probe->fewest)
+                continue;
+            /* each group takes at most k, and at most its usable cells */
+            for (room = 0, g = 0; g < groupsof(&probe->layout, s); g++)
+                room += use[g] < k ? use[g] : k;
+            if (room - pieces > SLACKMOST)
+                continue;
+            t.kind = JOINT;
+            t.k = k;
+            t.split = s;
+            t.groups = groups;
+            t.usable = NULL;
+            t.limit = room < pieces ? -1 : (int)(room - pieces);
+            at = n;
+            if (n == JOINTMOST) {
+                for (at = 0, i = 1; i < n; i++)
+                    if (joint[i].limit > joint[at].limit)
+                        at = i;
+                if (joint[at].limit <= t.limit)
+                    continue;
+            } else
+                n++;
+            joint[at] = t;
+            used[at] = room;
+        }
     return n;
 }
 
@@ -902,23 +895,68 @@ static int holding(const struct layout *layout, int patterns)
     return found;
 }
 
-/* Sets up the events of joint count t: a block of its split with more usable cells than the
+/* Fills in split sp, whose number is set, with its groups renumbered in order, those of no cell
+   left out: from the layout's numbers, with temp's room for them. */
+static void tabulate(struct learn *l, struct split *sp)
+{
+    const struct layout *lay = &l->layout;
+    int *renumber = l->temp, raw = groupsof(lay, sp->number), g, c, n = 0;
+
+    for (g = 0; g < raw; g++)
+        renumber[g] = NIL;
+    for (c = 0; c < l->size; c++)
+        renumber[sp->group[c] = groupof(lay, sp->number, c)] = 0;
+    for (g = 0; g < raw; g++)
+        if (renumber[g] != NIL)
+            renumber[g] = n++;
+    sp->groups = n;
+    for (g = 0; g <= n; g++)
+        sp->first[g] = 0;
+    for (c = 0; c < l->size; c++) {
+        g = sp->group[c] = renumber[sp->group[c]];
+        sp->first[g + 1]++;
+    }
+    for (g = 0; g < n; g++)
+        sp->first[g + 1] += sp->first[g];
+    /* each group's cells in row order, from where it begins */
+    for (g = 0; g < n; g++)
+        renumber[g] = sp->first[g];
+    for (c = 0; c < l->size; c++) {
+        g = sp->group[c];
+        sp->place[c] = (unsigned char)(renumber[g] - sp->first[g]);
+        sp->cells[renumber[g]++] = c;
+    }
+}
+
+/* The index in split[] of the layout's split number s, added when it is not there yet. */
+static int splitat(struct learn *l, int s)
+{
+    int i;
+
+    for (i = 0; i < l->splits && l->split[i].number != s; i++)
+        ;
+    if (i == l->splits)
+        l->split[l->splits++].number = s;
+    return i;
+}
+
+/* Sets up the events of joint count t: a group of its split with more usable cells than the
    count has patterns has an event a pattern, a smaller one an event a usable cell, each with all
-   its literals open; 255 in the room left over. Keeps the blocks' usable cells where the layout
+   its literals open; 255 in the room left over. Keeps the groups' usable cells where the layout
    holds cells for good. */
 static void openevents(struct learn *l, struct count *t)
 {
-    int b, i, m, box[4], cells;
+    const struct split *sp = &l->split[t->split];
+    int b, i, m, cells;
 
-    for (b = 0; b < t->blockrows * t->blockcols; b++) {
+    for (b = 0; b < t->groups; b++) {
         m = usablecells(l, t, b);
         if (t->usable != NULL)
             t->usable[b] = (unsigned char)m;
-        corners(l, t, b / t->blockcols, b % t->blockcols, box);
-        cells = (box[2] - box[0] + 1) * (box[3] - box[1] + 1);
+        cells = sp->first[b + 1] - sp->first[b];
         for (i = 0; i < l->square; i++)
             t->remain[l->square * b + i] = (unsigned char)(m > t->k ? (i < t->k ? m : 255)
-                : i < cells && usable(l, t, boxcell(l, box, i)) ? t->k : 255);
+                : i < cells && usable(l, t->set, sp->cells[sp->first[b] + i]) ? t->k : 255);
     }
 }
 
@@ -926,14 +964,24 @@ static void openevents(struct learn *l, struct count *t)
    cell held by one. */
 static void settle(struct learn *l)
 {
-    int c, p;
+    int c, p, g;
 
-    for (c = 0; l->cell != NULL && c < l->size; c++) {
-        for (p = 0; l->cell[c] == HOLE && p < l->patterns; p++)
+    for (c = 0; l->held && c < l->size; c++) {
+        g = kept(l, c);
+        for (p = 0; g == HOLE && p < l->patterns; p++)
             solverassign(&l->s, 2 * (c * l->patterns + p) + 1, NIL);
-        if (l->cell[c] >= 0)
-            solverassign(&l->s, 2 * (c * l->patterns + l->cell[c]), NIL);
+        if (g >= 0)
+            solverassign(&l->s, 2 * (c * l->patterns + g), NIL);
     }
+}
+
+/* The cells that each cell touches, holes left out, in near[] from nearfirst[c]. */
+static void neighbours(struct learn *l)
+{
+    int c;
+
+    for (l->nearfirst[0] = 0, c = 0; c < l->size; c++)
+        l->nearfirst[c + 1] = l->nearfirst[c] + around(&l->layout, c, l->near + l->nearfirst[c]);
 }
 
 /* learnnew for the quilt in probe, with peers told apart by key[] (see peer). */
@@ -942,12 +990,11 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
     struct learn *l;
     struct count joint[JOINTMOST], *t;
     int size = probe->size, patterns = probe->patterns, order[3], k, i, j, b, n, reserve, encode, many;
-    int longer = (probe->height > probe->width ? probe->height : probe->width) + probe->side;
     wide vars, blocks = probe->blocks, fixed, arena, clauses, total, events, codes, aux, used[JOINTMOST];
-    wide chains, images, held, windows, square = probe->square, why;
+    wide chains, images, held, windows, square = probe->square, why, near, tables;
     char *at;
     void *memory, *spare;
-    int *cell;
+    int *cell, *ints;
 
     vars = ((wide)size + blocks) * patterns;
     /* the longest explanation: a cell's other patterns, a block's cells, or a count's events */
@@ -963,20 +1010,30 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
     for (chains = 0, i = 0; (options & LEARNPEERS) && i < patterns; i++)
         chains += peerof(key, patterns, i) != NIL;
     /* mirror images are told apart by the largest pattern, or the largest of no peers; where the
-       layout holds cells for good, they are not */
-    for (probe->lean = NIL, i = 0; (options & LEARNMIRRORS) && probe->cell == NULL && i < patterns; i++)
+       layout holds cells for good, or has no mirror images, they are not */
+    for (probe->lean = NIL, i = 0; (options & LEARNMIRRORS) && !probe->held && mirror(&probe->layout, 1, 0) >= 0
+         && i < patterns; i++)
         if ((!(options & LEARNPEERS) || alone(key, patterns, i))
             && (probe->lean == NIL || count[i] > count[probe->lean]))
             probe->lean = i;
     for (images = 0, k = 1; probe->lean != NIL && k < 4; k++)
         images += pairs(probe, k);
-    for (windows = 0, i = 0; i < size; i++)
-        windows += rainbow(probe, i);
+    windows = rainbows(probe, 0);
+    for (near = 0, i = 0; i < size; i++)
+        near += around(&probe->layout, i, probe->temp);
     n = splits(probe, count, order, joint, used);
-    /* their events, and where the layout holds cells for good their blocks' usable cells */
-    for (events = held = 0, j = 0; j < n; j++) {
-        events += square * joint[j].blockrows * joint[j].blockcols;
-        held += probe->cell != NULL ? (wide)joint[j].blockrows * joint[j].blockcols : 0;
+    /* their events, and where the layout holds cells for good their groups' usable cells; the
+       tables of their splits, and of the fixed one */
+    probe->splits = 0;
+    probe->split[splitat(probe, 0)].groups = (int)blocks;
+    for (events = held = 0, tables = 2 * (wide)size + blocks + 1, j = 0; j < n; j++) {
+        events += square * joint[j].groups;
+        held += probe->held ? (wide)joint[j].groups : 0;
+        b = probe->splits;
+        if (splitat(probe, joint[j].split) == b) {
+            probe->split[b].groups = joint[j].groups;
+            tables += 2 * (wide)size + joint[j].groups + 1;
+        }
     }
     /* the counts that are written as counters too, with their variables and clauses: those whose
        counters need at most encode levels an event (see countered). First with the blocks that
@@ -1011,8 +1068,9 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
         reserve = STACKROOM;
         fixed = (wide)sizeof(struct learn) + (wide)(2 * patterns + n) * sizeof(struct count)
             + solverfixed(vars + aux, why)
-            + (size + 3 * (wide)patterns + 2 * square + 1 + longer + (probe->cell != NULL ? size : 0)) * sizeof(int)
-            + blocks * patterns + events + held;
+            + (2 * (wide)size + 3 * (wide)patterns + 2 * square + 2 + near + tables
+               + (probe->layout.cell != NULL ? size : 0)) * sizeof(int)
+            + blocks * patterns + events + held + (wide)probe->splits * size;
         arena = clauses + 32 * (vars + aux) + 65536L;
         if (arena > (room - fixed) / (wide)sizeof(int))
             arena = (room - fixed) / (wide)sizeof(int);
@@ -1061,17 +1119,27 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
     l->before = (int *)carve(&at, (wide)patterns, (int)sizeof(int));
     l->cells = (int *)carve(&at, square, (int)sizeof(int));
     l->lits = (int *)carve(&at, square + 1, (int)sizeof(int));
-    l->band = (int *)carve(&at, (wide)longer, (int)sizeof(int));
-    for (i = 0; i < longer; i++)
-        l->band[i] = i / l->side;
-    if (probe->cell != NULL) {
+    l->nearfirst = (int *)carve(&at, (wide)size + 1, (int)sizeof(int));
+    l->near = (int *)carve(&at, near, (int)sizeof(int));
+    if (probe->layout.cell != NULL) {
         /* a copy of the layout's cells, which the caller may change or free */
         cell = (int *)carve(&at, (wide)size, (int)sizeof(int));
         for (i = 0; i < size; i++)
-            cell[i] = probe->cell[i];
-        l->cell = cell;
+            cell[i] = probe->layout.cell[i];
+        l->layout.cell = cell;
+    }
+    for (i = 0; i < l->splits; i++) {
+        ints = (int *)carve(&at, 2 * (wide)size + l->split[i].groups + 1, (int)sizeof(int));
+        l->split[i].group = ints;
+        l->split[i].cells = ints + size;
+        l->split[i].first = ints + 2 * size;
     }
     l->blockfree = (unsigned char *)carve(&at, blocks * patterns, 1);
+    for (i = 0; i < l->splits; i++) {
+        l->split[i].place = (unsigned char *)carve(&at, (wide)size, 1);
+        tabulate(l, &l->split[i]);
+    }
+    neighbours(l);
     l->fresh = 1;
     /* a hole starts with two more patterns than it has, so that none it runs out of leaves it
        with one or none */
@@ -1112,16 +1180,17 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
         }
     }
     for (k = 1; l->lean != NIL && k < 4; k++) {
-        l->mirror[k] = (int)aux;
+        l->mirrored[k] = (int)aux;
         aux += pairs(l, k);
     }
     for (j = 0; j < n; j++) {
         t = &l->counts[2 * patterns + j];
         *t = joint[j];
+        t->split = splitat(l, t->split);
         t->occurred = t->done = 0;
-        t->remain = (unsigned char *)carve(&at, square * t->blockrows * t->blockcols, 1);
-        if (l->cell != NULL)
-            t->usable = (unsigned char *)carve(&at, (wide)t->blockrows * t->blockcols, 1);
+        t->remain = (unsigned char *)carve(&at, square * t->groups, 1);
+        if (l->held)
+            t->usable = (unsigned char *)carve(&at, (wide)t->groups, 1);
         openevents(l, t);
         t->events = (int)used[j];
         t->encoded = t->limit >= 0 && t->limit <= encode;
@@ -1148,47 +1217,51 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
             free(memory);
             return NULL;
         }
-    if (!l->s.unsat && (precede(l) || lexleader(l) || rainbows(l))) {
+    if (!l->s.unsat && (precede(l) || lexleader(l) || rainbows(l, 1) < 0)) {
         free(memory);
         return NULL;
     }
+    l->temp = NULL;
     return l;
 }
 
 struct learn *learnnew(const int *count, int patterns, const struct layout *layout, int options, wide room)
 {
-    struct learn probe, *l;
-    int s = side(layout), marks, *key = NULL, c;
-    wide most = (wide)(s < layout->height ? s : layout->height) * (s < layout->width ? s : layout->width);
+    struct learn probe, *l = NULL;
+    int marks, *key = NULL, c, s, g;
 
     if (layout->size < 1 || layout->width < 1 || patterns < 1 || layout->distance < 1)
         return NULL;
     marks = holding(layout, patterns);
-    probe.size = layout->size;
-    probe.width = layout->width;
-    probe.height = layout->height;
-    probe.patterns = patterns;
-    probe.distance = layout->distance;
-    probe.side = s;
-    probe.square = s * s;
-    probe.across = (layout->width + s - 1) / s;
-    probe.blocks = (layout->height + s - 1) / s * probe.across;
-    probe.cell = marks > 0 ? layout->cell : NULL;
-    if (marks < 0 || most > 254 || ((wide)probe.size + probe.blocks) * patterns >= INT_MAX / 4)
+    if (marks < 0)
         return NULL;
-    if (probe.cell != NULL) {
-        /* a pattern with blocks held for good is nobody's peer */
-        key = allocate((wide)patterns);
-        if (key == NULL)
-            return NULL;
-        for (c = 0; c < patterns; c++)
-            key[c] = count[c];
-        for (c = 0; c < probe.size; c++)
-            if (probe.cell[c] >= 0)
-                key[probe.cell[c]] = -1 - probe.cell[c];
+    probe.layout = *layout;
+    probe.layout.cell = marks > 0 ? layout->cell : NULL;
+    probe.held = marks > 0;
+    probe.size = layout->size;
+    probe.patterns = patterns;
+    probe.square = groupmost(layout);
+    for (probe.rawmost = 0, s = 0; s < splitsof(layout); s++)
+        if (groupsof(layout, s) > probe.rawmost)
+            probe.rawmost = groupsof(layout, s);
+    probe.temp = allocate(2 * (wide)probe.rawmost + probe.square + reach(layout));
+    if (probe.temp == NULL)
+        return NULL;
+    if (measure(&probe) <= 254 && ((wide)probe.size + probe.blocks) * patterns < INT_MAX / 4) {
+        if (probe.held) {
+            /* a pattern with blocks held for good is nobody's peer */
+            key = allocate((wide)patterns);
+            for (c = 0; key != NULL && c < patterns; c++)
+                key[c] = count[c];
+            for (c = 0; key != NULL && c < probe.size; c++)
+                if ((g = given(layout, c)) >= 0)
+                    key[g] = -1 - g;
+        }
+        if (key != NULL || !probe.held)
+            l = build(&probe, count, key != NULL ? key : count, options, room);
     }
-    l = build(&probe, count, key != NULL ? key : count, options, room);
     free(key);
+    free(probe.temp);
     return l;
 }
 
@@ -1266,7 +1339,7 @@ static void countphase(struct learn *l, const struct count *t, const int *grid)
     }
 }
 
-/* The mirror image of grid (see image) whose cells of lean read greatest in row order: 0 when
+/* The mirror image of grid (see lexleader) whose cells of lean read greatest in row order: 0 when
    mirror images are not told apart. */
 static int greatest(const struct learn *l, const int *grid)
 {
@@ -1274,8 +1347,8 @@ static int greatest(const struct learn *l, const int *grid)
 
     for (g = 1; l->lean != NIL && g < 4; g++) {
         for (c = 0; c < l->size; c++) {
-            a = grid[image(l, g, c)] == l->lean;
-            b = grid[image(l, best, c)] == l->lean;
+            a = grid[mirror(&l->layout, g, c)] == l->lean;
+            b = grid[mirror(&l->layout, best, c)] == l->lean;
             if (a != b)
                 break;
         }
@@ -1294,7 +1367,7 @@ static const int *fitted(struct learn *l, const int *grid)
     int *to = l->s.learnt, *out = l->s.learnt + l->patterns, p, m, c, next, g = greatest(l, grid);
 
     for (c = 0; c < l->size; c++)
-        out[c] = grid[image(l, g, c)];
+        out[c] = grid[mirror(&l->layout, g, c)];
     for (p = 0; p < l->patterns; p++)
         to[p] = NIL;
     for (p = 0; p < l->patterns; p++) {
@@ -1328,8 +1401,8 @@ static int agreeing(const struct learn *l, int g, const int *grid)
     int c, n = 0;
 
     for (c = 0; c < l->size; c++)
-        if (c < image(l, g, c)) {
-            if ((grid[c] == l->lean) != (grid[image(l, g, c)] == l->lean))
+        if (c < mirror(&l->layout, g, c)) {
+            if ((grid[c] == l->lean) != (grid[mirror(&l->layout, g, c)] == l->lean))
                 break;
             n++;
         }
@@ -1358,7 +1431,7 @@ void learnphase(struct learn *l, const int *from)
                 l->s.flags[l->before[p] + c] |= PHASE;
     for (g = 1; l->lean != NIL && g < 4; g++)
         for (c = agreeing(l, g, grid); c > 0; c--)
-            l->s.flags[l->mirror[g] + c - 1] |= PHASE;
+            l->s.flags[l->mirrored[g] + c - 1] |= PHASE;
 }
 
 int learnholds(const struct learn *l, int lit, const int *grid)
@@ -1378,8 +1451,8 @@ int learnholds(const struct learn *l, int lit, const int *grid)
                 for (i = 0; i <= v - l->before[j]; i++)
                     holds |= grid[i] == j;
         for (j = 1; l->lean != NIL && j < 4; j++)
-            if (v >= l->mirror[j] && v < l->mirror[j] + pairs(l, j))
-                holds = agreeing(l, j, grid) > v - l->mirror[j];
+            if (v >= l->mirrored[j] && v < l->mirrored[j] + pairs(l, j))
+                holds = agreeing(l, j, grid) > v - l->mirrored[j];
         for (j = 0; j < l->ncounts; j++) {
             t = &l->counts[j];
             if (!t->encoded)
