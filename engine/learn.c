@@ -766,11 +766,11 @@ static int whole(const struct learn *l, int s, int c, int *cells, int *out)
    was no room. */
 static wide rainbows(struct learn *l, int write)
 {
-    int c, s, p, i, n, *cells = l->temp, *out = l->temp + l->square;
+    int c, s, p, i, n, *cells = l->temp, *out = l->temp + l->square, ways = splitsof(&l->layout);
     wide found = 0;
 
     for (c = 0; l->patterns == l->square && c < l->size; c++)
-        for (s = 0; s < splitsof(&l->layout); s++) {
+        for (s = 0; s < ways; s++) {
             if ((n = whole(l, s, c, cells, out)) == 0)
                 continue;
             found++;
@@ -815,16 +815,17 @@ static int census(const struct learn *l, int s, const int *set, int *cells, int 
    split: the most cells of a group of any split. */
 static int measure(struct learn *probe)
 {
-    int s, g, groups, most = 0, none[3], *cells = probe->temp, *use = probe->temp + probe->rawmost;
+    int s, g, raw, groups, most = 0, none[3], *cells = probe->temp, *use = probe->temp + probe->rawmost;
+    int ways = splitsof(&probe->layout);
 
     none[0] = none[1] = none[2] = NIL;
-    for (s = 0; s < splitsof(&probe->layout); s++) {
+    for (s = 0; s < ways; s++) {
         groups = census(probe, s, none, cells, use);
         if (s == 0)
             probe->blocks = probe->fewest = groups;
         if (groups < probe->fewest)
             probe->fewest = groups;
-        for (g = 0; g < groupsof(&probe->layout, s); g++)
+        for (raw = groupsof(&probe->layout, s), g = 0; g < raw; g++)
             if (cells[g] > most)
                 most = cells[g];
     }
@@ -840,11 +841,12 @@ static int splits(const struct learn *probe, const int *count, const int *order,
                   wide *used)
 {
     struct count t;
-    int k, s, g, i, n = 0, at, groups, *cells = probe->temp, *use = probe->temp + probe->rawmost;
+    int k, s, g, i, n = 0, at, raw, groups, *cells = probe->temp, *use = probe->temp + probe->rawmost;
+    int ways = splitsof(&probe->layout);
     wide pieces, room;
 
     for (k = 1; k <= 3 && k <= probe->patterns; k++)
-        for (s = 0; s < splitsof(&probe->layout); s++) {
+        for (s = 0; s < ways; s++) {
             if (k == 1 && s == 0)
                 continue; /* the same as pattern order[0]'s own count */
             for (pieces = 0, i = 0; i < 3; i++) {
@@ -855,7 +857,7 @@ static int splits(const struct learn *probe, const int *count, const int *order,
             if (groups > probe->fewest)
                 continue;
             /* each group takes at most k, and at most its usable cells */
-            for (room = 0, g = 0; g < groupsof(&probe->layout, s); g++)
+            for (room = 0, raw = groupsof(&probe->layout, s), g = 0; g < raw; g++)
                 room += use[g] < k ? use[g] : k;
             if (room - pieces > SLACKMOST)
                 continue;
