@@ -16,8 +16,9 @@
 #define PHASE 1
 
 /* The value of literal lit in solver s: 1 holds, -1 does not, 0 open. A literal is 2 v for "v
-   holds" and 2 v + 1 for "v does not". */
-#define LITVALUE(s, lit) ((lit) & 1 ? -(s)->value[(lit) >> 1] : (s)->value[(lit) >> 1])
+   holds" and 2 v + 1 for "v does not". A product rather than a choice between the value and its
+   negation: bcc widens a signed char that ?: chooses as if it were unsigned. */
+#define LITVALUE(s, lit) ((s)->value[(lit) >> 1] * (1 - 2 * ((lit) & 1)))
 
 /* A reason is NIL for a decision, the arena offset of a clause, or below -1 a code of the owner's,
    which its hooks explain. The owner's hooks, each given the owner's record first:
