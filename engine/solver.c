@@ -116,7 +116,7 @@ void solverassign(struct solver *s, int lit, int reason)
 {
     int v = lit >> 1;
 
-    s->value[v] = (signed char)(lit & 1 ? -1 : 1);
+    s->value[v] = lit & 1 ? -1 : 1;
     s->level[v] = s->depth;
     s->reason[v] = reason;
     s->place[v] = s->assigned;
@@ -576,18 +576,18 @@ int solverexclude(struct solver *s, const int *lits, int n)
     return 1;
 }
 
-/* The bytes of the values and flags, rounded up to a multiple of sizeof(unsigned long), so that
+/* The bytes of the flags, rounded up to a multiple of sizeof(unsigned long), so that
    what comes after them starts at one too. */
 static wide bytesof(wide vars)
 {
     wide unit = (wide)sizeof(unsigned long);
 
-    return (2 * vars + unit - 1) / unit * unit;
+    return (vars + unit - 1) / unit * unit;
 }
 
 wide solverfixed(wide vars, wide why)
 {
-    return vars * (wide)sizeof(unsigned long) + (11 * vars + 4 + why) * (wide)sizeof(int) + bytesof(vars);
+    return vars * (wide)sizeof(unsigned long) + (12 * vars + 4 + why) * (wide)sizeof(int) + bytesof(vars);
 }
 
 void solvercarve(struct solver *s, char **at, int vars, int why, int arena)
@@ -596,6 +596,7 @@ void solvercarve(struct solver *s, char **at, int vars, int why, int arena)
 
     s->vars = vars;
     s->activity = (unsigned long *)carve(at, (wide)vars, (int)sizeof(unsigned long));
+    s->value = (int *)carve(at, (wide)vars, (int)sizeof(int));
     s->level = (int *)carve(at, (wide)vars, (int)sizeof(int));
     s->reason = (int *)carve(at, (wide)vars, (int)sizeof(int));
     s->place = (int *)carve(at, (wide)vars, (int)sizeof(int));
@@ -609,8 +610,7 @@ void solvercarve(struct solver *s, char **at, int vars, int why, int arena)
     s->why = (int *)carve(at, (wide)why, (int)sizeof(int));
     s->arena = (int *)carve(at, (wide)arena, (int)sizeof(int));
     s->room = arena;
-    s->value = (signed char *)carve(at, (wide)vars, 1);
-    s->flags = (unsigned char *)carve(at, bytesof((wide)vars) - vars, 1);
+    s->flags = (unsigned char *)carve(at, bytesof((wide)vars), 1);
     s->assigned = s->head = s->depth = s->used = s->learnts = s->unsat = 0;
     s->keep = KEEP;
     s->bump = BUMPLEAST;

@@ -16,9 +16,9 @@
 #define PHASE 1
 
 /* The value of literal lit in solver s: 1 holds, -1 does not, 0 open. A literal is 2 v for "v
-   holds" and 2 v + 1 for "v does not". A product rather than a choice between the value and its
-   negation: bcc widens a signed char that ?: chooses as if it were unsigned. */
-#define LITVALUE(s, lit) ((s)->value[(lit) >> 1] * (1 - 2 * ((lit) & 1)))
+   holds" and 2 v + 1 for "v does not". The values are ints: bcc widens a signed char that ?:
+   chooses, or that takes part in most operations, as if it were unsigned. */
+#define LITVALUE(s, lit) ((lit) & 1 ? -(s)->value[(lit) >> 1] : (s)->value[(lit) >> 1])
 
 /* A reason is NIL for a decision, the arena offset of a clause, or below -1 a code of the owner's,
    which its hooks explain. The owner's hooks, each given the owner's record first:
@@ -29,7 +29,7 @@
              lit make up the clause behind reason, a code of its own: their number. */
 struct solver {
     int vars;
-    signed char *value;         /* per variable: 1 holds, -1 does not, 0 open */
+    int *value;                 /* per variable: 1 holds, -1 does not, 0 open */
     unsigned char *flags;       /* per variable: PHASE, and the analysis's marks */
     int *level, *reason, *place;
     int *trail, *starts;        /* starts[d]: the trail's length when level d began */
