@@ -34,12 +34,12 @@ PHOTOLIBS = -lpng -ljpeg
 # the engine (engine/), the console dialogue around it with the DOS build's own clock and input
 # (console/), and the picture (picture/). The engine has a core, which every build has, and the
 # quilter's rules, which the DOS build leaves out, as its console offers none
-CORE = engine/grid.c engine/reason.c engine/layout.c engine/check.c engine/shuffle.c engine/learn.c \
-	engine/search.c engine/arrange.c
+CORE = engine/grid.c engine/reason.c engine/layout.c engine/check.c engine/shuffle.c engine/solver.c \
+	engine/learn.c engine/search.c engine/arrange.c
 RULES = engine/classes.c engine/rulecheck.c engine/scatter.c engine/tabu.c engine/seek.c engine/rules.c
 ENGINE = $(CORE) $(RULES)
 HEADERS = engine/quilt.h engine/quiltconf.h engine/grid.h engine/reason.h engine/layout.h engine/check.h \
-	engine/shuffle.h engine/learn.h engine/search.h engine/classes.h engine/scatter.h engine/tabu.h \
+	engine/shuffle.h engine/solver.h engine/learn.h engine/search.h engine/classes.h engine/scatter.h engine/tabu.h \
 	engine/seek.h
 ENGINE_OBJECTS = $(ENGINE:engine/%.c=$(B)/%.o)
 OBJECTS = $(B)/quilt.o $(ENGINE_OBJECTS)
@@ -207,12 +207,12 @@ tools:
 $(B)/search_test: $(ENGINE_OBJECTS) tests/search_test.cpp tests/literal.h tests/exhaustive.h
 	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(ENGINE_OBJECTS) -lgtest -lgtest_main -pthread
 
-# the learning search's tests link a build of it that checks every explanation it uses
-$(B)/checked/learn.o: engine/learn.c $(HEADERS)
+# the learning search's tests link a build of its core that checks every explanation it uses
+$(B)/checked/solver.o: engine/solver.c $(HEADERS)
 	mkdir -p $(B)/checked
-	$(CXX) $(CXXFLAGS) -DLEARNCHECK -c -o $@ engine/learn.c
+	$(CXX) $(CXXFLAGS) -DLEARNCHECK -c -o $@ engine/solver.c
 
-LEARN_TEST_OBJECTS = $(filter-out $(B)/learn.o,$(ENGINE_OBJECTS)) $(B)/checked/learn.o
+LEARN_TEST_OBJECTS = $(filter-out $(B)/solver.o,$(ENGINE_OBJECTS)) $(B)/checked/solver.o
 $(B)/learn_test: $(LEARN_TEST_OBJECTS) tests/learn_test.cpp tests/exhaustive.h
 	$(CXX) $(CXXFLAGS) -o $@ tests/learn_test.cpp $(LEARN_TEST_OBJECTS) -lgtest -lgtest_main -pthread
 

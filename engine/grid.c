@@ -57,3 +57,11 @@ wide luby(wide run)
         run -= ((wide)1 << (k - 1)) - 1;
     }
 }
+
+char *carve(char **at, wide n, int each)
+{
+    char *part = *at;
+
+    *at += n * each;
+    return part;
+}

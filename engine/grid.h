@@ -18,4 +18,9 @@ int clash(const int *quilt, int size, int width, int from);
    complete search and the learning search alike. */
 wide luby(wide run);
 
+/* The next part of one allocation, from *at on, n things of each bytes, moving *at past them: the
+   parts come largest things first, so that each starts at a multiple of the size of what it
+   holds. */
+char *carve(char **at, wide n, int each);
+
 #endif

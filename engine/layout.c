@@ -286,3 +286,16 @@ int groupmost(const struct layout *l)
     tilingof(l->distance, &t);
     return t.uq * t.vr - t.vq * t.ur;
 }
+
+int mirror(const struct layout *l, int g, int c)
+{
+    int r = c / l->width, col = c % l->width;
+
+    if (g == 0)
+        return c;
+    if (l->kind != SQUARE)
+        return -1;
+    r = g & 2 ? l->height - 1 - r : r;
+    col = g & 1 ? l->width - 1 - col : col;
+    return r * l->width + col;
+}

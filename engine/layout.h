@@ -56,4 +56,8 @@ int groupsof(const struct layout *l, int s);
 int groupof(const struct layout *l, int s, int c);
 int groupmost(const struct layout *l);
 
+/* The cell that cell c shows in mirror image g of the quilt: 0 itself; 1 left to right, 2 top to
+   bottom, 3 both, where the setting looks the same in them (SQUARE), and -1 on the others. */
+int mirror(const struct layout *l, int g, int c);
+
 #endif

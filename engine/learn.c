@@ -1,24 +1,21 @@
-/* learn.c: the engine's learning search, on the grid's primitives alone. Conflict-driven search
-   over "cell c holds pattern p", with the rules of the quilt propagated natively and a clause
-   learned from every dead end. */
+/* learn.c: the engine's learning search, the quilt's encoding over the solver's core (solver.c).
+   Conflict-driven search over "cell c holds pattern p", with the rules of the quilt propagated
+   natively and a clause learned from every dead end. */
 #include "quilt.h"
 #include "grid.h"
 #include "layout.h"
+#include "solver.h"
 #include "learn.h"
 
-/* A build with LEARNCHECK defined checks every explanation as the analysis uses it: each of its
-   literals false, and set before the literal it explains. The tests run such a build. */
-#ifdef LEARNCHECK
-#include <stdio.h>
-#endif
-
 /* The variables: x(c, p), "cell c holds pattern p", numbered c * patterns + p; then y(b, p),
-   "the b-th block of the fixed split into squares of distance + 1 cells a side (smaller at the
-   edges, anchored at the top left) holds pattern p", which the rules make exactly "some cell of
-   block b holds p". A literal is 2 v for "v holds" and 2 v + 1 for "v does not". The cells of a
-   square all lie within the distance of one another, so each holds at most one block of a
-   pattern. The layout's holes have every x(c, p) false from the start, and its cells held for good
-   their x(c, p) true: facts at level 0, which follow on as any literal set.
+   "the b-th block of the fixed split holds pattern p", which the rules make exactly "some cell of
+   block b holds p". The layout (layout.h) splits the quilt in several ways into groups of cells
+   that all touch one another, each of which holds at most one block of a pattern: the blocks are
+   the groups of its split 0, the fixed one; on SQUARE, squares of distance + 1 cells a side
+   anchored at the top left. The layout's holes have every x(c, p) false from the start, and its
+   cells held for good their x(c, p) true: facts at level 0, which follow on as any literal set.
+   Nothing here knows the setting's shape: who touches whom, the groups and the mirror images all
+   come from the layout.
 
    The rules, each propagated by its own code rather than as clauses, and each able to say which
    earlier literals forced what it forced (the clause behind it), so that conflicts can be analysed
@@ -31,7 +28,7 @@
      pattern p is in at most n(p) blocks (its pieces: each block takes at most one);
      pattern p is missing from at most blocks - n(p) blocks (it needs n(p) of them);
      and for the one, two and three largest patterns together, over every split of the quilt into
-     such squares whose room is the least: a block of more usable cells than k patterns lacks as
+     such groups whose room is the least: a block of more usable cells than k patterns lacks as
      many of them as are missing, a smaller one as many cells as hold none of them, and these
      shortfalls add up to exactly the room less their pieces. A cell is usable for k patterns
      unless it is a hole or holds another pattern for good. On the descriptions that sit on the bounds that
@@ -44,31 +41,7 @@
    own also rule out all but some of the arrangements that differ only by a renaming of patterns
    of equal counts with no block held for good or, where the layout holds no cell, by a mirror
    image (see precede and lexleader): such arrangements stand or fall together, and the search
-   need see only one.
-   A learned clause loses the literals that the rest of it implies through their reasons. Learned
-   clauses live in one arena of ints, after those; the learned ones that helped least are
-   dropped when it fills or at intervals. Decisions follow activity (bumped in every conflict)
-   and take each variable's last value; restarts follow the Luby sequence. No floating point: the
-   DOS build has none. */
-
-#define NIL (-1)
-
-/* A clause in the arena: its size, its glue (the decision levels among its literals, at most
-   GLUEMAX) with a used mark and a mark for the clauses of the description itself (GIVEN), the
-   links of the watch lists of its first two literals, then its literals. */
-#define CSIZE 0
-#define CINFO 1
-#define CNEXT 2
-#define CLITS 4
-#define GLUEMAX 63
-#define USED 64
-#define GIVEN 128
-
-/* flags[] bits of a variable */
-#define PHASE 1
-#define SEEN 2
-#define MARK 4
-#define DROP 8
+   need see only one. */
 
 /* Kinds of count. */
 #define UP 0
@@ -84,16 +57,16 @@
 #define JOINTMOST 12
 #define COUNTERMOST 32
 
-/* Restarts after LUBYUNIT conflicts times the Luby sequence; clause deletion first after KEEP
-   learned clauses, then KEEPSTEP more each time. */
-#define LUBYUNIT 64
-#define KEEP 2000
-#define KEEPSTEP 300
-
-/* Activity: each conflict bumps the variables it involves by bump, which then grows by a
-   sixteenth, so that recent conflicts weigh more than old ones. The bump starts at BUMPLEAST and
-   never falls below it, as a sixteenth of a smaller one rounds to nothing. */
-#define BUMPLEAST 1024UL
+/* A split of the quilt into groups of cells that all touch one another (see layout.h), its groups
+   numbered in the layout's order with those of no cell left out: per cell its group and its place
+   in the group, in row order; per group g its cells, in row order, at cells[first[g]] up to
+   cells[first[g + 1]]. */
+struct split {
+    int number;                 /* the layout's number of the split */
+    int groups;
+    int *group, *first, *cells;
+    unsigned char *place;
+};
 
 struct count {
     int kind, k, limit, occurred, done;  /* done: all forced since occurred reached limit */
@@ -101,49 +74,41 @@ struct count {
     int eventvar, countvar;     /* the first of its event and counter variables */
     int levels;                 /* counter variables an event (see countlevel) */
     int set[3];                 /* JOINT: its patterns; UP and LOW: the pattern in set[0] */
-    int down, across;           /* JOINT: the split, its rows and columns shifted by so many */
-    int blockrows, blockcols;   /* JOINT: blocks of the split down and across */
-    unsigned char *remain;      /* JOINT: per block room for an event a cell of the square, each
-                                   its literals that do not hold yet, 255 for none */
-    unsigned char *usable;      /* JOINT, where the layout holds cells for good: per block, its
+    int split, groups;          /* JOINT: its split, the layout's number and then the index in
+                                   split[]; the groups of it that hold a cell */
+    unsigned char *remain;      /* JOINT: per group room for an event a cell of the largest group,
+                                   each its literals that do not hold yet, 255 for none */
+    unsigned char *usable;      /* JOINT, where the layout holds cells for good: per group, its
                                    cells usable for the set; NULL otherwise */
 };
 
 struct learn {
-    int size, width, height, patterns, blocks, across, xvars, yvars, vars, ncounts;
-    int distance, side, square; /* twins more than distance apart; the blocks' side, and its square:
-                                   the most cells of a block, and the events a block of a joint
+    struct solver s;            /* the core, first: its hooks are given the record itself */
+    struct layout layout;       /* who touches whom, with a copy of the cells held for good */
+    int size, patterns, blocks, xvars, yvars, ncounts;
+    int square;                 /* the most cells of a group, and the events a group of a joint
                                    count has room for */
-    const int *cell;            /* per cell what the layout holds there for good, FREE, HOLE or a
-                                   pattern; NULL where it holds none */
+    int held;                   /* whether the layout holds some cell for good, or a hole */
+    int *near, *nearfirst;      /* the cells that cell c touches, holes left out, at
+                                   near[nearfirst[c]] up to near[nearfirst[c + 1]] */
+    struct split split[JOINTMOST + 1];  /* the fixed split (0), then those of the joint counts */
+    int splits;
+    int *temp;                  /* while it is set up: room for the groups of any split twice, and
+                                   for the cells of a group and those around one */
+    int rawmost, fewest;        /* while it is set up: the most groups of a split by the layout's
+                                   numbers, and the fewest that hold a cell */
     int *peer;                  /* per pattern, what peers share: its pieces, or -1 - p for a
                                    pattern p with blocks held for good, which is nobody's peer */
-    int *cells, *lits;          /* room for the cells of a block, and for an event's literals and
+    int *cells, *lits;          /* room for the cells of a group, and for an event's literals and
                                    one more */
-    int *band;                  /* per i up to the longer side and the distance, i / side: the band
-                                   of blocks of a row or column, looked up, as dividing is slow */
-    signed char *value;         /* per variable: 1 holds, -1 does not, 0 open */
-    unsigned char *flags;       /* per variable: PHASE, SEEN, MARK, DROP */
-    int *level, *reason, *place;
-    int *trail, *starts;        /* starts[d]: the trail's length when level d began */
-    int assigned, head, depth;
-    int *heap, *where, heapsize;
-    unsigned long *activity, bump;
-    int *watch;                 /* per literal: the first clause watching it */
-    int *arena, used, room, learnts, keep;
     int *cellfree;              /* per cell: patterns still open to it */
     unsigned char *blockfree;   /* per block and pattern: cells still open to the pattern */
     int *member;                /* per pattern: bit j for each joint count j that counts it */
     int *before;                /* per pattern: the first of its precedence variables, or NIL */
-    int lean, mirror[4];        /* the pattern that mirror images are told apart by, or NIL; per
+    int lean, mirrored[4];      /* the pattern that mirror images are told apart by, or NIL; per
                                    image, the first of its variables (see lexleader) */
     struct count *counts;
-    int *why, *learnt;          /* an explanation; the clause being learned */
-    int *stack;                 /* the literals that minimising a learned clause has yet to look at */
-    int unsat, fresh;
-    wide conflicts, decisions, propagations, untilrestart, restarts;
-    void (*seen)(void *, const int *, int);
-    void *context;
+    int fresh;
     void *memory;
 };
 
@@ -152,121 +117,83 @@ struct learn {
 /* Cell c's block in the fixed split. */
 static int blockof(const struct learn *l, int c)
 {
-    return l->band[c / l->width] * l->across + l->band[c % l->width];
+    return l->split[0].group[c];
+}
+
+/* The cells of group g of split sp, in row order, into cells: their number. */
+static int groupcells(const struct split *sp, int g, int *cells)
+{
+    int i, n = 0;
+
+    for (i = sp->first[g]; i < sp->first[g + 1]; i++)
+        cells[n++] = sp->cells[i];
+    return n;
 }
 
 int learnblock(const struct learn *l, int b, int *cells)
 {
-    int s = l->side, br = b / l->across, r0 = br * s, c0 = (b - br * l->across) * s, r1, c1, r, c, n = 0;
-
-    r1 = r0 + s < l->height ? r0 + s : l->height;
-    c1 = c0 + s < l->width ? c0 + s : l->width;
-    for (r = r0; r < r1; r++)
-        for (c = r * l->width + c0; c < r * l->width + c1; c++)
-            cells[n++] = c;
-    return n;
+    return groupcells(&l->split[0], b, cells);
 }
 
 /* What the layout holds in cell c for good: FREE, HOLE or a pattern. */
 static int kept(const struct learn *l, int c)
 {
-    return l->cell == NULL ? FREE : l->cell[c];
+    return given(&l->layout, c);
 }
 
-/* The cell that cell c shows in mirror image g of the quilt: 0 itself, 1 left to right, 2 top
-   to bottom, 3 both. */
-static int image(const struct learn *l, int g, int c)
-{
-    int r = c / l->width, col = c % l->width;
-
-    r = g & 2 ? l->height - 1 - r : r;
-    col = g & 1 ? l->width - 1 - col : col;
-    return r * l->width + col;
-}
-
-/* The cells c that come before their image image(l, g, c) in row order. */
+/* The cells c that come before their image mirror(l, g, c) in row order. */
 static int pairs(const struct learn *l, int g)
 {
     int c, n = 0;
 
     for (c = 0; c < l->size; c++)
-        n += c < image(l, g, c);
+        n += c < mirror(&l->layout, g, c);
     return n;
 }
 
-/* The rows box[0] .. box[2] and columns box[1] .. box[3] of the block in row br and column bc of
-   a joint count's split, cut to the quilt. */
-static void corners(const struct learn *l, const struct count *t, int br, int bc, int *box)
-{
-    int s = l->side, r0 = br * s - t->down, c0 = bc * s - t->across, r1 = r0 + s - 1, c1 = c0 + s - 1;
-
-    if (r0 < 0)
-        r0 = 0;
-    if (c0 < 0)
-        c0 = 0;
-    if (r1 >= l->height)
-        r1 = l->height - 1;
-    if (c1 >= l->width)
-        c1 = l->width - 1;
-    box[0] = r0;
-    box[1] = c0;
-    box[2] = r1;
-    box[3] = c1;
-}
-
-/* Whether cell c can hold a pattern of joint count t's set: it is no hole, and holds no other
-   pattern for good. */
-static int usable(const struct learn *l, const struct count *t, int c)
+/* Whether cell c can hold a pattern of the set of up to three (NIL for none): it is no hole, and
+   holds no other pattern for good. */
+static int usable(const struct learn *l, const int *set, int c)
 {
     int g = kept(l, c);
 
-    return g == FREE || (g >= 0 && (g == t->set[0] || g == t->set[1] || g == t->set[2]));
+    return g == FREE || (g >= 0 && (g == set[0] || g == set[1] || g == set[2]));
 }
 
-/* The cells of block b of joint count t's split that are usable for its set. */
+/* The cells of group b of joint count t's split that are usable for its set. */
 static int usablecells(const struct learn *l, const struct count *t, int b)
 {
-    int box[4], r, c, n = 0;
+    const struct split *sp = &l->split[t->split];
+    int i, n = 0;
 
-    corners(l, t, b / t->blockcols, b % t->blockcols, box);
-    for (r = box[0]; r <= box[2]; r++)
-        for (c = box[1]; c <= box[3]; c++)
-            n += usable(l, t, r * l->width + c);
+    for (i = sp->first[b]; i < sp->first[b + 1]; i++)
+        n += usable(l, t->set, sp->cells[i]);
     return n;
 }
 
-/* The usable cells of block b of joint count t's split, from the cells of the block cut to the
-   quilt, box. */
-static int usablein(const struct count *t, int b, const int *box)
+/* The usable cells of group b of joint count t's split. */
+static int usablein(const struct learn *l, const struct count *t, int b)
 {
+    const struct split *sp = &l->split[t->split];
+
     if (t->usable != NULL)
         return t->usable[b];
-    return (box[2] - box[0] + 1) * (box[3] - box[1] + 1);
-}
-
-/* The cell at place i, in row order, of the block whose cells are box. */
-static int boxcell(const struct learn *l, const int *box, int i)
-{
-    int across = box[3] - box[1] + 1;
-
-    return (box[0] + i / across) * l->width + box[1] + i % across;
+    return sp->first[b + 1] - sp->first[b];
 }
 
 /* The event of joint count t that "cell c lacks pattern p" feeds, or NIL where c is not usable
-   for the set: a block of more usable cells than the count has patterns has an event per pattern
-   (the block lacks it), a smaller one an event per usable cell (the cell holds none of them). Room
-   for as many events a block as its square has cells, in row order. Cell c is in row r, column
-   col. */
-static int eventof(const struct learn *l, const struct count *t, int r, int col, int p)
+   for the set: a group of more usable cells than the count has patterns has an event per pattern
+   (the group lacks it), a smaller one an event per usable cell (the cell holds none of them). Room
+   for as many events a group as the largest group has cells, in row order. */
+static int eventof(const struct learn *l, const struct count *t, int c, int p)
 {
-    int br = l->band[r + t->down], bc = l->band[col + t->across], b = br * t->blockcols + bc, box[4];
-    int first = b * l->square;
+    const struct split *sp = &l->split[t->split];
+    int b = sp->group[c], first = b * l->square;
 
-    if (l->cell != NULL && !usable(l, t, r * l->width + col))
+    if (l->held && !usable(l, t->set, c))
         return NIL;
-    corners(l, t, br, bc, box);
-    if (usablein(t, b, box) <= t->k)
-        return first + (r - box[0]) * (box[3] - box[1] + 1) + (col - box[1]);
+    if (usablein(l, t, b) <= t->k)
+        return first + sp->place[c];
     if (p == t->set[0])
         return first;
     return p == t->set[1] ? first + 1 : first + 2;
@@ -275,33 +202,27 @@ static int eventof(const struct learn *l, const struct count *t, int r, int col,
 /* The literals "x(c, p) holds" whose negations make up event e of joint count t. */
 static int eventlits(const struct learn *l, const struct count *t, int e, int *out)
 {
-    int b = e / l->square, j = e - b * l->square, br = b / t->blockcols, box[4], r, c, i, last, n = 0;
+    const struct split *sp = &l->split[t->split];
+    int b = e / l->square, j = e - b * l->square, c, i, last, n = 0;
 
-    corners(l, t, br, b - br * t->blockcols, box);
-    if (usablein(t, b, box) > t->k) {
-        for (r = box[0]; r <= box[2]; r++)
-            for (c = r * l->width + box[1], last = c + box[3] - box[1]; c <= last; c++)
-                if (l->cell == NULL || usable(l, t, c))
-                    out[n++] = 2 * (c * l->patterns + t->set[j]);
+    if (usablein(l, t, b) > t->k) {
+        for (i = sp->first[b], last = sp->first[b + 1]; i < last; i++)
+            if (!l->held || usable(l, t->set, sp->cells[i]))
+                out[n++] = 2 * (sp->cells[i] * l->patterns + t->set[j]);
     } else
-        for (c = boxcell(l, box, j) * l->patterns, i = 0; i < t->k; i++)
+        for (c = sp->cells[sp->first[b] + j] * l->patterns, i = 0; i < t->k; i++)
             out[n++] = 2 * (c + t->set[i]);
     return n;
 }
 
-/* ---- values and the counters that follow them ---- */
+/* ---- the counters that follow the values ---- */
 
-static int valueof(const struct learn *l, int lit)
+/* Brings the counters up to date with literal lit, set (step -1) or taken back (step 1): the
+   solver's hook. */
+static void tally(void *owner, int lit, int step)
 {
-    int v = l->value[lit >> 1];
-
-    return lit & 1 ? -v : v;
-}
-
-/* Brings the counters up to date with literal lit, set (step -1) or taken back (step 1). */
-static void tally(struct learn *l, int lit, int step)
-{
-    int v = lit >> 1, p = v % l->patterns, c, r, col, e, bits;
+    struct learn *l = (struct learn *)owner;
+    int v = lit >> 1, p = v % l->patterns, c, e, bits;
     struct count *t;
 
     if (v >= l->yvars)
@@ -317,119 +238,15 @@ static void tally(struct learn *l, int lit, int step)
     c = v / l->patterns;
     l->cellfree[c] += step;
     l->blockfree[blockof(l, c) * l->patterns + p] += step;
-    if ((bits = l->member[p]) == 0)
-        return;
-    r = c / l->width;
-    col = c - r * l->width;
-    for (t = &l->counts[2 * l->patterns]; bits != 0; bits >>= 1, t++)
+    for (bits = l->member[p], t = &l->counts[2 * l->patterns]; bits != 0; bits >>= 1, t++)
         if (bits & 1) {
-            if ((e = eventof(l, t, r, col, p)) == NIL)
+            if ((e = eventof(l, t, c, p)) == NIL)
                 continue;
             if (step < 0 && --t->remain[e] == 0)
                 t->occurred++;
             else if (step > 0 && t->remain[e]++ == 0 && --t->occurred < t->limit)
                 t->done = 0;
         }
-}
-
-/* ---- the order of decisions: a heap of the open variables, the most active first ---- */
-
-static void heapup(struct learn *l, int i)
-{
-    int v = l->heap[i], parent;
-
-    for (; i > 0; i = parent) {
-        parent = (i - 1) / 2;
-        if (l->activity[l->heap[parent]] >= l->activity[v])
-            break;
-        l->heap[i] = l->heap[parent];
-        l->where[l->heap[i]] = i;
-    }
-    l->heap[i] = v;
-    l->where[v] = i;
-}
-
-static void heapdown(struct learn *l, int i)
-{
-    int v = l->heap[i], child;
-
-    for (; (child = 2 * i + 1) < l->heapsize; i = child) {
-        if (child + 1 < l->heapsize && l->activity[l->heap[child + 1]] > l->activity[l->heap[child]])
-            child++;
-        if (l->activity[l->heap[child]] <= l->activity[v])
-            break;
-        l->heap[i] = l->heap[child];
-        l->where[l->heap[i]] = i;
-    }
-    l->heap[i] = v;
-    l->where[v] = i;
-}
-
-static void heapput(struct learn *l, int v)
-{
-    if (l->where[v] >= 0)
-        return;
-    l->heap[l->heapsize] = v;
-    heapup(l, l->heapsize++);
-}
-
-static int heaptake(struct learn *l)
-{
-    int v = l->heap[0];
-
-    l->where[v] = NIL;
-    if (--l->heapsize > 0) {
-        l->heap[0] = l->heap[l->heapsize];
-        heapdown(l, 0);
-    }
-    return v;
-}
-
-/* Raises a variable's activity; now and then all of them are scaled down together. */
-static void bumpvar(struct learn *l, int v)
-{
-    int i;
-
-    if ((l->activity[v] += l->bump) > 0x40000000UL) {
-        for (i = 0; i < l->vars; i++)
-            l->activity[i] >>= 16;
-        l->bump = l->bump >> 16 > BUMPLEAST ? l->bump >> 16 : BUMPLEAST;
-    }
-    if (l->where[v] >= 0)
-        heapup(l, l->where[v]);
-}
-
-/* ---- the trail ---- */
-
-static void assign(struct learn *l, int lit, int reason)
-{
-    int v = lit >> 1;
-
-    l->value[v] = (signed char)(lit & 1 ? -1 : 1);
-    l->level[v] = l->depth;
-    l->reason[v] = reason;
-    l->place[v] = l->assigned;
-    l->trail[l->assigned++] = lit;
-    tally(l, lit, -1);
-}
-
-/* Takes back every level above depth. */
-static void backtrack(struct learn *l, int depth)
-{
-    int lit, v;
-
-    if (l->depth <= depth)
-        return;
-    while (l->assigned > l->starts[depth + 1]) {
-        lit = l->trail[--l->assigned];
-        v = lit >> 1;
-        tally(l, lit, 1);
-        l->value[v] = 0;
-        l->flags[v] = (unsigned char)((l->flags[v] & ~PHASE) | (lit & 1 ? 0 : PHASE));
-        heapput(l, v);
-    }
-    l->head = l->assigned;
-    l->depth = depth;
 }
 
 /* ---- reasons ---- */
@@ -447,7 +264,7 @@ static int because(const struct learn *l, int kind, int which)
     int code = which;
 
     if (kind > BYLITERAL)
-        code += 2 * l->vars;
+        code += 2 * l->s.vars;
     if (kind > BYCELL)
         code += l->size;
     if (kind > BYBLOCK)
@@ -465,19 +282,19 @@ static int happened(const struct learn *l, const struct count *t, int limit, int
     if (t->kind != JOINT) {
         for (b = 0; b < l->blocks && got < want; b++) {
             lit = 2 * (l->xvars + b * l->patterns + p) + (t->kind == LOW);
-            if (valueof(l, lit) > 0 && l->place[lit >> 1] < limit) {
+            if (LITVALUE(&l->s, lit) > 0 && l->s.place[lit >> 1] < limit) {
                 out[n++] = lit ^ 1;
                 got++;
             }
         }
         return n;
     }
-    for (events = l->square * t->blockrows * t->blockcols, e = 0; e < events && got < want; e++) {
+    for (events = l->square * t->groups, e = 0; e < events && got < want; e++) {
         if (t->remain[e] != 0 || e == skip)
             continue;
         /* written in place, and kept when all of it was set before limit */
         m = eventlits(l, t, e, out + n);
-        for (i = 0; i < m && l->place[out[n + i] >> 1] < limit; i++)
+        for (i = 0; i < m && l->s.place[out[n + i] >> 1] < limit; i++)
             ;
         if (i < m)
             continue;
@@ -487,24 +304,19 @@ static int happened(const struct learn *l, const struct count *t, int limit, int
     return n;
 }
 
-/* The literals, all false, that with lit make up the clause behind its reason, from literals
-   set before trail place limit: written into out, or for a clause pointed to in *lits. */
-static int explain(struct learn *l, int reason, int lit, int limit, const int **lits)
+/* The literals, all false, that with lit make up the clause behind its reason, one of the codes
+   above, from literals set before trail place limit, written into out: the solver's hook. */
+static int explain(void *owner, int reason, int lit, int limit, int *out)
 {
-    int *out = l->why, code, n = 0, v = lit >> 1, c, b, p, q, i, m, e;
+    struct learn *l = (struct learn *)owner;
+    int code = -2 - reason, n = 0, v = lit >> 1, c, b, p, q, i, m, e;
     const struct count *t;
 
-    *lits = out;
-    if (reason >= 0) {
-        *lits = l->arena + reason + CLITS + 1;
-        return l->arena[reason + CSIZE] - 1;
-    }
-    code = -2 - reason;
-    if (code < 2 * l->vars) {
+    if (code < 2 * l->s.vars) {
         out[0] = code ^ 1;
         return 1;
     }
-    code -= 2 * l->vars;
+    code -= 2 * l->s.vars;
     if (code < l->size) {
         /* the cell's other patterns */
         for (q = 0; q < l->patterns; q++)
@@ -532,8 +344,7 @@ static int explain(struct learn *l, int reason, int lit, int limit, const int **
     e = NIL;
     if (t->kind == JOINT) {
         /* lit is x(c, p), the one literal left of an event that may not happen */
-        c = v / l->patterns;
-        e = eventof(l, t, c / l->width, c % l->width, v % l->patterns);
+        e = eventof(l, t, v / l->patterns, v % l->patterns);
         m = eventlits(l, t, e, out);
         for (i = 0; i < m; i++)
             if (out[i] != lit)
@@ -542,34 +353,11 @@ static int explain(struct learn *l, int reason, int lit, int limit, const int **
     return n + happened(l, t, limit, t->limit, e, out + n);
 }
 
-/* Sets lit for reason, unless it holds already: 0, or 1 when it is false, a conflict, whose
-   clause is then in l->why (n in *size). */
-static int imply(struct learn *l, int lit, int reason, const int **clause, int *size)
-{
-    const int *rest;
-    int n, i, val = valueof(l, lit);
-
-    if (val > 0)
-        return 0;
-    if (val == 0) {
-        assign(l, lit, reason);
-        return 0;
-    }
-    n = explain(l, reason, lit, l->assigned, &rest);
-    /* after lit: from the end backwards, as rest may be l->why itself */
-    for (i = n; i > 0; i--)
-        l->why[i] = rest[i - 1];
-    l->why[0] = lit;
-    *clause = l->why;
-    *size = n + 1;
-    return 1;
-}
-
 /* A conflict of count t: limit + 1 of its events happened. */
 static int overflow(struct learn *l, const struct count *t, const int **clause, int *size)
 {
-    *clause = l->why;
-    *size = happened(l, t, l->assigned, t->limit + 1, NIL, l->why);
+    *clause = l->s.why;
+    *size = happened(l, t, l->s.assigned, t->limit + 1, NIL, l->s.why);
     return 1;
 }
 
@@ -584,20 +372,20 @@ static int forbid(struct learn *l, int which, int e, const int **clause, int *si
     if (t->kind != JOINT) {
         for (b = 0; b < l->blocks; b++) {
             lit = 2 * (l->xvars + b * l->patterns + t->set[0]) + (t->kind == LOW);
-            if (valueof(l, lit) == 0 && imply(l, lit ^ 1, reason, clause, size))
+            if (LITVALUE(&l->s, lit) == 0 && solverimply(&l->s, lit ^ 1, reason, clause, size))
                 return 1;
         }
         return 0;
     }
-    last = e == NIL ? l->square * t->blockrows * t->blockcols : e + 1;
+    last = e == NIL ? l->square * t->groups : e + 1;
     for (e = e == NIL ? 0 : e; e < last; e++) {
         if (t->remain[e] != 1)
             continue;
         m = eventlits(l, t, e, lits);
         for (open = NIL, i = 0; i < m; i++)
-            if (valueof(l, lits[i]) >= 0)
+            if (LITVALUE(&l->s, lits[i]) >= 0)
                 open = lits[i];
-        if (open != NIL && valueof(l, open) == 0 && imply(l, open, reason, clause, size))
+        if (open != NIL && LITVALUE(&l->s, open) == 0 && solverimply(&l->s, open, reason, clause, size))
             return 1;
     }
     return 0;
@@ -625,425 +413,105 @@ static int counted(struct learn *l, int which, int e, const int **clause, int *s
     return forbid(l, which, e, clause, size);
 }
 
-/* Sets everything that the literals on the trail force, rule by rule and clause by clause:
-   0, or 1 at a conflict, with its clause in *clause. */
-static int propagate(struct learn *l, const int **clause, int *size)
+/* Sets what the rules force from literal lit, just set: 0, or 1 at a conflict, with its clause in
+   *clause. The solver's hook, before the clauses watching lit's negation. */
+static int native(void *owner, int lit, const int **clause, int *size)
 {
-    int lit, v, c, p, q, b, r, col, dr, dc, d, i, m, j, bits, e, y, fl, cr, k, n, *link, *cl;
-    int top, bottom, left, right, cause, *cells = l->cells;
-    const int P = l->patterns, D = l->distance;
+    struct learn *l = (struct learn *)owner;
+    int v = lit >> 1, c, p, q, b, i, m, j, bits, e, y, k, n, last, cause, *cells = l->cells;
+    const int P = l->patterns;
     struct count *t;
 
-    while (l->head < l->assigned) {
-        lit = l->trail[l->head++];
-        l->propagations++;
-        v = lit >> 1;
-        p = v % P;
-        if (v < l->xvars) {
-            c = v / P;
-            b = blockof(l, c);
-            y = 2 * (l->xvars + b * P + p);
-            if (!(lit & 1)) {
-                /* cell c holds p: no other pattern there, no p within the distance, p in its
-                   block */
-                cause = because(l, BYLITERAL, lit);
-                for (q = 0; q < P; q++)
-                    if (q != p && imply(l, 2 * (c * P + q) + 1, cause, clause, size))
-                        return 1;
-                r = c / l->width;
-                col = c % l->width;
-                top = r < D ? -r : -D;
-                bottom = r + D >= l->height ? l->height - 1 - r : D;
-                left = col < D ? -col : -D;
-                right = col + D >= l->width ? l->width - 1 - col : D;
-                for (dr = top; dr <= bottom; dr++)
-                    for (d = c + dr * l->width + left, dc = left; dc <= right; dc++, d++) {
-                        if (dr == 0 && dc == 0)
-                            continue;
-                        if (imply(l, 2 * (d * P + p) + 1, cause, clause, size))
-                            return 1;
-                    }
-                if (imply(l, y, cause, clause, size))
+    p = v % P;
+    if (v < l->xvars) {
+        c = v / P;
+        b = blockof(l, c);
+        y = 2 * (l->xvars + b * P + p);
+        if (!(lit & 1)) {
+            /* cell c holds p: no other pattern there, no p within the distance, p in its
+               block */
+            cause = because(l, BYLITERAL, lit);
+            for (q = 0; q < P; q++)
+                if (q != p && solverimply(&l->s, 2 * (c * P + q) + 1, cause, clause, size))
                     return 1;
-            } else {
-                /* cell c lacks p: its last pattern (a hole has two to spare, see learnnew,
-                   and so never runs out), its block, the joint counts */
-                if (l->cellfree[c] == 0) {
-                    *clause = l->why;
-                    for (*size = 0, q = 0; q < P; q++)
-                        l->why[(*size)++] = 2 * (c * P + q);
+            for (i = l->nearfirst[c], last = l->nearfirst[c + 1]; i < last; i++)
+                if (solverimply(&l->s, 2 * (l->near[i] * P + p) + 1, cause, clause, size))
                     return 1;
-                }
-                if (l->cellfree[c] == 1) {
-                    for (q = 0; valueof(l, 2 * (c * P + q)) < 0; q++)
-                        ;
-                    if (imply(l, 2 * (c * P + q), because(l, BYCELL, c), clause, size))
-                        return 1;
-                }
-                if (l->blockfree[b * P + p] == 0) {
-                    if (imply(l, y ^ 1, because(l, BYBLOCK, b * P + p), clause, size))
-                        return 1;
-                } else if (l->blockfree[b * P + p] == 1 && valueof(l, y) > 0) {
-                    m = learnblock(l, b, cells);
-                    for (i = 0; valueof(l, 2 * (cells[i] * P + p)) < 0; i++)
-                        ;
-                    if (imply(l, 2 * (cells[i] * P + p), because(l, BYBLOCK, b * P + p), clause, size))
-                        return 1;
-                }
-                if ((bits = l->member[p]) != 0) {
-                    r = c / l->width;
-                    col = c - r * l->width;
-                }
-                for (t = &l->counts[2 * P], j = 2 * P; bits != 0; bits >>= 1, j++, t++)
-                    if (bits & 1) {
-                        e = eventof(l, t, r, col, p);
-                        if (e != NIL && t->remain[e] <= 1 && counted(l, j, e, clause, size))
-                            return 1;
-                    }
-            }
-        } else if (v < l->yvars) {
-            b = (v - l->xvars) / P;
-            m = learnblock(l, b, cells);
-            if (!(lit & 1)) {
-                /* block b holds p: in one of its cells, and in at most count[p] blocks */
-                for (n = 0, i = 0; i < m; i++)
-                    if (valueof(l, 2 * (cells[i] * P + p)) >= 0) {
-                        n++;
-                        k = cells[i];
-                    }
-                if (n == 0) {
-                    *clause = l->why;
-                    l->why[0] = lit ^ 1;
-                    for (*size = 1, i = 0; i < m; i++)
-                        l->why[(*size)++] = 2 * (cells[i] * P + p);
-                    return 1;
-                }
-                if (n == 1 && imply(l, 2 * (k * P + p), because(l, BYBLOCK, b * P + p), clause, size))
-                    return 1;
-                if (!l->counts[2 * p].encoded && counted(l, 2 * p, NIL, clause, size))
-                    return 1;
-            } else {
-                /* block b lacks p: so do its cells; p needs count[p] of the other blocks */
-                for (cause = because(l, BYLITERAL, lit), i = 0; i < m; i++)
-                    if (imply(l, 2 * (cells[i] * P + p) + 1, cause, clause, size))
-                        return 1;
-                if (!l->counts[2 * p + 1].encoded && counted(l, 2 * p + 1, NIL, clause, size))
-                    return 1;
-            }
-        }
-        /* the clauses watching the literal that is now false */
-        fl = lit ^ 1;
-        for (link = &l->watch[fl]; (cr = *link) != NIL;) {
-            cl = l->arena + cr;
-            if (cl[CLITS] == fl) {
-                cl[CLITS] = cl[CLITS + 1];
-                cl[CLITS + 1] = fl;
-                k = cl[CNEXT];
-                cl[CNEXT] = cl[CNEXT + 1];
-                cl[CNEXT + 1] = k;
-            }
-            if (valueof(l, cl[CLITS]) > 0) {
-                link = &cl[CNEXT + 1];
-                continue;
-            }
-            for (k = 2; k < cl[CSIZE] && valueof(l, cl[CLITS + k]) < 0; k++)
-                ;
-            if (k < cl[CSIZE]) {
-                /* watch another literal instead */
-                cl[CLITS + 1] = cl[CLITS + k];
-                cl[CLITS + k] = fl;
-                *link = cl[CNEXT + 1];
-                cl[CNEXT + 1] = l->watch[cl[CLITS + 1]];
-                l->watch[cl[CLITS + 1]] = cr;
-                continue;
-            }
-            link = &cl[CNEXT + 1];
-            if (valueof(l, cl[CLITS]) < 0) {
-                *clause = cl + CLITS;
-                *size = cl[CSIZE];
-                cl[CINFO] |= USED;
+            if (solverimply(&l->s, y, cause, clause, size))
+                return 1;
+        } else {
+            /* cell c lacks p: its last pattern (a hole has two to spare, see learnnew,
+               and so never runs out), its block, the joint counts */
+            if (l->cellfree[c] == 0) {
+                *clause = l->s.why;
+                for (*size = 0, q = 0; q < P; q++)
+                    l->s.why[(*size)++] = 2 * (c * P + q);
                 return 1;
             }
-            assign(l, cl[CLITS], cr);
-        }
-    }
-    return 0;
-}
-
-/* ---- learning ---- */
-
-/* Links clause cr into the watch lists of its first two literals. */
-static void link2(struct learn *l, int cr)
-{
-    int *cl = l->arena + cr;
-
-    cl[CNEXT] = l->watch[cl[CLITS]];
-    l->watch[cl[CLITS]] = cr;
-    cl[CNEXT + 1] = l->watch[cl[CLITS + 1]];
-    l->watch[cl[CLITS + 1]] = cr;
-}
-
-/* Whether clause cr is the reason of its first literal. */
-static int locked(const struct learn *l, int cr)
-{
-    int lit = l->arena[cr + CLITS];
-
-    return l->reason[lit >> 1] == cr && valueof(l, lit) > 0;
-}
-
-/* Drops learned clauses: those not used since the last time, of the most glue, about half of
-   them; all that are not reasons when hard is set. Then closes the gaps. */
-static void reduce(struct learn *l, int hard)
-{
-    int glue[GLUEMAX + 1], at, to, size, g, n, drop, over, *cl, cr, lit;
-
-    for (g = 0; g <= GLUEMAX; g++)
-        glue[g] = 0;
-    for (n = 0, at = 0; at < l->used; at += CLITS + l->arena[at + CSIZE]) {
-        cl = l->arena + at;
-        if (!(cl[CINFO] & (USED | GIVEN)) && !locked(l, at) && (cl[CINFO] & GLUEMAX) > 2) {
-            glue[cl[CINFO] & GLUEMAX]++;
-            n++;
-        }
-    }
-    /* the glue at and above which clauses go */
-    for (drop = 0, over = GLUEMAX + 1; over > 3 && drop < n / 2;)
-        drop += glue[--over];
-    for (at = to = 0; at < l->used; at += CLITS + size) {
-        cl = l->arena + at;
-        size = cl[CSIZE];
-        g = cl[CINFO] & GLUEMAX;
-        if (!locked(l, at) && !(cl[CINFO] & GIVEN) && (hard || (!(cl[CINFO] & USED) && g > 2 && g >= over))) {
-            l->learnts--;
-            continue;
-        }
-        cl[CINFO] &= ~USED;
-        lit = cl[CLITS];
-        if (locked(l, at))
-            l->reason[lit >> 1] = to;
-        if (to != at)
-            for (cr = 0; cr < CLITS + size; cr++)
-                l->arena[to + cr] = l->arena[at + cr];
-        to += CLITS + size;
-    }
-    l->used = to;
-    for (lit = 0; lit < 2 * l->vars; lit++)
-        l->watch[lit] = NIL;
-    for (at = 0; at < l->used; at += CLITS + l->arena[at + CSIZE])
-        link2(l, at);
-}
-
-/* Stores the n literals as a learned clause of glue g: its offset, or NIL when there is no room
-   even after dropping others. */
-static int store(struct learn *l, const int *lits, int n, int g)
-{
-    int cr, i;
-
-    if (l->used + CLITS + n > l->room)
-        reduce(l, 0);
-    if (l->used + CLITS + n > l->room)
-        reduce(l, 1);
-    if (l->used + CLITS + n > l->room)
-        return NIL;
-    cr = l->used;
-    l->arena[cr + CSIZE] = n;
-    l->arena[cr + CINFO] = g < GLUEMAX ? g : GLUEMAX;
-    for (i = 0; i < n; i++)
-        l->arena[cr + CLITS + i] = lits[i];
-    l->used += CLITS + n;
-    l->learnts++;
-    link2(l, cr);
-    return cr;
-}
-
-#ifdef LEARNCHECK
-/* Stops the program unless every literal of the clause is false and set before trail place
-   limit, and a conflict has a literal of the current level. */
-static void inspect(const struct learn *l, const int *clause, int n, int limit, int conflict)
-{
-    int i, now = 0;
-
-    for (i = 0; i < n; i++) {
-        if (valueof(l, clause[i]) >= 0 || l->place[clause[i] >> 1] >= limit) {
-            fprintf(stderr, "learn: literal %d of a %s is %s\n", clause[i], conflict ? "conflict" : "reason",
-                    valueof(l, clause[i]) >= 0 ? "not false" : "set too late");
-            abort();
-        }
-        now |= l->level[clause[i] >> 1] == l->depth;
-    }
-    if (conflict && !now) {
-        fprintf(stderr, "learn: a conflict without a literal of its level\n");
-        abort();
-    }
-}
-#endif
-
-/* Whether false literal q of the clause being learned follows from the clause's other literals
-   (those marked SEEN): each literal of its reason is one of them, is at level 0, or follows in
-   turn. Only literals of the clause's levels (levels: a bit for each, modulo 32) can follow, which
-   ends a failing search early; and the search does not go on through counts, whose explanations
-   are long and slow to write and seldom follow. The variables found to follow stay SEEN, listed in
-   l->learnt from *cleared on, so that later searches stop at them; a failing search takes back
-   its own. */
-static int implied(struct learn *l, int q, unsigned long levels, int *cleared)
-{
-    int *stack = l->stack, top = 1, first = *cleared, n, j, u;
-    const int *rest;
-
-    stack[0] = q;
-    while (top > 0) {
-        q = stack[--top];
-        n = explain(l, l->reason[q >> 1], q ^ 1, l->place[q >> 1], &rest);
-#ifdef LEARNCHECK
-        inspect(l, rest, n, l->place[q >> 1], 0);
-#endif
-        for (j = 0; j < n; j++) {
-            u = rest[j] >> 1;
-            if ((l->flags[u] & SEEN) || l->level[u] == 0)
-                continue;
-            if (l->reason[u] == NIL || l->reason[u] <= because(l, BYCOUNT, 0)
-                || !((levels >> (l->level[u] & 31)) & 1)) {
-                while (*cleared > first)
-                    l->flags[l->learnt[--*cleared]] &= ~SEEN;
-                return 0;
+            if (l->cellfree[c] == 1) {
+                for (q = 0; LITVALUE(&l->s, 2 * (c * P + q)) < 0; q++)
+                    ;
+                if (solverimply(&l->s, 2 * (c * P + q), because(l, BYCELL, c), clause, size))
+                    return 1;
             }
-            l->flags[u] |= SEEN;
-            stack[top++] = rest[j];
-            l->learnt[(*cleared)++] = u;
+            if (l->blockfree[b * P + p] == 0) {
+                if (solverimply(&l->s, y ^ 1, because(l, BYBLOCK, b * P + p), clause, size))
+                    return 1;
+            } else if (l->blockfree[b * P + p] == 1 && LITVALUE(&l->s, y) > 0) {
+                m = learnblock(l, b, cells);
+                for (i = 0; LITVALUE(&l->s, 2 * (cells[i] * P + p)) < 0; i++)
+                    ;
+                if (solverimply(&l->s, 2 * (cells[i] * P + p), because(l, BYBLOCK, b * P + p), clause, size))
+                    return 1;
+            }
+            for (bits = l->member[p], t = &l->counts[2 * P], j = 2 * P; bits != 0; bits >>= 1, j++, t++)
+                if (bits & 1) {
+                    e = eventof(l, t, c, p);
+                    if (e != NIL && t->remain[e] <= 1 && counted(l, j, e, clause, size))
+                        return 1;
+                }
+        }
+    } else if (v < l->yvars) {
+        b = (v - l->xvars) / P;
+        m = learnblock(l, b, cells);
+        if (!(lit & 1)) {
+            /* block b holds p: in one of its cells, and in at most count[p] blocks */
+            for (n = 0, i = 0; i < m; i++)
+                if (LITVALUE(&l->s, 2 * (cells[i] * P + p)) >= 0) {
+                    n++;
+                    k = cells[i];
+                }
+            if (n == 0) {
+                *clause = l->s.why;
+                l->s.why[0] = lit ^ 1;
+                for (*size = 1, i = 0; i < m; i++)
+                    l->s.why[(*size)++] = 2 * (cells[i] * P + p);
+                return 1;
+            }
+            if (n == 1 && solverimply(&l->s, 2 * (k * P + p), because(l, BYBLOCK, b * P + p), clause, size))
+                return 1;
+            if (!l->counts[2 * p].encoded && counted(l, 2 * p, NIL, clause, size))
+                return 1;
+        } else {
+            /* block b lacks p: so do its cells; p needs count[p] of the other blocks */
+            for (cause = because(l, BYLITERAL, lit), i = 0; i < m; i++)
+                if (solverimply(&l->s, 2 * (cells[i] * P + p) + 1, cause, clause, size))
+                    return 1;
+            if (!l->counts[2 * p + 1].encoded && counted(l, 2 * p + 1, NIL, clause, size))
+                return 1;
         }
     }
-    return 1;
-}
-
-/* Analyses a conflict into a clause that asserts one literal at an earlier level (the first
-   unique implication point), in l->learnt; returns its size, with the level to go back to in
-   *back and its glue in *glue. */
-static int analyse(struct learn *l, const int *clause, int n, int *back, int *glue)
-{
-    int *learnt = l->learnt, size = 1, open = 0, at = l->assigned - 1, lit = NIL, v, i, j, q, d, keep;
-    int cleared;
-    unsigned long levels;
-
-#ifdef LEARNCHECK
-    inspect(l, clause, n, l->assigned, 1);
-#endif
-    for (;;) {
-        for (i = 0; i < n; i++) {
-            q = clause[i];
-            v = q >> 1;
-            if ((l->flags[v] & SEEN) || l->level[v] == 0)
-                continue;
-            l->flags[v] |= SEEN;
-            bumpvar(l, v);
-            if (l->level[v] == l->depth)
-                open++;
-            else
-                learnt[size++] = q;
-        }
-        while (!(l->flags[l->trail[at] >> 1] & SEEN))
-            at--;
-        lit = l->trail[at--];
-        v = lit >> 1;
-        l->flags[v] &= ~SEEN;
-        if (--open == 0)
-            break;
-        if (l->reason[v] >= 0)
-            l->arena[l->reason[v] + CINFO] |= USED;
-        n = explain(l, l->reason[v], lit, l->place[v], &clause);
-#ifdef LEARNCHECK
-        inspect(l, clause, n, l->place[v], 0);
-#endif
-    }
-    learnt[0] = lit ^ 1;
-    /* a literal goes when the rest of the clause implies it through reasons */
-    for (levels = 0, i = 1; i < size; i++)
-        levels |= 1UL << (l->level[learnt[i] >> 1] & 31);
-    for (cleared = size, i = 1; i < size; i++)
-        if (l->reason[learnt[i] >> 1] != NIL && implied(l, learnt[i], levels, &cleared))
-            l->flags[learnt[i] >> 1] |= DROP;
-    while (cleared > size)
-        l->flags[learnt[--cleared]] &= ~SEEN;
-    for (keep = 1, i = 1; i < size; i++) {
-        v = learnt[i] >> 1;
-        if (!(l->flags[v] & DROP))
-            learnt[keep++] = learnt[i];
-        l->flags[v] &= ~(SEEN | DROP);
-    }
-    size = keep;
-    /* the level to go back to is the highest of the rest, whose literal is watched second */
-    for (*back = 0, j = 1, i = 1; i < size; i++)
-        if (l->level[learnt[i] >> 1] > *back) {
-            *back = l->level[learnt[i] >> 1];
-            j = i;
-        }
-    if (size > 1) {
-        q = learnt[1];
-        learnt[1] = learnt[j];
-        learnt[j] = q;
-    }
-    /* glue: the levels among the literals, counted by marks on their decisions */
-    for (*glue = 0, i = 0; i < size; i++) {
-        d = l->level[learnt[i] >> 1];
-        v = l->trail[l->starts[d]] >> 1;
-        if (d > 0 && !(l->flags[v] & MARK)) {
-            l->flags[v] |= MARK;
-            ++*glue;
-        }
-    }
-    for (i = 0; i < size; i++)
-        l->flags[l->trail[l->starts[l->level[learnt[i] >> 1]]] >> 1] &= ~MARK;
-    return size;
-}
-
-/* The next decision: the most active open variable, taking its last value. NIL when all are set. */
-static int decide(struct learn *l)
-{
-    int v;
-
-    do {
-        if (l->heapsize == 0)
-            return NIL;
-        v = heaptake(l);
-    } while (l->value[v] != 0);
-    return 2 * v + (l->flags[v] & PHASE ? 0 : 1);
-}
-
-/* Learns from a conflict and goes back to where its clause asserts a literal: 0, or 1 when the
-   conflict is at level 0 and so no arrangement exists. */
-static int learnfrom(struct learn *l, const int *clause, int n)
-{
-    int size, back, glue, cr;
-
-    l->conflicts++;
-    if (l->depth == 0)
-        return 1;
-    size = analyse(l, clause, n, &back, &glue);
-    if (l->seen != NULL)
-        l->seen(l->context, l->learnt, size);
-    l->bump += l->bump >> 4;
-    backtrack(l, back);
-    if (size == 1) {
-        assign(l, l->learnt[0], NIL);
-        return 0;
-    }
-    cr = store(l, l->learnt, size, glue);
-    if (cr == NIL) {
-        /* no room to keep it: its literal is tried as a decision instead, which stays sound */
-        l->starts[++l->depth] = l->assigned;
-        assign(l, l->learnt[0], NIL);
-        return 0;
-    }
-    assign(l, l->learnt[0], cr);
     return 0;
 }
+
+/* ---- the search ---- */
 
 int learnrun(struct learn *l, wide budget, int *grid)
 {
     const int *clause;
-    int size, lit, c, p;
-    wide stop = l->propagations + budget;
+    int size, c, p, found;
 
-    if (l->unsat)
+    if (l->s.unsat)
         return IMPOSSIBLE;
     if (l->fresh) {
         /* counts that allow no event at all force from the start */
@@ -1051,75 +519,24 @@ int learnrun(struct learn *l, wide budget, int *grid)
         for (c = 0; c < l->ncounts; c++)
             if (l->counts[c].limit == 0 && !l->counts[c].encoded) {
                 if (forbid(l, c, NIL, &clause, &size)) {
-                    l->unsat = 1;
+                    l->s.unsat = 1;
                     return IMPOSSIBLE;
                 }
                 l->counts[c].done = 1;
             }
     }
-    for (;;) {
-        if (propagate(l, &clause, &size)) {
-            if (learnfrom(l, clause, size)) {
-                l->unsat = 1;
-                return IMPOSSIBLE;
-            }
-            if (l->propagations >= stop || --l->untilrestart <= 0) {
-                backtrack(l, 0);
-                if (l->untilrestart <= 0)
-                    l->untilrestart = LUBYUNIT * luby(++l->restarts);
-                if (l->propagations >= stop)
-                    return -1;
-            }
-            if (l->learnts >= l->keep) {
-                reduce(l, 0);
-                l->keep += KEEPSTEP;
-            }
-            continue;
-        }
-        lit = decide(l);
-        if (lit == NIL) {
-            for (c = 0; c < l->size; c++)
-                for (grid[c] = HOLE, p = 0; p < l->patterns; p++)
-                    if (l->value[c * l->patterns + p] > 0)
-                        grid[c] = p;
-            backtrack(l, 0);
-            return ARRANGED;
-        }
-        if (l->propagations >= stop) {
-            backtrack(l, 0);
-            return -1;
-        }
-        l->decisions++;
-        l->starts[++l->depth] = l->assigned;
-        assign(l, lit, NIL);
-    }
+    found = solverrun(&l->s, budget);
+    if (found <= 0)
+        return found < 0 ? -1 : IMPOSSIBLE;
+    for (c = 0; c < l->size; c++)
+        for (grid[c] = HOLE, p = 0; p < l->patterns; p++)
+            if (l->s.value[c * l->patterns + p] > 0)
+                grid[c] = p;
+    solverbacktrack(&l->s, 0);
+    return ARRANGED;
 }
 
 /* ---- setting up ---- */
-
-/* The room of joint count t's split for its k patterns, which is also the events it has in use:
-   each block takes at most k, and at most its usable cells. */
-static wide splitroom(const struct learn *l, const struct count *t)
-{
-    int b, m;
-    wide room = 0;
-
-    for (b = 0; b < t->blockrows * t->blockcols; b++) {
-        m = usablecells(l, t, b);
-        room += m < t->k ? m : t->k;
-    }
-    return room;
-}
-
-/* The next part of the one allocation, n things of each bytes: the parts come largest things
-   first, so that each starts at a multiple of the size of what it holds. */
-static char *carve(char **at, wide n, int each)
-{
-    char *part = *at;
-
-    *at += n * each;
-    return part;
-}
 
 /* The events of count t that a counter counts, in order: its blocks holding its pattern (UP) or
    lacking it (LOW), or its joint events in use. Event i's literal, true when it happens: for a
@@ -1129,30 +546,6 @@ static int eventlit(const struct learn *l, const struct count *t, int i)
     if (t->kind != JOINT)
         return 2 * (l->xvars + i * l->patterns + t->set[0]) + (t->kind == LOW);
     return 2 * (t->eventvar + i);
-}
-
-/* Adds a clause of the description itself, before the search starts: kept for good. A unit is set
-   at level 0 instead. 0, or 1 when there was no room. */
-static int axiom(struct learn *l, const int *lits, int n)
-{
-    int i;
-
-    if (n == 1) {
-        if (valueof(l, lits[0]) < 0)
-            l->unsat = 1;
-        else if (valueof(l, lits[0]) == 0)
-            assign(l, lits[0], NIL);
-        return 0;
-    }
-    if (l->used + CLITS + n > l->room)
-        return 1;
-    l->arena[l->used + CSIZE] = n;
-    l->arena[l->used + CINFO] = GIVEN;
-    for (i = 0; i < n; i++)
-        l->arena[l->used + CLITS + i] = lits[i];
-    link2(l, l->used);
-    l->used += CLITS + n;
-    return 0;
 }
 
 /* How many levels of a counter of these many events and this limit an event needs (see
@@ -1195,18 +588,18 @@ static int counter(struct learn *l, struct count *t)
 {
     int i, j, e, m, *lits = l->lits, K = t->limit, v, ev, at;
 
-    for (i = e = 0; t->kind == JOINT && e < l->square * t->blockrows * t->blockcols; e++)
+    for (i = e = 0; t->kind == JOINT && e < l->square * t->groups; e++)
         if (t->remain[e] != 255) {
             m = eventlits(l, t, e, lits);
             lits[m] = 2 * (t->eventvar + i++);
-            if (axiom(l, lits, m + 1))
+            if (solveraxiom(&l->s, lits, m + 1))
                 return 1;
         }
     for (i = 0; i < t->events; i++) {
         ev = eventlit(l, t, i);
         if (K == 0) {
             lits[0] = ev ^ 1;
-            axiom(l, lits, 1);
+            solveraxiom(&l->s, lits, 1);
             continue;
         }
         for (j = lowest(t, i); j <= i + 1 && j <= K; j++) {
@@ -1215,19 +608,19 @@ static int counter(struct learn *l, struct count *t)
             lits[0] = ev ^ 1;
             lits[1] = j > 1 ? 2 * countlevel(t, i - 1, j - 1) + 1 : at;
             lits[2] = at;
-            if (axiom(l, lits, j > 1 ? 3 : 2))
+            if (solveraxiom(&l->s, lits, j > 1 ? 3 : 2))
                 return 1;
             /* j of the events before it are j of these too */
             v = countlevel(t, i - 1, j);
             lits[0] = 2 * v + 1;
             lits[1] = at;
-            if (v != NIL && axiom(l, lits, 2))
+            if (v != NIL && solveraxiom(&l->s, lits, 2))
                 return 1;
         }
         v = countlevel(t, i - 1, K);
         lits[0] = ev ^ 1;
         lits[1] = 2 * v + 1;
-        if (v != NIL && axiom(l, lits, 2))
+        if (v != NIL && solveraxiom(&l->s, lits, 2))
             return 1;
     }
     return 0;
@@ -1239,7 +632,7 @@ static wide counterints(wide events, int limit, int size)
 {
     wide n = levels(events, (wide)limit);
 
-    return events * ((wide)(CLITS + size + 1) + (CLITS + 2) * (2 + n) + (CLITS + 3) * n);
+    return events * ((wide)(CLAUSEINTS + size + 1) + (CLAUSEINTS + 2) * (2 + n) + (CLAUSEINTS + 3) * n);
 }
 
 /* Whether a pattern's count of kind UP or LOW, of its pieces on a quilt of blocks blocks, is
@@ -1282,25 +675,25 @@ static int precede(struct learn *l)
             continue;
         q = peerof(l->peer, P, p);
         lits[0] = 2 * q + 1;
-        axiom(l, lits, 1);
+        solveraxiom(&l->s, lits, 1);
         for (c = 0; c + 1 < l->size; c++) {
             a = 2 * (l->before[p] + c);
             /* v(p, c) when cell c holds p, and when cell c + 1 holds q */
             lits[1] = a;
             lits[0] = 2 * (c * P + p) + 1;
-            if (axiom(l, lits, 2))
+            if (solveraxiom(&l->s, lits, 2))
                 return 1;
             lits[0] = 2 * ((c + 1) * P + q) + 1;
-            if (axiom(l, lits, 2))
+            if (solveraxiom(&l->s, lits, 2))
                 return 1;
             /* v(p, c) when v(p, c - 1); and only when one of them holds */
             lits[0] = a - 1;
-            if (c > 0 && axiom(l, lits, 2))
+            if (c > 0 && solveraxiom(&l->s, lits, 2))
                 return 1;
             lits[0] = a + 1;
             lits[1] = 2 * (c * P + p);
             lits[2] = a - 2;
-            if (axiom(l, lits, c > 0 ? 3 : 2))
+            if (solveraxiom(&l->s, lits, c > 0 ? 3 : 2))
                 return 1;
         }
     }
@@ -1308,7 +701,7 @@ static int precede(struct learn *l)
 }
 
 /* Writes as clauses that the cells of pattern lean, read in row order, come out no smaller than
-   those of each mirror image g of the quilt (see image): at the first cell where the quilt and
+   those of each mirror image g of the quilt (see mirror in layout.h): at the first cell where the quilt and
    its image differ in holding lean, the quilt holds it. Any arrangement has such an image, and
    renaming peers keeps it so, as lean has none. Only the cells before their image are compared,
    as the others repeat those. e(g, i), at mirror[g] + i, holds when the first i + 1 of them agree
@@ -1320,59 +713,75 @@ static int lexleader(struct learn *l)
 
     for (g = 1; u != NIL && g < 4; g++)
         for (i = 0, c = 0; c < l->size; c++) {
-            if (c >= image(l, g, c))
+            if (c >= mirror(&l->layout, g, c))
                 continue;
             a = 2 * (c * P + u);
-            b = 2 * (image(l, g, c) * P + u) + 1;
+            b = 2 * (mirror(&l->layout, g, c) * P + u) + 1;
             /* under e(g, i - 1): c holds lean when its image does, and e(g, i) when the two
                agree, which is when c lacks lean or its image holds it */
             lits[0] = a;
             lits[1] = b;
-            lits[2] = 2 * (l->mirror[g] + i - 1) + 1;
+            lits[2] = 2 * (l->mirrored[g] + i - 1) + 1;
             m = i > 0 ? 3 : 2;
-            if (axiom(l, lits, m))
+            if (solveraxiom(&l->s, lits, m))
                 return 1;
-            lits[1] = 2 * (l->mirror[g] + i);
-            if (axiom(l, lits, m))
+            lits[1] = 2 * (l->mirrored[g] + i);
+            if (solveraxiom(&l->s, lits, m))
                 return 1;
             lits[0] = b;
-            if (axiom(l, lits, m))
+            if (solveraxiom(&l->s, lits, m))
                 return 1;
             i++;
         }
     return 0;
 }
 
-/* Whether the side x side window whose top left cell is c lies inside the quilt, without a hole:
-   when there are as many patterns as such a window has cells, which must all differ, it holds
-   every pattern once. */
-static int rainbow(const struct learn *l, int c)
+/* The cells of the group of split s (the layout's number) that holds cell c, when c is the
+   group's first cell and the group has as many cells as the largest, none of them a hole: their
+   number, in row order into cells[], with out[] room for the cells around c; 0 otherwise. The
+   cells of a group all touch one another, so they lie around its first. */
+static int whole(const struct learn *l, int s, int c, int *cells, int *out)
 {
-    int i, j, whole = l->patterns == l->square && c / l->width + l->side <= l->height
-        && c % l->width + l->side <= l->width;
+    const struct layout *lay = &l->layout;
+    int g, m, i, n = 1;
 
-    for (i = 0; whole && i < l->side; i++)
-        for (j = 0; j < l->side; j++)
-            whole &= l->cell == NULL || l->cell[c + i * l->width + j] != HOLE;
-    return whole;
+    if (kept(l, c) == HOLE)
+        return 0;
+    g = groupof(lay, s, c);
+    cells[0] = c;
+    for (m = around(lay, c, out), i = 0; i < m; i++)
+        if (groupof(lay, s, out[i]) == g) {
+            if (out[i] < c || n == l->square)
+                return 0;
+            cells[n++] = out[i];
+        }
+    return n == l->square ? n : 0;
 }
 
-/* The clauses "window w holds pattern p" for every such window and pattern: what the rule of
-   no twins within the distance leaves the search to find out by counting, one window at a time.
-   0, or 1 when there was no room. */
-static int rainbows(struct learn *l)
+/* The groups of the splits that hold every pattern once: where there are as many patterns as the
+   largest group has cells, every group of as many cells without a hole, whose cells must all
+   differ, in the order of their first cells. With write set, writes the clauses "the group holds
+   pattern p" for each of them and each pattern: what the rule of no twins within the distance
+   leaves the search to find out by counting, one group at a time. Their number, or -1 when there
+   was no room. */
+static wide rainbows(struct learn *l, int write)
 {
-    int c, p, i, j, n, lits[256];
+    int c, s, p, i, n, *cells = l->temp, *out = l->temp + l->square, ways = splitsof(&l->layout);
+    wide found = 0;
 
-    for (c = 0; c < l->size; c++)
-        for (p = 0; rainbow(l, c) && p < l->patterns; p++) {
-            for (n = 0, i = 0; i < l->side; i++)
-                for (j = 0; j < l->side; j++)
-                    lits[n++] = 2 * ((c + i * l->width + j) * l->patterns + p);
-            if (axiom(l, lits, n))
-                return 1;
+    for (c = 0; l->patterns == l->square && c < l->size; c++)
+        for (s = 0; s < ways; s++) {
+            if ((n = whole(l, s, c, cells, out)) == 0)
+                continue;
+            found++;
+            for (p = 0; write && p < l->patterns; p++) {
+                for (i = 0; i < n; i++)
+                    l->lits[i] = 2 * (cells[i] * l->patterns + p);
+                if (solveraxiom(&l->s, l->lits, n))
+                    return -1;
+            }
         }
-    return 0;
+    return found;
 }
 
 /* Whether no other pattern shares what peers share with p (see peer). */
@@ -1385,57 +794,91 @@ static int alone(const int *peer, int patterns, int p)
     return q == patterns;
 }
 
-/* Whether a split shifted by shift cells along a side of n cells, in blocks of side s, has no
-   more blocks along it than the fixed split: a shift that adds a line of blocks adds room. */
-static int shiftable(int n, int shift, int s)
+/* Counts, per group of split s by the layout's numbers, its cells into cells[] and those usable
+   for the set (see usable) into use[]: the groups that hold a cell. */
+static int census(const struct learn *l, int s, const int *set, int *cells, int *use)
 {
-    return (n + shift + s - 1) / s == (n + s - 1) / s;
+    const struct layout *lay = &l->layout;
+    int g, c, n = 0, raw = groupsof(lay, s);
+
+    for (g = 0; g < raw; g++)
+        cells[g] = use[g] = 0;
+    for (c = 0; c < l->size; c++) {
+        g = groupof(lay, s, c);
+        n += cells[g]++ == 0;
+        use[g] += usable(l, set, c);
+    }
+    return n;
+}
+
+/* Sets the probe's blocks, the groups of the fixed split, and fewest, the fewest groups of any
+   split: the most cells of a group of any split. */
+static int measure(struct learn *probe)
+{
+    int s, g, raw, groups, most = 0, none[3], *cells = probe->temp, *use = probe->temp + probe->rawmost;
+    int ways = splitsof(&probe->layout);
+
+    none[0] = none[1] = none[2] = NIL;
+    for (s = 0; s < ways; s++) {
+        groups = census(probe, s, none, cells, use);
+        if (s == 0)
+            probe->blocks = probe->fewest = groups;
+        if (groups < probe->fewest)
+            probe->fewest = groups;
+        for (raw = groupsof(&probe->layout, s), g = 0; g < raw; g++)
+            if (cells[g] > most)
+                most = cells[g];
+    }
+    return most;
 }
 
 /* The joint counts worth keeping, for the k largest patterns (order[]) for k of 1 to 3, each over
-   a split shifted by up to the distance in rows and columns: those whose slack is at most
-   SLACKMOST, into joint[], with their events in use in used[]; their number. Of more than
-   JOINTMOST, the tightest: a tighter one takes the place of the loosest. */
+   a split of the layout: those whose slack is at most SLACKMOST, into joint[], with their events
+   in use in used[]; their number. A split of more groups than the fewest has more room (but where
+   holes take it away), and is passed over. Of more than JOINTMOST, the tightest: a tighter one
+   takes the place of the loosest. */
 static int splits(const struct learn *probe, const int *count, const int *order, struct count *joint,
                   wide *used)
 {
     struct count t;
-    int k, down, across, i, n = 0, at, s = probe->side;
+    int k, s, g, i, n = 0, at, raw, groups, *cells = probe->temp, *use = probe->temp + probe->rawmost;
+    int ways = splitsof(&probe->layout);
     wide pieces, room;
 
     for (k = 1; k <= 3 && k <= probe->patterns; k++)
-        for (down = 0; down < s; down++)
-            for (across = 0; across < s; across++) {
-                if ((k == 1 && down == 0 && across == 0) || !shiftable(probe->height, down, s)
-                    || !shiftable(probe->width, across, s))
-                    continue; /* the first: the same as pattern order[0]'s own count */
-                t.kind = JOINT;
-                t.k = k;
-                t.down = down;
-                t.across = across;
-                t.blockrows = (probe->height + down + s - 1) / s;
-                t.blockcols = (probe->width + across + s - 1) / s;
-                t.usable = NULL;
-                for (pieces = 0, i = 0; i < 3; i++) {
-                    t.set[i] = i < k ? order[i] : NIL;
-                    pieces += i < k ? count[order[i]] : 0;
-                }
-                room = splitroom(probe, &t);
-                if (room - pieces > SLACKMOST)
-                    continue;
-                t.limit = room < pieces ? -1 : (int)(room - pieces);
-                at = n;
-                if (n == JOINTMOST) {
-                    for (at = 0, i = 1; i < n; i++)
-                        if (joint[i].limit > joint[at].limit)
-                            at = i;
-                    if (joint[at].limit <= t.limit)
-                        continue;
-                } else
-                    n++;
-                joint[at] = t;
-                used[at] = room;
+        for (s = 0; s < ways; s++) {
+            if (k == 1 && s == 0)
+                continue; /* the same as pattern order[0]'s own count */
+            for (pieces = 0, i = 0; i < 3; i++) {
+                t.set[i] = i < k ? order[i] : NIL;
+                pieces += i < k ? count[order[i]] : 0;
             }
+            groups = census(probe, s, t.set, cells, use);
+            if (groups > probe->fewest)
+                continue;
+            /* each group takes at most k, and at most its usable cells */
+            for (room = 0, raw = groupsof(&probe->layout, s), g = 0; g < raw; g++)
+                room += use[g] < k ? use[g] : k;
+            if (room - pieces > SLACKMOST)
+                continue;
+            t.kind = JOINT;
+            t.k = k;
+            t.split = s;
+            t.groups = groups;
+            t.usable = NULL;
+            t.limit = room < pieces ? -1 : (int)(room - pieces);
+            at = n;
+            if (n == JOINTMOST) {
+                for (at = 0, i = 1; i < n; i++)
+                    if (joint[i].limit > joint[at].limit)
+                        at = i;
+                if (joint[at].limit <= t.limit)
+                    continue;
+            } else
+                n++;
+            joint[at] = t;
+            used[at] = room;
+        }
     return n;
 }
 
@@ -1454,23 +897,68 @@ static int holding(const struct layout *layout, int patterns)
     return found;
 }
 
-/* Sets up the events of joint count t: a block of its split with more usable cells than the
+/* Fills in split sp, whose number is set, with its groups renumbered in order, those of no cell
+   left out: from the layout's numbers, with temp's room for them. */
+static void tabulate(struct learn *l, struct split *sp)
+{
+    const struct layout *lay = &l->layout;
+    int *renumber = l->temp, raw = groupsof(lay, sp->number), g, c, n = 0;
+
+    for (g = 0; g < raw; g++)
+        renumber[g] = NIL;
+    for (c = 0; c < l->size; c++)
+        renumber[sp->group[c] = groupof(lay, sp->number, c)] = 0;
+    for (g = 0; g < raw; g++)
+        if (renumber[g] != NIL)
+            renumber[g] = n++;
+    sp->groups = n;
+    for (g = 0; g <= n; g++)
+        sp->first[g] = 0;
+    for (c = 0; c < l->size; c++) {
+        g = sp->group[c] = renumber[sp->group[c]];
+        sp->first[g + 1]++;
+    }
+    for (g = 0; g < n; g++)
+        sp->first[g + 1] += sp->first[g];
+    /* each group's cells in row order, from where it begins */
+    for (g = 0; g < n; g++)
+        renumber[g] = sp->first[g];
+    for (c = 0; c < l->size; c++) {
+        g = sp->group[c];
+        sp->place[c] = (unsigned char)(renumber[g] - sp->first[g]);
+        sp->cells[renumber[g]++] = c;
+    }
+}
+
+/* The index in split[] of the layout's split number s, added when it is not there yet. */
+static int splitat(struct learn *l, int s)
+{
+    int i;
+
+    for (i = 0; i < l->splits && l->split[i].number != s; i++)
+        ;
+    if (i == l->splits)
+        l->split[l->splits++].number = s;
+    return i;
+}
+
+/* Sets up the events of joint count t: a group of its split with more usable cells than the
    count has patterns has an event a pattern, a smaller one an event a usable cell, each with all
-   its literals open; 255 in the room left over. Keeps the blocks' usable cells where the layout
+   its literals open; 255 in the room left over. Keeps the groups' usable cells where the layout
    holds cells for good. */
 static void openevents(struct learn *l, struct count *t)
 {
-    int b, i, m, box[4], cells;
+    const struct split *sp = &l->split[t->split];
+    int b, i, m, cells;
 
-    for (b = 0; b < t->blockrows * t->blockcols; b++) {
+    for (b = 0; b < t->groups; b++) {
         m = usablecells(l, t, b);
         if (t->usable != NULL)
             t->usable[b] = (unsigned char)m;
-        corners(l, t, b / t->blockcols, b % t->blockcols, box);
-        cells = (box[2] - box[0] + 1) * (box[3] - box[1] + 1);
+        cells = sp->first[b + 1] - sp->first[b];
         for (i = 0; i < l->square; i++)
             t->remain[l->square * b + i] = (unsigned char)(m > t->k ? (i < t->k ? m : 255)
-                : i < cells && usable(l, t, boxcell(l, box, i)) ? t->k : 255);
+                : i < cells && usable(l, t->set, sp->cells[sp->first[b] + i]) ? t->k : 255);
     }
 }
 
@@ -1478,14 +966,24 @@ static void openevents(struct learn *l, struct count *t)
    cell held by one. */
 static void settle(struct learn *l)
 {
-    int c, p;
+    int c, p, g;
 
-    for (c = 0; l->cell != NULL && c < l->size; c++) {
-        for (p = 0; l->cell[c] == HOLE && p < l->patterns; p++)
-            assign(l, 2 * (c * l->patterns + p) + 1, NIL);
-        if (l->cell[c] >= 0)
-            assign(l, 2 * (c * l->patterns + l->cell[c]), NIL);
+    for (c = 0; l->held && c < l->size; c++) {
+        g = kept(l, c);
+        for (p = 0; g == HOLE && p < l->patterns; p++)
+            solverassign(&l->s, 2 * (c * l->patterns + p) + 1, NIL);
+        if (g >= 0)
+            solverassign(&l->s, 2 * (c * l->patterns + g), NIL);
     }
+}
+
+/* The cells that each cell touches, holes left out, in near[] from nearfirst[c]. */
+static void neighbours(struct learn *l)
+{
+    int c;
+
+    for (l->nearfirst[0] = 0, c = 0; c < l->size; c++)
+        l->nearfirst[c + 1] = l->nearfirst[c] + around(&l->layout, c, l->near + l->nearfirst[c]);
 }
 
 /* learnnew for the quilt in probe, with peers told apart by key[] (see peer). */
@@ -1494,14 +992,15 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
     struct learn *l;
     struct count joint[JOINTMOST], *t;
     int size = probe->size, patterns = probe->patterns, order[3], k, i, j, b, n, reserve, encode, many;
-    int longer = (probe->height > probe->width ? probe->height : probe->width) + probe->side;
     wide vars, blocks = probe->blocks, fixed, arena, clauses, total, events, codes, aux, used[JOINTMOST];
-    wide chains, images, held, windows, square = probe->square;
+    wide chains, images, held, windows, square = probe->square, why, near, tables;
     char *at;
     void *memory, *spare;
-    int *cell;
+    int *cell, *ints;
 
     vars = ((wide)size + blocks) * patterns;
+    /* the longest explanation: a cell's other patterns, a block's cells, or a count's events */
+    why = patterns + blocks + square * (SLACKMOST + 2) + 8;
     /* the three largest patterns, for the joint counts */
     for (k = 0; k < 3; k++) {
         order[k] = NIL;
@@ -1513,20 +1012,30 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
     for (chains = 0, i = 0; (options & LEARNPEERS) && i < patterns; i++)
         chains += peerof(key, patterns, i) != NIL;
     /* mirror images are told apart by the largest pattern, or the largest of no peers; where the
-       layout holds cells for good, they are not */
-    for (probe->lean = NIL, i = 0; (options & LEARNMIRRORS) && probe->cell == NULL && i < patterns; i++)
+       layout holds cells for good, or has no mirror images, they are not */
+    for (probe->lean = NIL, i = 0; (options & LEARNMIRRORS) && !probe->held && mirror(&probe->layout, 1, 0) >= 0
+         && i < patterns; i++)
         if ((!(options & LEARNPEERS) || alone(key, patterns, i))
             && (probe->lean == NIL || count[i] > count[probe->lean]))
             probe->lean = i;
     for (images = 0, k = 1; probe->lean != NIL && k < 4; k++)
         images += pairs(probe, k);
-    for (windows = 0, i = 0; i < size; i++)
-        windows += rainbow(probe, i);
+    windows = rainbows(probe, 0);
+    for (near = 0, i = 0; i < size; i++)
+        near += around(&probe->layout, i, probe->temp);
     n = splits(probe, count, order, joint, used);
-    /* their events, and where the layout holds cells for good their blocks' usable cells */
-    for (events = held = 0, j = 0; j < n; j++) {
-        events += square * joint[j].blockrows * joint[j].blockcols;
-        held += probe->cell != NULL ? (wide)joint[j].blockrows * joint[j].blockcols : 0;
+    /* their events, and where the layout holds cells for good their groups' usable cells; the
+       tables of their splits, and of the fixed one */
+    probe->splits = 0;
+    probe->split[splitat(probe, 0)].groups = (int)blocks;
+    for (events = held = 0, tables = 2 * (wide)size + blocks + 1, j = 0; j < n; j++) {
+        events += square * joint[j].groups;
+        held += probe->held ? (wide)joint[j].groups : 0;
+        b = probe->splits;
+        if (splitat(probe, joint[j].split) == b) {
+            probe->split[b].groups = joint[j].groups;
+            tables += 2 * (wide)size + joint[j].groups + 1;
+        }
     }
     /* the counts that are written as counters too, with their variables and clauses: those whose
        counters need at most encode levels an event (see countered). First with the blocks that
@@ -1536,10 +1045,10 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
          encode = many ? encode : encode > 0 ? encode / 2 : encode - 1, many = 0) {
         /* the precedence of peers: a variable for every cell but the last, four clauses each */
         aux = chains * (size - 1);
-        clauses = aux * (4 * CLITS + 9);
+        clauses = aux * (4 * CLAUSEINTS + 9);
         /* the mirror images: a variable for every cell compared, three clauses each */
         aux += images;
-        clauses += images * 3 * (CLITS + 3) + windows * patterns * (CLITS + square);
+        clauses += images * 3 * (CLAUSEINTS + 3) + windows * patterns * (CLAUSEINTS + square);
         for (i = 0; i < patterns; i++) {
             if (countered(LOW, count[i], blocks, options, encode, many)) {
                 aux += blocks * levels(blocks, blocks - count[i]);
@@ -1560,10 +1069,10 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
             continue;
         reserve = STACKROOM;
         fixed = (wide)sizeof(struct learn) + (wide)(2 * patterns + n) * sizeof(struct count)
-            + (vars + aux) * sizeof(unsigned long)
-            + (11 * (vars + aux) + 4 + size + 4 * (wide)patterns + blocks + square * (SLACKMOST + 2) + 8
-               + 2 * square + 1 + longer + (probe->cell != NULL ? size : 0)) * sizeof(int)
-            + 2 * (vars + aux) + blocks * patterns + events + held;
+            + solverfixed(vars + aux, why)
+            + (2 * (wide)size + 3 * (wide)patterns + 2 * square + 2 + near + tables
+               + (probe->layout.cell != NULL ? size : 0)) * sizeof(int)
+            + blocks * patterns + events + held + (wide)probe->splits * size;
         arena = clauses + 32 * (vars + aux) + 65536L;
         if (arena > (room - fixed) / (wide)sizeof(int))
             arena = (room - fixed) / (wide)sizeof(int);
@@ -1598,63 +1107,42 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
     l->memory = memory;
     l->xvars = size * patterns;
     l->yvars = l->xvars + l->blocks * patterns;
-    l->vars = (int)vars;
     l->ncounts = 2 * patterns + n;
     l->counts = (struct count *)carve(&at, (wide)l->ncounts, (int)sizeof(struct count));
-    l->activity = (unsigned long *)carve(&at, vars, (int)sizeof(unsigned long));
-    l->level = (int *)carve(&at, vars, (int)sizeof(int));
-    l->reason = (int *)carve(&at, vars, (int)sizeof(int));
-    l->place = (int *)carve(&at, vars, (int)sizeof(int));
-    l->trail = (int *)carve(&at, vars, (int)sizeof(int));
-    l->starts = (int *)carve(&at, vars + 2, (int)sizeof(int));
-    l->heap = (int *)carve(&at, vars, (int)sizeof(int));
-    l->where = (int *)carve(&at, vars, (int)sizeof(int));
-    l->learnt = (int *)carve(&at, vars + 2, (int)sizeof(int));
-    l->stack = (int *)carve(&at, vars, (int)sizeof(int));
-    l->watch = (int *)carve(&at, 2 * vars, (int)sizeof(int));
+    solvercarve(&l->s, &at, (int)vars, (int)why, (int)arena);
+    l->s.owner = l;
+    l->s.tally = tally;
+    l->s.native = native;
+    l->s.explain = explain;
+    l->s.dear = because(l, BYCOUNT, 0);
     l->cellfree = (int *)carve(&at, (wide)size, (int)sizeof(int));
     l->peer = (int *)carve(&at, (wide)patterns, (int)sizeof(int));
     l->member = (int *)carve(&at, (wide)patterns, (int)sizeof(int));
     l->before = (int *)carve(&at, (wide)patterns, (int)sizeof(int));
-    l->why = (int *)carve(&at, (wide)patterns + blocks + square * (SLACKMOST + 2) + 8, (int)sizeof(int));
     l->cells = (int *)carve(&at, square, (int)sizeof(int));
     l->lits = (int *)carve(&at, square + 1, (int)sizeof(int));
-    l->band = (int *)carve(&at, (wide)longer, (int)sizeof(int));
-    for (i = 0; i < longer; i++)
-        l->band[i] = i / l->side;
-    if (probe->cell != NULL) {
+    l->nearfirst = (int *)carve(&at, (wide)size + 1, (int)sizeof(int));
+    l->near = (int *)carve(&at, near, (int)sizeof(int));
+    if (probe->layout.cell != NULL) {
         /* a copy of the layout's cells, which the caller may change or free */
         cell = (int *)carve(&at, (wide)size, (int)sizeof(int));
         for (i = 0; i < size; i++)
-            cell[i] = probe->cell[i];
-        l->cell = cell;
+            cell[i] = probe->layout.cell[i];
+        l->layout.cell = cell;
     }
-    l->arena = (int *)carve(&at, arena, (int)sizeof(int));
-    l->room = (int)arena;
-    l->value = (signed char *)carve(&at, vars, 1);
-    l->flags = (unsigned char *)carve(&at, vars, 1);
+    for (i = 0; i < l->splits; i++) {
+        ints = (int *)carve(&at, 2 * (wide)size + l->split[i].groups + 1, (int)sizeof(int));
+        l->split[i].group = ints;
+        l->split[i].cells = ints + size;
+        l->split[i].first = ints + 2 * size;
+    }
     l->blockfree = (unsigned char *)carve(&at, blocks * patterns, 1);
-    l->assigned = l->head = l->depth = l->used = l->learnts = l->unsat = 0;
-    l->fresh = 1;
-    l->keep = KEEP;
-    l->bump = BUMPLEAST;
-    l->conflicts = l->decisions = l->propagations = l->restarts = 0;
-    l->untilrestart = LUBYUNIT;
-    l->seen = NULL;
-    l->context = NULL;
-    l->starts[0] = 0;
-    for (i = 0; i < l->vars; i++) {
-        l->value[i] = 0;
-        l->flags[i] = 0;
-        l->activity[i] = 0;
-        l->heap[i] = i;
-        l->where[i] = i;
-        l->reason[i] = NIL;
-        l->level[i] = 0;
+    for (i = 0; i < l->splits; i++) {
+        l->split[i].place = (unsigned char *)carve(&at, (wide)size, 1);
+        tabulate(l, &l->split[i]);
     }
-    l->heapsize = l->vars;
-    for (i = 0; i < 2 * l->vars; i++)
-        l->watch[i] = NIL;
+    neighbours(l);
+    l->fresh = 1;
     /* a hole starts with two more patterns than it has, so that none it runs out of leaves it
        with one or none */
     for (i = 0; i < size; i++)
@@ -1694,16 +1182,17 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
         }
     }
     for (k = 1; l->lean != NIL && k < 4; k++) {
-        l->mirror[k] = (int)aux;
+        l->mirrored[k] = (int)aux;
         aux += pairs(l, k);
     }
     for (j = 0; j < n; j++) {
         t = &l->counts[2 * patterns + j];
         *t = joint[j];
+        t->split = splitat(l, t->split);
         t->occurred = t->done = 0;
-        t->remain = (unsigned char *)carve(&at, square * t->blockrows * t->blockcols, 1);
-        if (l->cell != NULL)
-            t->usable = (unsigned char *)carve(&at, (wide)t->blockrows * t->blockcols, 1);
+        t->remain = (unsigned char *)carve(&at, square * t->groups, 1);
+        if (l->held)
+            t->usable = (unsigned char *)carve(&at, (wide)t->groups, 1);
         openevents(l, t);
         t->events = (int)used[j];
         t->encoded = t->limit >= 0 && t->limit <= encode;
@@ -1718,59 +1207,63 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
                 l->member[t->set[i]] |= 1 << j;
         }
         if (t->limit < 0)
-            l->unsat = 1;
+            l->s.unsat = 1;
     }
     for (i = 0; i < patterns; i++)
         if (l->counts[2 * i + 1].limit < 0)
-            l->unsat = 1;
+            l->s.unsat = 1;
     settle(l);
-    for (j = 0; j < l->ncounts && !l->unsat; j++)
+    for (j = 0; j < l->ncounts && !l->s.unsat; j++)
         if (l->counts[j].encoded && counter(l, &l->counts[j])) {
             /* never: the arena was sized for them */
             free(memory);
             return NULL;
         }
-    if (!l->unsat && (precede(l) || lexleader(l) || rainbows(l))) {
+    if (!l->s.unsat && (precede(l) || lexleader(l) || rainbows(l, 1) < 0)) {
         free(memory);
         return NULL;
     }
+    l->temp = NULL;
     return l;
 }
 
 struct learn *learnnew(const int *count, int patterns, const struct layout *layout, int options, wide room)
 {
-    struct learn probe, *l;
-    int s = side(layout), marks, *key = NULL, c;
-    wide most = (wide)(s < layout->height ? s : layout->height) * (s < layout->width ? s : layout->width);
+    struct learn probe, *l = NULL;
+    int marks, *key = NULL, c, s, g;
 
     if (layout->size < 1 || layout->width < 1 || patterns < 1 || layout->distance < 1)
         return NULL;
     marks = holding(layout, patterns);
-    probe.size = layout->size;
-    probe.width = layout->width;
-    probe.height = layout->height;
-    probe.patterns = patterns;
-    probe.distance = layout->distance;
-    probe.side = s;
-    probe.square = s * s;
-    probe.across = (layout->width + s - 1) / s;
-    probe.blocks = (layout->height + s - 1) / s * probe.across;
-    probe.cell = marks > 0 ? layout->cell : NULL;
-    if (marks < 0 || most > 254 || ((wide)probe.size + probe.blocks) * patterns >= INT_MAX / 4)
+    if (marks < 0)
         return NULL;
-    if (probe.cell != NULL) {
-        /* a pattern with blocks held for good is nobody's peer */
-        key = allocate((wide)patterns);
-        if (key == NULL)
-            return NULL;
-        for (c = 0; c < patterns; c++)
-            key[c] = count[c];
-        for (c = 0; c < probe.size; c++)
-            if (probe.cell[c] >= 0)
-                key[probe.cell[c]] = -1 - probe.cell[c];
+    probe.layout = *layout;
+    probe.layout.cell = marks > 0 ? layout->cell : NULL;
+    probe.held = marks > 0;
+    probe.size = layout->size;
+    probe.patterns = patterns;
+    probe.square = groupmost(layout);
+    for (probe.rawmost = 0, s = 0; s < splitsof(layout); s++)
+        if (groupsof(layout, s) > probe.rawmost)
+            probe.rawmost = groupsof(layout, s);
+    probe.temp = allocate(2 * (wide)probe.rawmost + probe.square + reach(layout));
+    if (probe.temp == NULL)
+        return NULL;
+    if (measure(&probe) <= 254 && ((wide)probe.size + probe.blocks) * patterns < INT_MAX / 4) {
+        if (probe.held) {
+            /* a pattern with blocks held for good is nobody's peer */
+            key = allocate((wide)patterns);
+            for (c = 0; key != NULL && c < patterns; c++)
+                key[c] = count[c];
+            for (c = 0; key != NULL && c < probe.size; c++)
+                if ((g = given(layout, c)) >= 0)
+                    key[g] = -1 - g;
+        }
+        if (key != NULL || !probe.held)
+            l = build(&probe, count, key != NULL ? key : count, options, room);
     }
-    l = build(&probe, count, key != NULL ? key : count, options, room);
     free(key);
+    free(probe.temp);
     return l;
 }
 
@@ -1841,14 +1334,14 @@ static void countphase(struct learn *l, const struct count *t, const int *grid)
         h = occurs(l, t, e, grid);
         n += h;
         if (t->kind == JOINT && h)
-            l->flags[t->eventvar + i] |= PHASE;
+            l->s.flags[t->eventvar + i] |= PHASE;
         for (k = lowest(t, i); k <= n && k <= t->limit; k++)
             if ((v = countlevel(t, i, k)) != NIL)
-                l->flags[v] |= PHASE;
+                l->s.flags[v] |= PHASE;
     }
 }
 
-/* The mirror image of grid (see image) whose cells of lean read greatest in row order: 0 when
+/* The mirror image of grid (see lexleader) whose cells of lean read greatest in row order: 0 when
    mirror images are not told apart. */
 static int greatest(const struct learn *l, const int *grid)
 {
@@ -1856,8 +1349,8 @@ static int greatest(const struct learn *l, const int *grid)
 
     for (g = 1; l->lean != NIL && g < 4; g++) {
         for (c = 0; c < l->size; c++) {
-            a = grid[image(l, g, c)] == l->lean;
-            b = grid[image(l, best, c)] == l->lean;
+            a = grid[mirror(&l->layout, g, c)] == l->lean;
+            b = grid[mirror(&l->layout, best, c)] == l->lean;
             if (a != b)
                 break;
         }
@@ -1873,10 +1366,10 @@ static int greatest(const struct learn *l, const int *grid)
    clauses, which is free between runs. */
 static const int *fitted(struct learn *l, const int *grid)
 {
-    int *to = l->learnt, *out = l->learnt + l->patterns, p, m, c, next, g = greatest(l, grid);
+    int *to = l->s.learnt, *out = l->s.learnt + l->patterns, p, m, c, next, g = greatest(l, grid);
 
     for (c = 0; c < l->size; c++)
-        out[c] = grid[image(l, g, c)];
+        out[c] = grid[mirror(&l->layout, g, c)];
     for (p = 0; p < l->patterns; p++)
         to[p] = NIL;
     for (p = 0; p < l->patterns; p++) {
@@ -1910,8 +1403,8 @@ static int agreeing(const struct learn *l, int g, const int *grid)
     int c, n = 0;
 
     for (c = 0; c < l->size; c++)
-        if (c < image(l, g, c)) {
-            if ((grid[c] == l->lean) != (grid[image(l, g, c)] == l->lean))
+        if (c < mirror(&l->layout, g, c)) {
+            if ((grid[c] == l->lean) != (grid[mirror(&l->layout, g, c)] == l->lean))
                 break;
             n++;
         }
@@ -1923,13 +1416,13 @@ void learnphase(struct learn *l, const int *from)
     int c, p, v, seen, g;
     const int *grid = fitted(l, from);
 
-    for (v = 0; v < l->vars; v++)
-        l->flags[v] &= ~PHASE;
+    for (v = 0; v < l->s.vars; v++)
+        l->s.flags[v] &= ~PHASE;
     for (c = 0; c < l->size; c++) {
         if ((p = grid[c]) == HOLE)
             continue;
-        l->flags[c * l->patterns + p] |= PHASE;
-        l->flags[l->xvars + blockof(l, c) * l->patterns + p] |= PHASE;
+        l->s.flags[c * l->patterns + p] |= PHASE;
+        l->s.flags[l->xvars + blockof(l, c) * l->patterns + p] |= PHASE;
     }
     for (c = 0; c < l->ncounts; c++)
         if (l->counts[c].encoded)
@@ -1937,10 +1430,10 @@ void learnphase(struct learn *l, const int *from)
     for (p = 0; p < l->patterns; p++)
         for (seen = 0, c = 0; l->before[p] != NIL && c + 1 < l->size; c++)
             if ((seen |= grid[c] == p) != 0)
-                l->flags[l->before[p] + c] |= PHASE;
+                l->s.flags[l->before[p] + c] |= PHASE;
     for (g = 1; l->lean != NIL && g < 4; g++)
         for (c = agreeing(l, g, grid); c > 0; c--)
-            l->flags[l->mirror[g] + c - 1] |= PHASE;
+            l->s.flags[l->mirrored[g] + c - 1] |= PHASE;
 }
 
 int learnholds(const struct learn *l, int lit, const int *grid)
@@ -1960,8 +1453,8 @@ int learnholds(const struct learn *l, int lit, const int *grid)
                 for (i = 0; i <= v - l->before[j]; i++)
                     holds |= grid[i] == j;
         for (j = 1; l->lean != NIL && j < 4; j++)
-            if (v >= l->mirror[j] && v < l->mirror[j] + pairs(l, j))
-                holds = agreeing(l, j, grid) > v - l->mirror[j];
+            if (v >= l->mirrored[j] && v < l->mirrored[j] + pairs(l, j))
+                holds = agreeing(l, j, grid) > v - l->mirrored[j];
         for (j = 0; j < l->ncounts; j++) {
             t = &l->counts[j];
             if (!t->encoded)
@@ -1982,37 +1475,24 @@ int learnholds(const struct learn *l, int lit, const int *grid)
 
 void learnwatch(struct learn *l, void (*seen)(void *, const int *, int), void *context)
 {
-    l->seen = seen;
-    l->context = context;
+    l->s.seen = seen;
+    l->s.context = context;
 }
 
 void learnstats(const struct learn *l, wide *figures)
 {
-    figures[0] = l->conflicts;
-    figures[1] = l->decisions;
-    figures[2] = l->propagations;
-    figures[3] = l->learnts;
+    figures[0] = l->s.conflicts;
+    figures[1] = l->s.decisions;
+    figures[2] = l->s.propagations;
+    figures[3] = l->s.learnts;
 }
 
 int learnexclude(struct learn *l, const int *grid)
 {
-    int c, lit, n = 0;
+    int c, n = 0;
 
-    backtrack(l, 0);
-    for (c = 0; c < l->size; c++) {
-        if (grid[c] == HOLE)
-            continue;
-        lit = 2 * (c * l->patterns + grid[c]) + 1;
-        if (valueof(l, lit) > 0)
-            return 1;
-        if (valueof(l, lit) == 0)
-            l->learnt[n++] = lit;
-    }
-    if (n == 0)
-        l->unsat = 1;
-    else if (n == 1)
-        assign(l, l->learnt[0], NIL);
-    else if (store(l, l->learnt, n, 1) == NIL)
-        return 0;
-    return 1;
+    for (c = 0; c < l->size; c++)
+        if (grid[c] != HOLE)
+            l->s.learnt[n++] = 2 * (c * l->patterns + grid[c]) + 1;
+    return solverexclude(&l->s, l->s.learnt, n);
 }

@@ -9,19 +9,21 @@ struct learn;
 struct layout;
 
 /* A learning search for count[p] blocks of each of patterns patterns (none of them zero) on the
-   quilt that layout describes (see layout.h): its cells, its distance, and the cells it holds for
-   good, holes (which hold no block) or blocks of one of the patterns, those blocks counted in
-   count[] too, which adds up to the cells that are not holes. Inside memory of at most room bytes
-   (the build's share): NULL when that is too little, when the search would not fit the build's
-   int, or when a block of the fixed split (see learnblock) would have more than 254 cells.
+   quilt that layout describes (see layout.h), on any setting: its cells, who touches whom, its
+   splits into groups of cells that all touch, its distance, and the cells it holds for good, holes
+   (which hold no block) or blocks of one of the patterns, those blocks counted in count[] too,
+   which adds up to the cells that are not holes. Inside memory of at most room bytes (the build's
+   share): NULL when that is too little, when the search would not fit the build's int, or when a
+   group of one of the layout's splits would have more than 254 cells.
    Options, any of the flags below. The first two have it look at only some of each family of
    arrangements that differ by the renamings or the mirror images they name, one at least, so that
    whether one exists stays the same; the others are never found:
    LEARNPEERS   patterns of equal counts (peers) renamed, of those with no block held for good:
                 only the arrangements in which each appears first, in row order, before the next
                 of its count;
-   LEARNMIRRORS the quilt mirrored left to right, top to bottom or both, where the layout holds no
-                cell for good: only the arrangements whose cells of the largest pattern (the
+   LEARNMIRRORS the quilt mirrored left to right, top to bottom or both, where the setting looks
+                the same in its mirror images (layout.h's mirror) and the layout holds no cell
+                for good: only the arrangements whose cells of the largest pattern (the
                 largest of no peers, with LEARNPEERS) read, in row order, no smaller than those of
                 their mirror images;
    LEARNHOLDS   the search also counts, with variables of its own, how many blocks hold each
@@ -58,9 +60,10 @@ int learnliteral(const struct learn *l, int lit, int *c, int *p, int *holds);
    with (LEARNAUX) take the values that their meaning gives them there. */
 int learnholds(const struct learn *l, int lit, const int *grid);
 
-/* The cells of block b of the fixed split of the quilt into squares of distance + 1 cells a side
-   (smaller at the right and bottom edges), each of which holds at most one block of a pattern:
-   their number, with the cells in cells[], room for (distance + 1)^2. */
+/* The cells of block b of the fixed split, the layout's split 0 (on the square grid, squares of
+   distance + 1 cells a side anchored at the top left) with its groups of no cell left out, each
+   of which holds at most one block of a pattern: their number, in row order, with the cells in
+   cells[], room for the layout's groupmost. */
 int learnblock(const struct learn *l, int b, int *cells);
 
 /* Calls seen(context, lits, n) with every clause that the search learns. */

@@ -1,12 +1,16 @@
 // exhaustive.h: the exhaustive search that the engine's tests take as the truth on small quilts,
 // written apart from the engine: a description, its layouts tried cell by cell in row order; and
 // the same under the quilter's rules (a distance, holes, blocks placed for good), with a checker.
+// On the square grid it counts distances itself; on the other settings it asks the engine's
+// layout.c who touches whom (that file's own tests check it against a walk over each lattice).
 #ifndef EXHAUSTIVE_H
 #define EXHAUSTIVE_H
 
 #include <algorithm>
 #include <cstdlib>
 #include <vector>
+
+#include "../engine/layout.h"
 
 struct Quilt {
     int height, width;
@@ -60,25 +64,48 @@ inline void partitions(int n, int most, std::vector<int> &part, std::vector<std:
     }
 }
 
-// A description under the quilter's rules: twins more than distance apart as a king moves, and
-// per cell (cells empty: all open) OPENCELL, HOLECELL (no block, touching nothing) or a class
-// whose block lies there for good, which pieces counts too. The pieces add up to the cells that
-// are not holes.
+// A description under the quilter's rules: twins more than distance apart (as a king moves on the
+// square grid), and per cell (cells empty: all open) OPENCELL, HOLECELL (no block, touching
+// nothing) or a class whose block lies there for good, which pieces counts too; on a setting
+// (quilt.h), SQUARE unless named. The pieces add up to the cells that are not holes, on point
+// the last cell of each short row being one.
 const int OPENCELL = -2, HOLECELL = -1;
 
 struct Ruled {
     int height, width, distance;
     std::vector<int> cells, pieces;
+    int kind = SQUARE;
 };
+
+// q's layout, for the settings other than the square grid.
+inline struct layout layoutfor(const Ruled &q)
+{
+    struct layout l;
+    layoutof(&l, q.kind, q.height * q.width, q.width, q.distance, q.cells.empty() ? nullptr : q.cells.data());
+    return l;
+}
 
 inline int cellof(const Ruled &q, int i)
 {
+    if (q.kind != SQUARE) {
+        struct layout l = layoutfor(q);
+        return given(&l, i);
+    }
     return q.cells.empty() ? OPENCELL : q.cells[i];
 }
 
 // Whether class v may go into cell i: no block of v within the distance, of those placed so far.
 inline bool apart(const Ruled &q, const std::vector<int> &grid, int i, int v)
 {
+    if (q.kind != SQUARE) {
+        struct layout l = layoutfor(q);
+        std::vector<int> near(reach(&l));
+        int n = around(&l, i, near.data());
+        for (int k = 0; k < n; k++)
+            if (grid[near[k]] == v)
+                return false;
+        return true;
+    }
     int r = i / q.width, c = i % q.width, d = q.distance;
     for (int y = std::max(0, r - d); y <= std::min(q.height - 1, r + d); y++)
         for (int x = std::max(0, c - d); x <= std::min(q.width - 1, c + d); x++)
@@ -121,6 +148,8 @@ inline bool peers(const Ruled &q, int p, int o)
 // it has open cells.
 inline bool crowded(const Ruled &q, const std::vector<int> &grid, const std::vector<int> &left)
 {
+    if (q.kind != SQUARE)
+        return false;
     int s = q.distance + 1, across = (q.width + s - 1) / s, squares = across * ((q.height + s - 1) / s);
     std::vector<int> need(squares, 0), open(squares, 0);
     for (int i = 0; i < (int)grid.size(); i++)
@@ -148,11 +177,26 @@ inline bool crowded(const Ruled &q, const std::vector<int> &grid, const std::vec
     return false;
 }
 
+// Whether a class has more pieces left than the open cells from i on that lie apart from its
+// blocks: a cut for the settings other than the square grid.
+inline bool overfull(const Ruled &q, const std::vector<int> &grid, const std::vector<int> &left, int i)
+{
+    for (int v = 0; v < (int)left.size(); v++) {
+        int room = 0;
+        for (int j = i; j < (int)grid.size() && room < left[v]; j++)
+            room += grid[j] == OPENCELL && apart(q, grid, j, v);
+        if (room < left[v])
+            return true;
+    }
+    return false;
+}
+
 // Every arrangement (all) or the first (!all) of q's open cells from cell i on, in row order,
 // into out, stopping past most. Cut short where a class has more pieces left than the squares of
 // distance + 1 a side over the rows from i's take, one each, and at the start of a row where the
-// pieces left are crowded. Of unused classes that can trade names, only the first is tried when
-// !all.
+// pieces left are crowded; on the other settings, where a class has more pieces left than the
+// open cells left apart from it. Of unused classes that can trade names, only the first is tried
+// when !all.
 inline void search(const Ruled &q, std::vector<int> &grid, std::vector<int> &left, int i, bool all,
                    std::vector<std::vector<int>> &out, size_t most)
 {
@@ -166,7 +210,8 @@ inline void search(const Ruled &q, std::vector<int> &grid, std::vector<int> &lef
     }
     int s = q.distance + 1;
     long room = (long)((q.height - i / q.width + s - 1) / s) * ((q.width + s - 1) / s);
-    if (*std::max_element(left.begin(), left.end()) > room || (i % q.width == 0 && crowded(q, grid, left)))
+    if (q.kind != SQUARE ? overfull(q, grid, left, i)
+                         : *std::max_element(left.begin(), left.end()) > room || (i % q.width == 0 && crowded(q, grid, left)))
         return;
     for (int v = 0; v < (int)left.size(); v++) {
         bool first = true;
@@ -220,6 +265,13 @@ inline bool keeps(const Ruled &q, const std::vector<int> &grid)
         if (v < 0 || v >= (int)count.size())
             return false;
         count[v]++;
+        if (q.kind != SQUARE) {
+            struct layout l = layoutfor(q);
+            for (int j = 0; j < i; j++)
+                if (grid[j] == v && touch(&l, i, j))
+                    return false;
+            continue;
+        }
         for (int j = 0; j < i; j++) {
             int rows = std::abs(i / q.width - j / q.width), cols = std::abs(i % q.width - j % q.width);
             if (grid[j] == v && std::max(rows, cols) <= q.distance)

@@ -36,7 +36,7 @@ bool held(const Ruled &q)
 struct learn *learner(const Ruled &q, int options, wide room = LEARNROOM)
 {
     struct layout lay;
-    layoutof(&lay, SQUARE, q.height * q.width, q.width, q.distance, q.cells.empty() ? nullptr : q.cells.data());
+    layoutof(&lay, q.kind, q.height * q.width, q.width, q.distance, q.cells.empty() ? nullptr : q.cells.data());
     return learnnew(q.pieces.data(), (int)q.pieces.size(), &lay, options, room);
 }
 
@@ -317,7 +317,7 @@ std::vector<std::vector<int>> family(const std::vector<int> &grid, const Ruled &
     std::vector<std::vector<int>> names = renamings(q), out;
     if (!(symmetry & LEARNPEERS))
         names.resize(1);
-    for (int g = 0; g < ((symmetry & LEARNMIRRORS) && !held(q) ? 4 : 1); g++)
+    for (int g = 0; g < ((symmetry & LEARNMIRRORS) && !held(q) && q.kind == SQUARE ? 4 : 1); g++)
         for (const std::vector<int> &to : names) {
             std::vector<int> image(grid.size());
             for (int c = 0; c < (int)grid.size(); c++) {
@@ -493,28 +493,33 @@ TEST(Learn, TakesTheArrangementItIsGivenWithoutAConflict)
 std::string told(const Ruled &q)
 {
     return std::to_string(q.height) + " x " + std::to_string(q.width) + " at " + std::to_string(q.distance) + " " +
-           testing::PrintToString(q.pieces) + " cells " + testing::PrintToString(q.cells);
+           testing::PrintToString(q.pieces) + " cells " + testing::PrintToString(q.cells) +
+           (q.kind != SQUARE ? " on setting " + std::to_string(q.kind) : "");
 }
 
-// A description made from a random arrangement of a quilt of height x width at distance d, which
-// comes back in made: a hole where a draw of 1000 falls below holes; in the other cells, in row
-// order, a class drawn from those of no block within the distance among the first p, or a new
-// one where none is left. When tight, class 0 first takes every cell d + 1 apart from the first,
-// as many as it can hold, and no other. Of the blocks, those where a draw falls below pins are
-// held for good. The classes that end up with no block are left out.
+// A description made from a random arrangement of a quilt of height x width at distance d on a
+// setting (the grid's rows, on point), which comes back in made: a hole where a draw of 1000 falls
+// below holes, and on point at the end of each short row; in the other cells, in row order, a
+// class drawn from those of no block within the distance among the first p, or a new one where
+// none is left. When tight, class 0 first takes every cell d + 1 rows and columns apart from the
+// first that it can, and no other. Of the blocks, those where a draw falls below pins are held for
+// good. The classes that end up with no block are left out.
 Ruled madeup(int height, int width, int d, int holes, int pins, int p, bool tight, std::mt19937 &gen,
-             std::vector<int> &made)
+             std::vector<int> &made, int kind = SQUARE)
 {
-    Ruled q{height, width, d, std::vector<int>(height * width, OPENCELL), {}};
+    Ruled q{height, width, d, std::vector<int>(height * width, OPENCELL), {}, kind};
     made.assign(height * width, OPENCELL);
     for (int &v : made)
         if ((int)(gen() % 1000) < holes)
             v = HOLECELL;
+    for (int i = 0; i < height * width; i++)
+        if (cellof(q, i) == HOLECELL)
+            made[i] = HOLECELL;
     int classes = p;
     for (int i = 0; i < height * width; i++) {
         if (made[i] == HOLECELL)
             continue;
-        if (tight && i / width % (d + 1) == 0 && i % width % (d + 1) == 0) {
+        if (tight && i / width % (d + 1) == 0 && i % width % (d + 1) == 0 && apart(q, made, i, 0)) {
             made[i] = 0;
             continue;
         }
@@ -796,6 +801,234 @@ TEST(Learn, RefusesWhatItCannotTake)
     learnfree(l);
     EXPECT_EQ(learner(Ruled{1, 3, 1, {F, 2, F}, {2, 1}}, 0), nullptr);
     EXPECT_EQ(learner(Ruled{1, 3, 1, {F, -3, F}, {2, 1}}, 0), nullptr);
+}
+
+// ---- the other settings: offset rows and columns, hexagons, blocks on point ----
+
+const int OTHERS[] = {OFFSETROWS, OFFSETCOLUMNS, HEXAGONS, ONPOINT};
+
+// The grid's rows of a quilt of height rows on a setting: on point, the short rows between them.
+int gridrows(int kind, int height)
+{
+    return kind == ONPOINT ? 2 * height - 1 : height;
+}
+
+// The cells of q that can hold a block: all but the holes, on point those at the ends of the
+// short rows among them.
+int blockcells(const Ruled &q)
+{
+    int n = 0;
+    for (int i = 0; i < q.height * q.width; i++)
+        n += cellof(q, i) != HOLECELL;
+    return n;
+}
+
+TEST(Learn, AgreesWithExhaustiveSearchOnEverySetting)
+{
+    // every way to share out the blocks of small quilts of every other setting at distances 1 and
+    // 2 among classes of up to a few more pieces than a group of the largest holds: the blocks of
+    // the fixed split, the joint counts over the others and the groups that must hold every class
+    // must never rule out an arrangement, and every verdict of impossible is the exhaustive
+    // search's too; with symmetry broken, the counts taken in a turned order
+    for (int kind : OTHERS) {
+        int described = 0, possible = 0;
+        for (int d : {1, 2})
+            for (int height = 1; height <= 5; height++)
+                for (int width = 1; width <= 6; width++) {
+                    Ruled shape{gridrows(kind, height), width, d, {}, {}, kind};
+                    int cells = blockcells(shape);
+                    if (cells > 16)
+                        continue;
+                    struct layout lay = layoutfor(shape);
+                    std::vector<std::vector<int>> all;
+                    std::vector<int> part;
+                    partitions(cells, cells / groupmost(&lay) + 3, part, all);
+                    for (const std::vector<int> &pieces : all) {
+                        Ruled q = shape;
+                        q.pieces = pieces;
+                        bool can = arrangeable(q);
+                        for (int options : {0, LEARNHOLDS, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS}) {
+                            Ruled turned = q;
+                            if (options)
+                                std::rotate(turned.pieces.begin(), turned.pieces.begin() + 1, turned.pieces.end());
+                            std::vector<int> grid;
+                            ASSERT_EQ(decide(turned, grid, nullptr, options), can ? ARRANGED : IMPOSSIBLE)
+                                << told(turned) << " options " << options;
+                            if (can) {
+                                ASSERT_TRUE(keeps(turned, grid)) << told(turned);
+                            }
+                        }
+                        described++;
+                        possible += can;
+                    }
+                }
+        printf("setting %d: %d descriptions, %d of them arranged\n", kind, described, possible);
+        EXPECT_GT(possible, 250) << "setting " << kind;
+        EXPECT_GT(described - possible, 250) << "setting " << kind;
+    }
+}
+
+TEST(Learn, AgreesWithExhaustiveSearchOnEverySettingWithHolesAndHeldBlocks)
+{
+    // descriptions made from arrangements with holes and blocks held for good, at distances 1 to
+    // 3, half of them with pieces moved, so that many cannot be arranged
+    std::mt19937 gen(25122026);
+    const int options[] = {0, LEARNHOLDS, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS};
+    for (int kind : OTHERS) {
+        int possible = 0, impossible = 0;
+        for (int n = 0; n < 2000; n++) {
+            std::vector<int> made;
+            int height = gridrows(kind, 1 + gen() % 4), width = 1 + gen() % 5, d = 1 + gen() % 3;
+            Ruled q = madeup(height, width, d, 150 * (gen() % 3), 120 * (gen() % 3), 2 + gen() % 5, n % 3 == 0, gen,
+                             made, kind);
+            if (q.pieces.empty() || blockcells(q) > 16)
+                continue;
+            for (int k = n % 2 ? 1 + n / 2 % 3 : 0; k > 0; k--)
+                q = moved(q, gen);
+            bool can = arrangeable(q);
+            std::vector<int> grid;
+            ASSERT_EQ(decide(q, grid, nullptr, options[n % 3]), can ? ARRANGED : IMPOSSIBLE)
+                << told(q) << " options " << options[n % 3];
+            if (can) {
+                ASSERT_TRUE(keeps(q, grid)) << told(q);
+            }
+            (can ? possible : impossible)++;
+        }
+        printf("setting %d: %d arranged, %d impossible\n", kind, possible, impossible);
+        EXPECT_GT(possible, 500) << "setting " << kind;
+        EXPECT_GT(impossible, 100) << "setting " << kind;
+    }
+}
+
+TEST(Learn, FindsEveryArrangementOfEverySettingOneByOne)
+{
+    // every arrangement once, and no learned clause ruling out one not found yet; with peers in
+    // order, one of each family of renamings (the other settings break no mirror images)
+    std::mt19937 gen(26122026);
+    for (int kind : OTHERS) {
+        long clauses = 0;
+        int described = 0;
+        while (described < 60) {
+            std::vector<int> made;
+            Ruled q = madeup(gridrows(kind, 1 + gen() % 3), 1 + gen() % 4, 1 + gen() % 2, 100 * (gen() % 3),
+                             80 * (gen() % 3), 3 + gen() % 3, gen() % 2 == 0, gen, made, kind);
+            std::vector<std::vector<int>> known = everyarrangement(q, 2000);
+            if (q.pieces.empty() || known.size() <= 1 || known.size() > 2000)
+                continue;
+            described++;
+            for (int options : {0, LEARNHOLDS}) {
+                Judge j;
+                std::vector<std::vector<int>> found = onebyone(q, options, known, j), sorted = known;
+                for (const std::vector<int> &grid : found)
+                    ASSERT_TRUE(keeps(q, grid)) << told(q);
+                std::sort(sorted.begin(), sorted.end());
+                std::sort(found.begin(), found.end());
+                ASSERT_EQ(found, sorted) << told(q) << " options " << options;
+                EXPECT_EQ(j.wrong, 0) << told(q) << " options " << options;
+                clauses += j.clauses;
+            }
+            int symmetry = LEARNPEERS | LEARNMIRRORS;
+            Judge j;
+            std::vector<std::vector<int>> found = onebyone(q, symmetry, {}, j);
+            std::set<std::vector<int>> reached;
+            for (const std::vector<int> &grid : found)
+                for (const std::vector<int> &kin : family(grid, q, symmetry))
+                    reached.insert(kin);
+            EXPECT_EQ(reached, std::set<std::vector<int>>(known.begin(), known.end())) << told(q);
+            onebyone(q, symmetry, found, j);
+            EXPECT_EQ(j.wrong, 0) << told(q) << " with symmetry broken";
+        }
+        printf("setting %d: %ld clauses learned\n", kind, clauses);
+        EXPECT_GT(clauses, 100) << "too few clauses learned to tell on setting " << kind;
+    }
+}
+
+TEST(Learn, NeverRulesOutAKnownArrangementOfEverySetting)
+{
+    // on quilts of every other setting up to 12 x 12 at distances 1 to 3, with holes and held
+    // blocks, half of them with a class as tight as the arrangement makes it, and as many classes
+    // as a group of the largest holds or a few more, so that the groups that must hold every
+    // class and the joint counts come into play
+    std::mt19937 gen(27122026);
+    for (int kind : OTHERS) {
+        long clauses = 0;
+        for (int n = 0; n < 60; n++) {
+            std::vector<int> made;
+            int d = 1 + n % 3;
+            Ruled shape{gridrows(kind, 4), 4, d, {}, {}, kind};
+            struct layout lay = layoutfor(shape);
+            Ruled q = madeup(gridrows(kind, 4 + gen() % 9), 4 + gen() % 9, d, n % 3 ? 60 : 0, n % 4 ? 40 : 0,
+                             groupmost(&lay) + gen() % 3, n / 2 % 2 == 0, gen, made, kind);
+            std::vector<std::vector<int>> known{made};
+            Judge j{nullptr, &known, nullptr, 0, 0};
+            std::vector<int> grid;
+            ASSERT_EQ(decide(q, grid, &j, n / 4 % 2 ? LEARNHOLDS : 0), ARRANGED) << told(q);
+            ASSERT_TRUE(keeps(q, grid)) << told(q);
+            EXPECT_EQ(j.wrong, 0) << told(q);
+            clauses += j.clauses;
+        }
+        printf("setting %d: %ld clauses learned\n", kind, clauses);
+    }
+}
+
+TEST(Learn, TakesTheArrangementOfEverySettingItIsGivenWithoutAConflict)
+{
+    // learnphase on every other setting, with holes and held blocks: the arrangement itself, or
+    // with peers in order one of its renamings
+    std::mt19937 gen(28122026);
+    for (int kind : OTHERS)
+        for (int n = 0; n < 30; n++) {
+            std::vector<int> made;
+            int d = 1 + n % 3;
+            Ruled q = madeup(gridrows(kind, 3 + gen() % 8), 3 + gen() % 8, d, 80, n % 2 ? 50 : 0, 4 + gen() % 6, n % 4 < 2,
+                             gen, made, kind);
+            for (int symmetry : {0, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS}) {
+                struct learn *l = learner(q, symmetry);
+                ASSERT_NE(l, nullptr);
+                learnphase(l, made.data());
+                std::vector<int> found(made.size(), OPENCELL);
+                wide figures[4];
+                EXPECT_EQ(learnrun(l, (wide)1 << 30, found.data()), ARRANGED);
+                learnstats(l, figures);
+                EXPECT_EQ(figures[0], 0) << told(q) << " symmetry " << symmetry;
+                EXPECT_TRUE(keeps(q, found)) << told(q);
+                if (symmetry == 0) {
+                    EXPECT_EQ(found, made) << told(q);
+                }
+                learnfree(l);
+            }
+        }
+}
+
+TEST(Learn, SplitsEverySettingIntoGroupsThatAllTouch)
+{
+    // the fixed split's blocks on every setting take every cell once, no more than the layout's
+    // largest group, all touching one another; block literals name them
+    for (int kind : OTHERS)
+        for (int d = 1; d <= 4; d++)
+            for (auto [height, width] : {std::pair{1, 1}, {3, 7}, {8, 5}, {12, 12}, {13, 2}}) {
+                Ruled q{gridrows(kind, height), width, d, {}, {}, kind};
+                int size = q.height * q.width;
+                q.pieces = {blockcells(q)};
+                struct layout lay = layoutfor(q);
+                struct learn *l = learner(q, 0);
+                ASSERT_NE(l, nullptr) << told(q);
+                std::vector<int> seen(size, 0), cells(size);
+                int c, p, yes;
+                for (int b = 0; learnliteral(l, 2 * (size + b), &c, &p, &yes) == LEARNBLOCK; b++) {
+                    EXPECT_EQ(c, b);
+                    int n = learnblock(l, b, cells.data());
+                    ASSERT_GE(n, 1);
+                    ASSERT_LE(n, groupmost(&lay));
+                    for (int i = 0; i < n; i++) {
+                        seen[cells[i]]++;
+                        for (int k = 0; k < i; k++)
+                            EXPECT_TRUE(touch(&lay, cells[i], cells[k])) << told(q) << " block " << b;
+                    }
+                }
+                EXPECT_EQ(seen, std::vector<int>(size, 1)) << told(q);
+                learnfree(l);
+            }
 }
 
 }  // namespace
