@@ -1,5 +1,5 @@
 /* seek.c: backtracking under the quilter's rules, cell by cell in row order over the free cells,
-   cut off where a class has more blocks left than the rows left can take. */
+   cut off where a class has more blocks left than the free cells left can take. */
 #include "grid.h"
 #include "seek.h"
 
@@ -17,29 +17,43 @@ static int allowed(const int *grid, const struct layout *l, int c, int v, int *n
     return 1;
 }
 
-/* Whether the blocks left fit the rows from row on: each band of side rows takes at most one
-   block of a class in every side columns. */
-static int room(const struct layout *l, const int *left, int classes, int row)
+/* Whether the blocks left fit the free cells after the t-th: no class has more than the groups
+   of split 0 that those cells meet, each of which takes at most one block of a class. */
+static int room(const int *left, int classes, const int *groups, int t)
 {
-    int s = side(l), j;
-    wide most = (wide)((l->height - row + s - 1) / s) * ((l->width + s - 1) / s);
+    int j;
 
     for (j = 0; j < classes; j++)
-        if (left[j] > most)
+        if (left[j] > groups[t + 1])
             return 0;
     return 1;
 }
 
+/* Into groups[t]: how many groups of split 0 the free cells from the t-th on meet, with
+   groups[frees] = 0. Seen is room for a mark per group, zeroed. */
+static void meet(const struct layout *l, const int *cells, int frees, int *groups, int *seen)
+{
+    int t, g;
+
+    groups[frees] = 0;
+    for (t = frees - 1; t >= 0; t--) {
+        g = groupof(l, 0, cells[t]);
+        groups[t] = groups[t + 1] + !seen[g];
+        seen[g] = 1;
+    }
+}
+
 int seek(int *grid, const struct layout *l, const int *count, int classes, unsigned long key, wide budget)
 {
-    int *cells, *tried, *left, *near, frees = 0, t, c, v, found = -1;
+    int *cells, *tried, *left, *near, *groups, frees = 0, t, c, v, found = -1;
 
-    cells = allocate((wide)2 * l->size + classes + reach(l));
+    cells = allocate((wide)3 * l->size + classes + reach(l) + 1 + groupsof(l, 0));
     if (cells == NULL)
         return NOMEMORY;
     tried = cells + l->size;
     left = tried + l->size;
     near = left + classes;
+    groups = near + reach(l);
     for (v = 0; v < classes; v++)
         left[v] = count[v];
     for (c = 0; c < l->size; c++) {
@@ -50,6 +64,7 @@ int seek(int *grid, const struct layout *l, const int *count, int classes, unsig
             cells[frees++] = c;
         }
     }
+    meet(l, cells, frees, groups, groups + frees + 1);
     for (t = 0; found < 0;) {
         if (t == frees || t < 0) {
             found = t < 0 ? IMPOSSIBLE : ARRANGED;
@@ -73,7 +88,7 @@ int seek(int *grid, const struct layout *l, const int *count, int classes, unsig
         }
         grid[c] = v;
         left[v]--;
-        if (room(l, left, classes, c / l->width))
+        if (room(left, classes, groups, t))
             t++;
     }
     free(cells);

@@ -217,6 +217,26 @@ TEST(Layout, SplitsAreShiftsOfOneAnother)
         }
 }
 
+// The lattices: cells of one lattice never touch, and a group takes one cell of each at most.
+TEST(Layout, LatticesHoldCellsApart)
+{
+    for (int kind : kinds)
+        for (int d : {1, 2, 3, 4, 7}) {
+            Quilt q(kind, 17, 15, d);
+            for (int a = 0; a < q.l.size; a++) {
+                int k = latticeof(&q.l, a);
+                ASSERT_TRUE(k >= 0 && k < splitsof(&q.l)) << kind << " at " << d << " cell " << a;
+                for (int b = a + 1; b < q.l.size; b++)
+                    ASSERT_FALSE(latticeof(&q.l, b) == k && touch(&q.l, a, b)) << kind << " at " << d;
+            }
+            for (int s = 0; s < splitsof(&q.l); s++) {
+                std::set<std::pair<int, int>> seen;
+                for (int c = 0; c < q.l.size; c++)
+                    ASSERT_TRUE(seen.insert({groupof(&q.l, s, c), latticeof(&q.l, c)}).second);
+            }
+        }
+}
+
 // The groups are as large as the setting allows: 3 mutually touching hexagons, 4 squares.
 TEST(Layout, GroupMost)
 {
