@@ -17,8 +17,11 @@ static int allowed(const int *grid, const struct layout *l, int c, int v, int *n
     return 1;
 }
 
+/* The splits' groups that seek weighs at most, in cells times splits. */
+#define SPLITWORK 2000000L
+
 /* Whether the blocks left fit the free cells after the t-th: no class has more than the groups
-   of split 0 that those cells meet, each of which takes at most one block of a class. */
+   of a split that those cells meet, each of which takes at most one block of a class. */
 static int room(const int *left, int classes, const int *groups, int t)
 {
     int j;
@@ -29,31 +32,63 @@ static int room(const int *left, int classes, const int *groups, int t)
     return 1;
 }
 
-/* Into groups[t]: how many groups of split 0 the free cells from the t-th on meet, with
-   groups[frees] = 0. Seen is room for a mark per group, zeroed. */
+/* Into groups[t]: the fewest groups of a split that the free cells from the t-th on meet, over
+   the first splits, as many as SPLITWORK allows, with groups[frees] = 0. Seen is room for a mark
+   per group of any split. */
 static void meet(const struct layout *l, const int *cells, int frees, int *groups, int *seen)
 {
-    int t, g;
+    int t, g, s, n;
 
+    for (t = 0; t < frees; t++)
+        groups[t] = frees;
     groups[frees] = 0;
-    for (t = frees - 1; t >= 0; t--) {
-        g = groupof(l, 0, cells[t]);
-        groups[t] = groups[t + 1] + !seen[g];
-        seen[g] = 1;
+    for (s = 0; s < splitsof(l) && (s == 0 || (wide)(s + 1) * frees <= SPLITWORK); s++) {
+        for (g = 0; g < groupsof(l, s); g++)
+            seen[g] = 0;
+        for (n = 0, t = frees - 1; t >= 0; t--) {
+            g = groupof(l, s, cells[t]);
+            n += !seen[g];
+            seen[g] = 1;
+            groups[t] = n < groups[t] ? n : groups[t];
+        }
     }
+}
+
+/* Per class, the class before it that it cannot be told from (as many blocks, none of either
+   placed for good), or -1: of such classes, seek uses each only once the one before it has a
+   block, as any plan's classes can be renamed to be first met in that order. */
+static void twinsof(const struct layout *l, const int *count, int classes, int *twin)
+{
+    int c, v, u;
+
+    for (v = 0; v < classes; v++)
+        twin[v] = -1;
+    for (c = 0; c < l->size; c++)
+        if (given(l, c) >= 0)
+            twin[given(l, c)] = -2;
+    for (v = classes - 1; v >= 0; v--)
+        for (u = v - 1; twin[v] == -1 && u >= 0; u--)
+            if (twin[u] != -2 && count[u] == count[v])
+                twin[v] = u;
+    for (v = 0; v < classes; v++)
+        twin[v] = twin[v] == -2 ? -1 : twin[v];
 }
 
 int seek(int *grid, const struct layout *l, const int *count, int classes, unsigned long key, wide budget)
 {
-    int *cells, *tried, *left, *near, *groups, frees = 0, t, c, v, found = -1;
+    int *cells, *tried, *left, *twin, *near, *groups, frees = 0, t, c, v, s, most = 0, found = -1;
 
-    cells = allocate((wide)3 * l->size + classes + reach(l) + 1 + groupsof(l, 0));
+    for (s = 0; s < splitsof(l); s++)
+        most = groupsof(l, s) > most ? groupsof(l, s) : most;
+    cells = allocate((wide)3 * l->size + 2 * (wide)classes + reach(l) + 1 + most);
     if (cells == NULL)
         return NOMEMORY;
     tried = cells + l->size;
     left = tried + l->size;
-    near = left + classes;
+    twin = left + classes;
+    near = twin + classes;
     groups = near + reach(l);
+    twinsof(l, count, classes, twin);
     for (v = 0; v < classes; v++)
         left[v] = count[v];
     for (c = 0; c < l->size; c++) {
@@ -79,7 +114,7 @@ int seek(int *grid, const struct layout *l, const int *count, int classes, unsig
         /* the next class to try, from a start that the key and the cell draw */
         for (v = -1; v < 0 && tried[t] < classes; tried[t]++) {
             v = (int)(((key ^ ((unsigned long)c * 2654435761UL)) % (unsigned long)classes + tried[t]) % classes);
-            if (left[v] == 0 || !allowed(grid, l, c, v, near))
+            if (left[v] == 0 || (twin[v] >= 0 && left[twin[v]] == count[twin[v]]) || !allowed(grid, l, c, v, near))
                 v = -1;
         }
         if (v < 0) {

@@ -156,10 +156,13 @@ int main()
         std::printf("nomemory\n");
     } else {
         std::printf("arranged\n");
-        for (int c = 0; c < size; c++)
+        // each row of the grid a line, its cells apart from the one that is no cell
+        for (int c = 0; c < size; c++) {
             if (!nocell(kind, c, width))
-                std::printf("%d%s", quilt[(size_t)c] + 1,
-                            (c + 1) % width == 0 || nocell(kind, c + 1, width) ? "\n" : " ");
+                std::printf("%s%d", c % width == 0 ? "" : " ", quilt[(size_t)c] + 1);
+            if (c % width == width - 1)
+                std::printf("\n");
+        }
     }
     return 0;
 }
