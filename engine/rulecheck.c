@@ -339,7 +339,9 @@ int feasibleunder(const int *quilt, const int *blocks, int patterns, int size, i
         return 1;
     found = overpinned(quilt, blocks, patterns, size, r, scratch, why);
     if (!found && classesof(&k, quilt, blocks, patterns, size, width, r)) {
-        found = tooclose(quilt, &k, r, scratch, why);
+        /* beside the square grid, too few patterns for the blocks that meet is the plainer
+           reason, where the bounds of the largest would say it too */
+        found = tooclose(quilt, &k, r, scratch, why) || (r->layout != SQUARE && toofew(&k, r, why));
         for (n = 1; !found && n <= 3 && n <= k.n; n++)
             found = overflowing(&k, r, n, (signed char *)scratch, why);
         if (!found)
