@@ -38,6 +38,9 @@ int touch(const struct layout *l, int a, int b);
    at most one block of a pattern. */
 int side(const struct layout *l);
 
+/* Whether cell c of the grid is no cell of the setting: the last of each short row on point. */
+int nocell(const struct layout *l, int c);
+
 /* What cell c holds for good: FREE, HOLE or an index; HOLE too for the cell that ends each short
    row on point, which is no cell. */
 int given(const struct layout *l, int c);
@@ -50,7 +53,8 @@ int given(const struct layout *l, int c);
    many, their group (r + down) / side * across' + (c + across) / side for the cell in row r and
    column c, where across' = (width + across + side - 1) / side. ONPOINT takes such squares in
    its turned coordinates; the six-neighbour settings take hexagons or cut triangles, groupmost(l)
-   cells each, in as many splits, the translates of one tiling. */
+   cells each, in as many splits, the translates of one tiling, and at distance 1 six splits more
+   into triangles in bands of two rows. */
 int splitsof(const struct layout *l);
 int groupsof(const struct layout *l, int s);
 int groupof(const struct layout *l, int s, int c);
@@ -59,5 +63,9 @@ int groupmost(const struct layout *l);
 /* The cell that cell c shows in mirror image g of the quilt: 0 itself; 1 left to right, 2 top to
    bottom, 3 both, where the setting looks the same in them (SQUARE), and -1 on the others. */
 int mirror(const struct layout *l, int g, int c);
+/* Which of latticesof(l) lattices cell c lies in: the cells of one lattice lie more than distance
+   steps apart, so each group of a split holds at most one cell of each lattice. */
+int latticesof(const struct layout *l);
+int latticeof(const struct layout *l, int c);
 
 #endif
