@@ -30,6 +30,8 @@ TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
 # the photo libraries that quiltsvg links, never the page
 PHOTOTOOLS = /usr/include/png.h:libpng-dev /usr/include/jpeglib.h:libjpeg62-turbo-dev
 PHOTOLIBS = -lpng -ljpeg
+# the saved quilt's JSON, for quiltplan and quiltsvg
+JSONTOOLS = /usr/include/nlohmann/json.hpp:nlohmann-json3-dev
 
 # the engine (engine/), the console dialogue around it with the DOS build's own clock and input
 # (console/), and the picture (picture/). The engine has a core, which every build has, and the
@@ -45,9 +47,9 @@ ENGINE_OBJECTS = $(ENGINE:engine/%.c=$(B)/%.o)
 OBJECTS = $(B)/quilt.o $(ENGINE_OBJECTS)
 CONSOLE = console/quilt.c
 DOSCALLS = console/doscalls.c
-MANPAGES = console/quilt.1 picture/quiltsvg.1
+MANPAGES = console/quilt.1 picture/quiltsvg.1 planner/quiltplan.1
 
-all: quilt quiltsvg
+all: quilt quiltsvg quiltplan
 
 # g++ compiles the .c files as C++
 $(B)/%.o: engine/%.c $(HEADERS)
@@ -63,17 +65,32 @@ quilt: $(OBJECTS)
 
 DRAWSRC = picture/quiltdraw.cpp picture/quiltcolour.cpp
 DRAWHEADERS = picture/quiltdraw.h picture/quiltcolour.h
-SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC)
-SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS)
+# the saved quilt's reader, which quiltsvg and quiltplan link
+FILESRC = planner/quiltfile.cpp
+FILEHEADERS = planner/quiltfile.h engine/quilt.h engine/quiltconf.h
+SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC) $(FILESRC)
+SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS) $(FILEHEADERS)
 quiltsvg: $(SVGSRC) $(SVGHEADERS)
-	@sh tests/need.sh $(PHOTOTOOLS)
+	@sh tests/need.sh $(PHOTOTOOLS) $(JSONTOOLS)
 	$(CXX) $(CXXFLAGS) -o $@ $(SVGSRC) $(PHOTOLIBS)
 
 # and with the sanitizers, for the photos' hostile files
 $(B)/quiltsvg-san: $(SVGSRC) $(SVGHEADERS)
-	@sh tests/need.sh $(PHOTOTOOLS)
+	@sh tests/need.sh $(PHOTOTOOLS) $(JSONTOOLS)
 	mkdir -p $(B)
 	$(CXX) $(SANFLAGS) -o $@ $(SVGSRC) $(PHOTOLIBS)
+
+# the planner for the terminal, with the rules and layouts of the page, on the engine's interface
+PLANSRC = planner/quiltplan.cpp planner/plan.cpp $(FILESRC)
+PLANHEADERS = planner/plan.h $(FILEHEADERS)
+quiltplan: $(PLANSRC) $(PLANHEADERS) $(ENGINE_OBJECTS)
+	@sh tests/need.sh $(JSONTOOLS)
+	$(CXX) $(CXXFLAGS) -o $@ $(PLANSRC) $(ENGINE_OBJECTS)
+
+$(B)/quiltplan-san: $(PLANSRC) $(PLANHEADERS) $(ENGINE) $(HEADERS)
+	@sh tests/need.sh $(JSONTOOLS)
+	mkdir -p $(B)
+	$(CXX) $(SANFLAGS) -o $@ $(PLANSRC) -x c++ $(ENGINE) -x none
 
 dos: QUILT.COM
 
@@ -168,7 +185,7 @@ $(B)/quilt-valgrind: quilt
 	chmod +x $@
 
 tools:
-	@sh tests/need.sh $(DOSTOOLS) $(TESTTOOLS) $(PHOTOTOOLS)
+	@sh tests/need.sh $(DOSTOOLS) $(TESTTOOLS) $(PHOTOTOOLS) $(JSONTOOLS)
 
 # the search tests link the engine's objects; the second build shrinks the first stage's list and
 # turns off its rescans, so that their rare paths are exercised too
@@ -222,7 +239,7 @@ lint:
 		$(CC) -std=c89 -pedantic -Wall -Wextra -Wdeclaration-after-statement -Wtraditional-conversion \
 			-Werror -fsyntax-only -x c $$f || exit 1; \
 	done
-	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $(SVGSRC)
+	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $(SVGSRC) planner/quiltplan.cpp planner/plan.cpp
 	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only web/binding.cpp
 	mandoc -Tlint -Wwarning $(MANPAGES)
 
@@ -293,16 +310,18 @@ bench: tools quilt QUILT.COM $(B)/bench $(B)/literal $(B)/TICKS.COM $(B)/PLANONL
 	python3 tests/rulesbench.py $(B)/rulesplan
 	$(MAKE) webbench
 
-install: quilt quiltsvg
+install: quilt quiltsvg quiltplan
 	mkdir -p $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(MANPREFIX)/man1
-	cp -f quilt quiltsvg $(DESTDIR)$(PREFIX)/bin/
-	chmod 755 $(DESTDIR)$(PREFIX)/bin/quilt $(DESTDIR)$(PREFIX)/bin/quiltsvg
+	cp -f quilt quiltsvg quiltplan $(DESTDIR)$(PREFIX)/bin/
+	chmod 755 $(DESTDIR)$(PREFIX)/bin/quilt $(DESTDIR)$(PREFIX)/bin/quiltsvg $(DESTDIR)$(PREFIX)/bin/quiltplan
 	cp -f $(MANPAGES) $(DESTDIR)$(MANPREFIX)/man1/
-	chmod 644 $(DESTDIR)$(MANPREFIX)/man1/quilt.1 $(DESTDIR)$(MANPREFIX)/man1/quiltsvg.1
+	chmod 644 $(DESTDIR)$(MANPREFIX)/man1/quilt.1 $(DESTDIR)$(MANPREFIX)/man1/quiltsvg.1 \
+		$(DESTDIR)$(MANPREFIX)/man1/quiltplan.1
 
 uninstall:
-	rm -f $(DESTDIR)$(PREFIX)/bin/quilt $(DESTDIR)$(PREFIX)/bin/quiltsvg
-	rm -f $(DESTDIR)$(MANPREFIX)/man1/quilt.1 $(DESTDIR)$(MANPREFIX)/man1/quiltsvg.1
+	rm -f $(DESTDIR)$(PREFIX)/bin/quilt $(DESTDIR)$(PREFIX)/bin/quiltsvg $(DESTDIR)$(PREFIX)/bin/quiltplan
+	rm -f $(DESTDIR)$(MANPREFIX)/man1/quilt.1 $(DESTDIR)$(MANPREFIX)/man1/quiltsvg.1 \
+		$(DESTDIR)$(MANPREFIX)/man1/quiltplan.1
 
 # the source tarball: every file that git tracks, under quilt-VERSION/
 dist:
@@ -325,6 +344,6 @@ dosdist: QUILT.COM
 	cd $(B)/dosdist && zip -q -X ../../QUILT.ZIP QUILT.COM README.TXT
 
 clean:
-	rm -rf quilt quiltsvg QUILT.COM QUILT.ZIP quilt-$(VERSION).tar.gz $(B)
+	rm -rf quilt quiltsvg quiltplan QUILT.COM QUILT.ZIP quilt-$(VERSION).tar.gz $(B)
 
 .PHONY: all dos web webcheck webbench screenshot run tools lint check bench fuzz soak install uninstall dist distcheck dosdist clean
