@@ -3,9 +3,11 @@
 // the SVG to standard output.
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 
+#include "../planner/quiltfile.h"
 #include "quiltdraw.h"
 #include "quiltphoto.h"
 
@@ -13,7 +15,8 @@ namespace {
 
 const char *const usage =
     "usage: quiltsvg [-f FABRICS] [-c N=COLOUR,...] [-s SIZE] [FILE]\n"
-    "Draws the quilt plan in FILE (a saved quilt session, or only its grid lines), or in standard\n"
+    "Draws the quilt plan in FILE (a saved quilt session, only its grid lines, or a quilt saved\n"
+    "by the page, its wall as left with its fabrics and photos), or in standard\n"
     "input, as an SVG picture on standard output: one square per block, a colour per pattern,\n"
     "its number inside, and a legend with each pattern's name and count of blocks. No two\n"
     "touching blocks share a colour unless the quilter's own colours make them. A cell without\n"
@@ -129,6 +132,64 @@ std::string plan_text(const Command &command)
     return *text;
 }
 
+// Whether the input is a saved quilt, JSON, rather than a plan's text: its first mark a brace.
+bool saved_quilt(const std::string &text)
+{
+    size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string::npos && text[first] == '{';
+}
+
+// The pattern's colour in the page's picker when the quilter chose none: the palette's.
+std::string picker_colour(int pattern)
+{
+    const std::vector<quiltdraw::Rgb> &all = quiltdraw::palette();
+    return pattern <= (int)all.size() ? quiltdraw::hex(all[(size_t)pattern - 1]) : "#000000";
+}
+
+// The wall of a saved quilt as it was left, with the fabrics that the page gives its picture: the
+// patterns of the wall with a photo, a colour that the quilter chose or a name.
+void read_saved(const std::string &bytes, const std::string &where, quiltdraw::Plan &plan,
+                quiltdraw::Fabrics &fabrics)
+{
+    quiltfile::Reading reading = quiltfile::read(bytes);
+    check(reading.error, where);
+    quiltfile::Description d = *quiltfile::from_fragment(reading.quilt.fragment);
+    quiltfile::Checked checked = quiltfile::request_of(d);
+    if (!checked.problems.empty())
+        throw Failure{where + quiltfile::named(checked.problems[0]) + ": " + checked.problems[0].message};
+    const quiltfile::Request &r = checked.request;
+    std::optional<quiltfile::Wall> wall = quiltfile::wall_of(reading.quilt.fragment, r);
+    if (!wall)
+        throw Failure{where + "the saved quilt holds no wall that fits its description (plan it with quiltplan -o)"};
+    std::vector<bool> shown(d.patterns.size() + 1, false);
+    size_t i = 0;
+    for (long row = 0; r.width > 0 && row < quiltfile::rows_of(r.layout, r.height); row++) {
+        plan.emplace_back();
+        for (long c = 0; c < quiltfile::row_cells(r.layout, r.width, row); c++, i++) {
+            plan.back().push_back(wall->cells[i]);
+            shown[(size_t)wall->cells[i]] = true;
+        }
+    }
+    std::string lines;
+    std::map<int, std::string> photos;
+    for (size_t p = 0; p < d.patterns.size(); p++) {
+        const quiltfile::Pattern &pattern = d.patterns[p];
+        const std::optional<quiltfile::Photo> &photo = reading.quilt.photos[p];
+        int number = (int)p + 1;
+        if (!shown[(size_t)number] || (!photo && pattern.colour.empty() && pattern.name.empty()))
+            continue;
+        if (quiltfile::characters(pattern.name) > 200)
+            throw Failure{where + "the name of pattern " + std::to_string(number) + " is longer than 200 characters"};
+        std::string colour = photo ? photo->colour : !pattern.colour.empty() ? pattern.colour : picker_colour(number);
+        lines += std::to_string(number) + " " + colour + " " + quiltfile::legend_name(pattern.name) + "\n";
+        if (photo)
+            photos[number] = photo->photo;
+    }
+    check(quiltdraw::read_fabrics(lines, fabrics), where);
+    for (const auto &[number, uri] : photos)
+        fabrics[number].photo = uri;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -140,8 +201,16 @@ int main(int argc, char **argv)
             return 0;
         }
         quiltdraw::Plan plan;
-        check(quiltdraw::read_plan(plan_text(command), plan));
-        quiltdraw::Drawing drawing = quiltdraw::draw(plan, command.fabrics, command.options);
+        std::string text = plan_text(command);
+        quiltdraw::Fabrics fabrics;
+        if (saved_quilt(text))
+            read_saved(text, (command.plan_file ? *command.plan_file : "standard input") + ": ", plan, fabrics);
+        else
+            check(quiltdraw::read_plan(text, plan));
+        // the options' fabrics over the saved quilt's
+        for (const auto &[number, fabric] : command.fabrics)
+            fabrics[number] = fabric;
+        quiltdraw::Drawing drawing = quiltdraw::draw(plan, fabrics, command.options);
         check(drawing.error);
         if (!drawing.warning.empty())
             std::cerr << "quiltsvg: warning: " << drawing.warning << "\n";

@@ -518,6 +518,46 @@ Checked request_of(const Description &d)
     return out;
 }
 
+std::string side_name(const std::string &side)
+{
+    static const char *const sides[][2] = {{"top", "the first row"}, {"left", "the first column"},
+                                           {"bottom", "the last row"}, {"right", "the last column"}};
+    for (const auto &s : sides)
+        if (side == s[0])
+            return s[1];
+    return side;
+}
+
+std::string named(const Problem &e)
+{
+    if (e.field == "pieces")
+        return "the pieces of pattern " + std::to_string(e.index + 1);
+    if (e.field == "panel")
+        return "panel " + std::to_string(e.index + 1) + ", " + side_name(e.side);
+    return "its " + (e.field == "seed" ? "plan number" : e.field == "distance" ? "blocks between twins" : e.field);
+}
+
+std::string legend_name(const std::string &name)
+{
+    std::string out;
+    for (size_t i = 0; i < name.size(); i++) {
+        unsigned char c = (unsigned char)name[i];
+        if (c < 0x20 || c == 0x7F)
+            out += ' ';
+        else if (name.compare(i, 3, "\xEF\xBF\xBE") == 0 || name.compare(i, 3, "\xEF\xBF\xBF") == 0) {
+            out += "\xEF\xBF\xBD";
+            i += 2;
+        } else
+            out += (char)c;
+    }
+    return out;
+}
+
+std::size_t characters(const std::string &text)
+{
+    return (std::size_t)std::count_if(text.begin(), text.end(), [](char c) { return ((unsigned char)c & 0xC0) != 0x80; });
+}
+
 // --- the wall ---
 
 namespace {

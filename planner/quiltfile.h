@@ -108,6 +108,18 @@ Checked request_of(const Description &d);
 // without regard to case, in the order they first appear.
 std::vector<std::vector<int>> families_of(const std::vector<std::string> &names);
 
+// Where a problem lies in a saved quilt's description, for a message: "its height", "the pieces of
+// pattern 2", "panel 1, the last row".
+std::string named(const Problem &e);
+// A panel's side in words: "the first row" for "top", and on.
+std::string side_name(const std::string &side);
+
+// A fabric's name as the picture takes it on a line of its own: control characters as blanks, and
+// U+FFFE and U+FFFF, which XML cannot hold, as U+FFFD.
+std::string legend_name(const std::string &name);
+// Its length in characters.
+std::size_t characters(const std::string &text);
+
 // --- the wall ---
 
 struct Wall {

@@ -256,33 +256,17 @@ quiltfile::Description describe(Command &c)
     return d;
 }
 
-const char *const side_names[] = {"top", "the first row", "left", "the first column", "bottom", "the last row",
-                                  "right", "the last column"};
-
-std::string side_name(const std::string &side)
-{
-    for (size_t i = 0; i < 8; i += 2)
-        if (side == side_names[i])
-            return side_names[i + 1];
-    return side;
-}
-
 // Where a problem lies: the option that gave it, or the field of a saved quilt.
 std::string where(const quiltfile::Problem &e, const Command &c, const quiltfile::Description &d)
 {
-    if (c.file) {
-        if (e.field == "pieces")
-            return *c.file + ": the pieces of pattern " + std::to_string(e.index + 1) + ": ";
-        if (e.field == "panel")
-            return *c.file + ": panel " + std::to_string(e.index + 1) + ", " + side_name(e.side) + ": ";
-        const char *name = e.field == "seed" ? "plan number" : e.field == "distance" ? "blocks between twins" : nullptr;
-        return *c.file + ": its " + (name ? name : e.field) + ": ";
-    }
+    if (c.file)
+        return *c.file + ": " + quiltfile::named(e) + ": ";
     if (e.field == "pieces")
         return "--pieces: pattern " + std::to_string(e.index + 1) + ": ";
     if (e.field == "panel") {
         const quiltfile::Panel &p = d.panels[(size_t)e.index];
-        return "--panel " + p.top + "-" + p.bottom + "," + p.left + "-" + p.right + ": " + side_name(e.side) + ": ";
+        return "--panel " + p.top + "-" + p.bottom + "," + p.left + "-" + p.right + ": " +
+               quiltfile::side_name(e.side) + ": ";
     }
     return "--" + e.field + ": ";
 }
