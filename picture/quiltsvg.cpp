@@ -132,11 +132,13 @@ std::string plan_text(const Command &command)
     return *text;
 }
 
-// Whether the input is a saved quilt, JSON, rather than a plan's text: its first mark a brace.
-bool saved_quilt(const std::string &text)
+// Whether the input is a saved quilt rather than a plan's text: a file named so, or JSON.
+bool saved_quilt(const std::optional<std::string> &file, const std::string &text)
 {
+    const std::string suffix = ".quilt";
     size_t first = text.find_first_not_of(" \t\r\n");
-    return first != std::string::npos && text[first] == '{';
+    return (file && file->size() >= suffix.size() && file->compare(file->size() - suffix.size(), suffix.size(), suffix) == 0) ||
+           (first != std::string::npos && text[first] == '{');
 }
 
 // The pattern's colour in the page's picker when the quilter chose none: the palette's.
@@ -203,7 +205,7 @@ int main(int argc, char **argv)
         quiltdraw::Plan plan;
         std::string text = plan_text(command);
         quiltdraw::Fabrics fabrics;
-        if (saved_quilt(text))
+        if (saved_quilt(command.plan_file, text))
             read_saved(text, (command.plan_file ? *command.plan_file : "standard input") + ": ", plan, fabrics);
         else
             check(quiltdraw::read_plan(text, plan));
