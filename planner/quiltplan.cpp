@@ -237,7 +237,8 @@ quiltfile::Description describe(Command &c)
     d.height = c.height.value_or("");
     d.width = c.width.value_or("");
     if (c.pieces) {
-        for (const std::string &p : split(*c.pieces, ','))
+        // "" gives no patterns
+        for (const std::string &p : c.pieces->empty() ? std::vector<std::string>() : split(*c.pieces, ','))
             d.patterns.push_back({p, "", "", ""});
     } else {
         // a bad size is named before standard input is read
