@@ -144,15 +144,16 @@ node_modules/playwright-core/package.json: package.json package-lock.json
 
 # the page's tests: its JS interface under node, by cases and fed any value (fast-check), its
 # engine against ./quilt, and the page itself in chromium, from disk and from a server
-webcheck: web quilt quiltsvg $(B)/colourpairs node_modules/playwright-core/package.json
+webcheck: web quilt quiltsvg quiltplan $(B)/colourpairs node_modules/playwright-core/package.json
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
 	node --test tests/web/interface.test.js tests/web/property.test.js tests/web/photopicture.test.js tests/web/describe.test.js tests/web/wall.test.js
 	COLOURPAIRS=$(B)/colourpairs node --test tests/web/colour.test.js
-	node --test tests/web/quiltfile.test.js
+	QUILTPLAN=./quiltplan QUILTSVG=./quiltsvg node --test tests/web/quiltfile.test.js
 	node --test tests/web/photos.test.js
 	python3 tests/web/engine.py ./quilt
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js
 	node --test tests/web/rules.test.js
+	QUILTPLAN=./quiltplan QUILTSVG=./quiltsvg node --test tests/web/quiltplan.test.js
 
 # the picture's colour distance for the page's tests, which check their own against it
 $(B)/colourpairs: tests/web/colourpairs.cpp picture/quiltcolour.cpp picture/quiltcolour.h
@@ -219,6 +220,12 @@ $(B)/draw_test: tests/draw_test.cpp $(DRAWSRC) $(DRAWHEADERS)
 	mkdir -p $(B)
 	$(CXX) $(CXXFLAGS) -o $@ tests/draw_test.cpp $(DRAWSRC) -lgtest -lgtest_main -pthread
 
+# quiltplan's planning against the page's binding, both native
+$(B)/planmatch: tests/planmatch.cpp planner/plan.cpp $(FILESRC) $(PLANHEADERS) web/binding.cpp web/binding.h \
+		$(DRAWSRC) $(DRAWHEADERS) $(ENGINE_OBJECTS)
+	$(CXX) $(CXXFLAGS) -o $@ tests/planmatch.cpp planner/plan.cpp $(FILESRC) web/binding.cpp $(DRAWSRC) \
+		$(ENGINE_OBJECTS) -lgtest -lgtest_main -pthread
+
 # the engine under the quilter's rules through its C interface, for the rules' tests and the fuzzer
 $(B)/rulesplan: $(ENGINE_OBJECTS) tests/rulesplan.cpp
 	$(CXX) $(CXXFLAGS) -o $@ tests/rulesplan.cpp $(ENGINE_OBJECTS)
@@ -245,7 +252,7 @@ lint:
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small \
 	$(B)/learn_test $(B)/learn_test_san $(B)/draw_test $(B)/literal $(B)/TICKS.COM $(B)/rulesplan \
-	$(B)/quiltsvg-san
+	$(B)/quiltsvg-san quiltplan $(B)/quiltplan-san $(B)/planmatch
 
 check: tools lint $(TESTS)
 	$(B)/search_test
@@ -267,6 +274,9 @@ check: tools lint $(TESTS)
 	python3 tests/soak.py ./quilt 300
 	python3 tests/svg.py ./quiltsvg ./quilt
 	ASAN_OPTIONS=detect_leaks=1 /usr/bin/python3 tests/photos.py ./quiltsvg $(B)/quiltsvg-san
+	$(B)/planmatch
+	python3 tests/quiltplan.py ./quiltplan ./quiltsvg
+	ASAN_OPTIONS=detect_leaks=1 python3 tests/quiltplan.py $(B)/quiltplan-san ./quiltsvg
 	$(MAKE) webcheck
 	@echo "all tests passed"
 
