@@ -293,9 +293,21 @@ $(B)/rulesplan-afl: tests/rulesplan.cpp $(ENGINE) $(HEADERS)
 	mkdir -p $(B)
 	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -o $@ tests/rulesplan.cpp -x c++ $(ENGINE)
 
-fuzz: tools quilt $(B)/quilt-afl $(B)/rulesplan $(B)/rulesplan-afl
+# and the saved quilt's reader, from saved quilts
+$(B)/quiltfileread: tests/quiltfileread.cpp $(FILESRC) $(FILEHEADERS)
+	@sh tests/need.sh $(JSONTOOLS)
+	mkdir -p $(B)
+	$(CXX) $(CXXFLAGS) -o $@ tests/quiltfileread.cpp $(FILESRC)
+
+$(B)/quiltfileread-afl: tests/quiltfileread.cpp $(FILESRC) $(FILEHEADERS)
+	@sh tests/need.sh afl-clang-fast++:afl++ $(JSONTOOLS)
+	mkdir -p $(B)
+	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -o $@ tests/quiltfileread.cpp $(FILESRC)
+
+fuzz: tools quilt $(B)/quilt-afl $(B)/rulesplan $(B)/rulesplan-afl $(B)/quiltfileread $(B)/quiltfileread-afl
 	FUZZ_SECONDS=$(FUZZ_SECONDS) sh tests/fuzz.sh $(B)/quilt-afl ./quilt
 	FUZZ_SECONDS=$(FUZZ_SECONDS) sh tests/fuzz.sh $(B)/rulesplan-afl $(B)/rulesplan tests/fuzz-rules
+	FUZZ_SECONDS=$(FUZZ_SECONDS) sh tests/fuzz.sh $(B)/quiltfileread-afl $(B)/quiltfileread tests/fuzz-quiltfile
 
 # random descriptions by the thousand; SOAK sets how many
 SOAK = 10000
