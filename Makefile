@@ -63,12 +63,15 @@ $(B)/quilt.o: $(CONSOLE) $(HEADERS)
 quilt: $(OBJECTS)
 	$(CXX) $(CXXFLAGS) -o $@ $(OBJECTS)
 
+# the picture asks the engine's layout who touches whom; the page's build has it among the engine's
 DRAWSRC = picture/quiltdraw.cpp picture/quiltcolour.cpp
-DRAWHEADERS = picture/quiltdraw.h picture/quiltcolour.h
-# the saved quilt's reader, which quiltsvg and quiltplan link
+DRAWHEADERS = picture/quiltdraw.h picture/quiltcolour.h engine/layout.h engine/quilt.h engine/quiltconf.h
+DRAWENGINE = engine/layout.c
+# the saved quilt's reader, which quiltsvg and quiltplan link; it takes the layouts' names from the
+# picture
 FILESRC = planner/quiltfile.cpp
-FILEHEADERS = planner/quiltfile.h engine/quilt.h engine/quiltconf.h
-SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC) $(FILESRC)
+FILEHEADERS = planner/quiltfile.h engine/quilt.h engine/quiltconf.h $(DRAWHEADERS)
+SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC) $(DRAWENGINE) $(FILESRC)
 SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS) $(FILEHEADERS)
 quiltsvg: $(SVGSRC) $(SVGHEADERS)
 	@sh tests/need.sh $(PHOTOTOOLS) $(JSONTOOLS)
@@ -81,8 +84,8 @@ $(B)/quiltsvg-san: $(SVGSRC) $(SVGHEADERS)
 	$(CXX) $(SANFLAGS) -o $@ $(SVGSRC) $(PHOTOLIBS)
 
 # the planner for the terminal, with the rules and layouts of the page, on the engine's interface
-PLANSRC = planner/quiltplan.cpp planner/plan.cpp $(FILESRC)
-PLANHEADERS = planner/plan.h $(FILEHEADERS)
+PLANSRC = planner/quiltplan.cpp planner/plan.cpp $(FILESRC) $(DRAWSRC)
+PLANHEADERS = planner/plan.h $(FILEHEADERS) $(DRAWHEADERS)
 quiltplan: $(PLANSRC) $(PLANHEADERS) $(ENGINE_OBJECTS)
 	@sh tests/need.sh $(JSONTOOLS)
 	$(CXX) $(CXXFLAGS) -o $@ $(PLANSRC) $(ENGINE_OBJECTS)
@@ -216,9 +219,13 @@ SMALL_OBJECTS = $(filter-out $(B)/shuffle.o,$(ENGINE_OBJECTS)) $(B)/small/shuffl
 $(B)/search_test_small: $(SMALL_OBJECTS) tests/search_test.cpp tests/literal.h tests/exhaustive.h
 	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(SMALL_OBJECTS) -lgtest -lgtest_main -pthread
 
-$(B)/draw_test: tests/draw_test.cpp $(DRAWSRC) $(DRAWHEADERS)
+# who touches whom on every setting
+$(B)/layout_test: $(B)/layout.o tests/layout_test.cpp
+	$(CXX) $(CXXFLAGS) -o $@ tests/layout_test.cpp $(B)/layout.o -lgtest -lgtest_main -pthread
+
+$(B)/draw_test: tests/draw_test.cpp $(DRAWSRC) $(DRAWENGINE) $(DRAWHEADERS)
 	mkdir -p $(B)
-	$(CXX) $(CXXFLAGS) -o $@ tests/draw_test.cpp $(DRAWSRC) -lgtest -lgtest_main -pthread
+	$(CXX) $(CXXFLAGS) -o $@ tests/draw_test.cpp $(DRAWSRC) $(DRAWENGINE) -lgtest -lgtest_main -pthread
 
 # quiltplan's planning against the page's binding, both native
 $(B)/planmatch: tests/planmatch.cpp planner/plan.cpp $(FILESRC) $(PLANHEADERS) web/binding.cpp web/binding.h \
@@ -251,7 +258,7 @@ lint:
 	mandoc -Tlint -Wwarning $(MANPAGES)
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small \
-	$(B)/learn_test $(B)/learn_test_san $(B)/draw_test $(B)/literal $(B)/TICKS.COM $(B)/rulesplan \
+	$(B)/learn_test $(B)/learn_test_san $(B)/layout_test $(B)/draw_test $(B)/literal $(B)/TICKS.COM $(B)/rulesplan \
 	$(B)/quiltsvg-san quiltplan $(B)/quiltplan-san $(B)/planmatch
 
 check: tools lint $(TESTS)
@@ -259,6 +266,7 @@ check: tools lint $(TESTS)
 	$(B)/search_test_small
 	$(B)/learn_test
 	ASAN_OPTIONS=detect_leaks=1 $(B)/learn_test_san
+	$(B)/layout_test
 	$(B)/draw_test
 	python3 tests/cases.py ./quilt
 	python3 tests/golden.py ./quilt
@@ -297,12 +305,12 @@ $(B)/rulesplan-afl: tests/rulesplan.cpp $(ENGINE) $(HEADERS)
 $(B)/quiltfileread: tests/quiltfileread.cpp $(FILESRC) $(FILEHEADERS)
 	@sh tests/need.sh $(JSONTOOLS)
 	mkdir -p $(B)
-	$(CXX) $(CXXFLAGS) -o $@ tests/quiltfileread.cpp $(FILESRC)
+	$(CXX) $(CXXFLAGS) -o $@ tests/quiltfileread.cpp $(FILESRC) $(DRAWSRC) $(DRAWENGINE)
 
 $(B)/quiltfileread-afl: tests/quiltfileread.cpp $(FILESRC) $(FILEHEADERS)
 	@sh tests/need.sh afl-clang-fast++:afl++ $(JSONTOOLS)
 	mkdir -p $(B)
-	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -o $@ tests/quiltfileread.cpp $(FILESRC)
+	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -o $@ tests/quiltfileread.cpp $(FILESRC) $(DRAWSRC) -x c++ $(DRAWENGINE)
 
 fuzz: tools quilt $(B)/quilt-afl $(B)/rulesplan $(B)/rulesplan-afl $(B)/quiltfileread $(B)/quiltfileread-afl
 	FUZZ_SECONDS=$(FUZZ_SECONDS) sh tests/fuzz.sh $(B)/quilt-afl ./quilt

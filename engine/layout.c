@@ -1,5 +1,18 @@
-/* layout.c: the engine's rule of who touches whom, on a grid of square blocks: within distance
-   of each other as a king moves. Holes hold no block and touch nothing. */
+/* layout.c: the engine's rule of who touches whom, on every setting. Each setting is a lattice
+   with its own measure of steps between two cells:
+   SQUARE       the king's: the larger of the rows' and the columns' differences;
+   ONPOINT      the king's again, in the turned coordinates of the squares stood on a corner: a
+                long row's block (2i, c) stands at (c + i, c - i), a short row's (2i + 1, c) at
+                (c + i + 1, c - i);
+   OFFSETROWS, HEXAGONS, OFFSETCOLUMNS  the six-neighbour lattice's, in axial coordinates
+                q = column - row / 2 (rounded down) and r = row, columns and rows changing places
+                on OFFSETCOLUMNS: (|dq| + |dr| + |dq + dr|) / 2.
+   Holes, and the last cell of each short row on point, hold no block and touch nothing.
+   The splits into groups of cells that all lie within distance steps of one another: squares of
+   distance + 1 cells a side on the king's lattices; on the six-neighbour lattice, hexagons of
+   radius distance / 2 for an even distance and, for an odd one, triangles of side
+   3 (distance + 1) / 2 with their corners cut off by (distance - 1) / 2, the largest such groups
+   there are. Both tile the lattice by translation, each split being one of their translates. */
 #include "layout.h"
 
 void layoutof(struct layout *l, int kind, int size, int width, int distance, const int *cell)
@@ -12,40 +25,98 @@ void layoutof(struct layout *l, int kind, int size, int width, int distance, con
     l->cell = cell;
 }
 
+/* Whether the setting is one of the six-neighbour lattice. */
+static int sixfold(const struct layout *l)
+{
+    return l->kind == OFFSETROWS || l->kind == HEXAGONS || l->kind == OFFSETCOLUMNS;
+}
+
+static int absolute(int n)
+{
+    return n < 0 ? -n : n;
+}
+
+/* n / m rounded down, for m > 0. */
+static int floored(int n, int m)
+{
+    return n >= 0 ? n / m : -((-n + m - 1) / m);
+}
+
 int reach(const struct layout *l)
 {
-    int span = 2 * l->distance + 1;
+    int d = l->distance;
 
-    return span * span - 1;
+    return sixfold(l) ? 3 * d * (d + 1) : (2 * d + 1) * (2 * d + 1) - 1;
 }
 
 int given(const struct layout *l, int c)
 {
+    if (l->kind == ONPOINT && c / l->width % 2 == 1 && c % l->width == l->width - 1)
+        return HOLE;
     return l->cell == 0 ? FREE : l->cell[c];
+}
+
+/* Cell c's place on its lattice: the king's coordinates, or the axial q and r. */
+static void placeof(const struct layout *l, int c, int *x, int *y)
+{
+    int row = c / l->width, col = c % l->width, t;
+
+    if (l->kind == OFFSETCOLUMNS) {
+        t = row;
+        row = col;
+        col = t;
+    }
+    if (l->kind == ONPOINT) {
+        *x = col + (row + 1) / 2;
+        *y = col - row / 2;
+    } else if (sixfold(l)) {
+        *x = col - row / 2;
+        *y = row;
+    } else {
+        *x = row;
+        *y = col;
+    }
+}
+
+/* The steps between places that differ by dx and dy on l's lattice. */
+static int stepsapart(const struct layout *l, int dx, int dy)
+{
+    if (sixfold(l))
+        return (absolute(dx) + absolute(dy) + absolute(dx + dy)) / 2;
+    return absolute(dx) > absolute(dy) ? absolute(dx) : absolute(dy);
+}
+
+static int steps(const struct layout *l, int a, int b)
+{
+    int xa, ya, xb, yb;
+
+    placeof(l, a, &xa, &ya);
+    placeof(l, b, &xb, &yb);
+    return stepsapart(l, xb - xa, yb - ya);
 }
 
 int around(const struct layout *l, int c, int *out)
 {
-    int d = l->distance, r = c / l->width, col = c % l->width, r0, r1, c0, c1, i, j, n = 0;
+    /* a step moves at most one row and one column, on point two rows */
+    int d = l->distance, rows = l->kind == ONPOINT ? 2 * d : d, cols = l->kind == ONPOINT ? d + 1 : d;
+    int r = c / l->width, col = c % l->width, r0, r1, c0, c1, i, j, e, n = 0;
 
-    r0 = r - d < 0 ? 0 : r - d;
-    r1 = r + d >= l->height ? l->height - 1 : r + d;
-    c0 = col - d < 0 ? 0 : col - d;
-    c1 = col + d >= l->width ? l->width - 1 : col + d;
+    r0 = r - rows < 0 ? 0 : r - rows;
+    r1 = r + rows >= l->height ? l->height - 1 : r + rows;
+    c0 = col - cols < 0 ? 0 : col - cols;
+    c1 = col + cols >= l->width ? l->width - 1 : col + cols;
     for (i = r0; i <= r1; i++)
-        for (j = c0; j <= c1; j++)
-            if ((i != r || j != col) && given(l, i * l->width + j) != HOLE)
-                out[n++] = i * l->width + j;
+        for (j = c0; j <= c1; j++) {
+            e = i * l->width + j;
+            if (e != c && given(l, e) != HOLE && steps(l, c, e) <= d)
+                out[n++] = e;
+        }
     return n;
 }
 
 int touch(const struct layout *l, int a, int b)
 {
-    int dr = a / l->width - b / l->width, dc = a % l->width - b % l->width;
-
-    dr = dr < 0 ? -dr : dr;
-    dc = dc < 0 ? -dc : dc;
-    return a != b && dr <= l->distance && dc <= l->distance;
+    return a != b && steps(l, a, b) <= l->distance;
 }
 
 int side(const struct layout *l)
@@ -53,26 +124,165 @@ int side(const struct layout *l)
     return l->distance + 1;
 }
 
+/* The tiles of the six-neighbour lattice for distance d, in axial coordinates: the lattice of
+   their anchors, spanned by (uq, ur) and (vq, vr); the anchor's offset to the tile's middle, near
+   enough; and the tile's shape, k and whether it is the cut triangle. */
+struct tiling {
+    int uq, ur, vq, vr, mq, mr, k, cut;
+};
+
+static void tilingof(int d, struct tiling *t)
+{
+    int m = (d + 1) / 2;
+
+    t->cut = d % 2;
+    t->k = t->cut ? m - 1 : d / 2;
+    if (t->cut) {
+        t->uq = 3 * m;
+        t->ur = 0;
+        t->vq = m;
+        t->vr = m;
+        t->mq = t->mr = t->k;
+    } else {
+        t->uq = 2 * t->k + 1;
+        t->ur = -t->k;
+        t->vq = t->k;
+        t->vr = t->k + 1;
+        t->mq = t->mr = 0;
+    }
+}
+
+/* Whether the place (dq, dr) from a tile's anchor lies in the tile: within k steps of it on a
+   hexagon; in the triangle q, r >= 0, q + r <= 3k + 1 less its corners on a cut one. */
+static int intile(const struct tiling *t, int dq, int dr)
+{
+    int k = t->k;
+
+    if (!t->cut)
+        return absolute(dq) <= k && absolute(dr) <= k && absolute(dq + dr) <= k;
+    return dq >= 0 && dr >= 0 && dq <= 2 * k + 1 && dr <= 2 * k + 1 && dq + dr >= k && dq + dr <= 3 * k + 1;
+}
+
+/* The lattice coordinates of the anchor nearest below the place (q, r): the tile that holds
+   (q, r) has its anchor at (x + i, y + j) for i in 0..1 and j in -1..1. */
+static void nearanchor(const struct tiling *t, int q, int r, int *x, int *y)
+{
+    int det = t->uq * t->vr - t->vq * t->ur;
+
+    q -= t->mq;
+    r -= t->mr;
+    *x = floored(t->vr * q - t->vq * r, det);
+    *y = floored(t->uq * r - t->ur * q, det);
+}
+
+/* Split s's shift of the place of every cell: one of the tiling's translates, or on the king's
+   lattices the squares' shift down and across. */
+static void shiftof(const struct layout *l, const struct tiling *t, int s, int *dx, int *dy)
+{
+    int n = side(l);
+
+    if (sixfold(l) && t->cut) {
+        *dx = s % t->uq;
+        *dy = s / t->uq;
+    } else if (sixfold(l)) {
+        *dx = s;
+        *dy = 0;
+    } else {
+        *dx = s / n;
+        *dy = s % n;
+    }
+    /* on point, the coordinate across runs from 1 - height, in long rows */
+    if (l->kind == ONPOINT)
+        *dy += (l->height + 1) / 2 - 1;
+}
+
+/* The lowest and highest lattice coordinates of the anchors of split s's tiles, the grid's
+   rows and columns changing places on OFFSETCOLUMNS. A linear measure of the quilt's places is
+   least and most at the ends of its first two and last two rows. */
+static void tilespan(const struct layout *l, const struct tiling *t, int s, int *box)
+{
+    int rows = l->kind == OFFSETCOLUMNS ? l->width : l->height, cols = l->kind == OFFSETCOLUMNS ? l->height : l->width;
+    int dq, dr, i, row, end, x, y;
+
+    shiftof(l, t, s, &dq, &dr);
+    for (i = 0; i < 8; i++) {
+        row = i < 4 ? i / 2 : rows - 1 - (i - 4) / 2;
+        row = row < 0 ? 0 : row >= rows ? rows - 1 : row;
+        end = i % 2 ? cols - 1 : 0;
+        nearanchor(t, end - row / 2 + dq, row + dr, &x, &y);
+        if (i == 0 || x < box[0])
+            box[0] = x;
+        if (i == 0 || x + 1 > box[1])
+            box[1] = x + 1;
+        if (i == 0 || y - 1 < box[2])
+            box[2] = y - 1;
+        if (i == 0 || y + 1 > box[3])
+            box[3] = y + 1;
+    }
+}
+
+/* On the king's lattices: how many squares of split s run along the places' second coordinate. */
+static int squaresacross(const struct layout *l, int s)
+{
+    int n = side(l), span = l->kind == ONPOINT ? l->width + (l->height + 1) / 2 - 1 : l->width;
+
+    return (span + s % n + n - 1) / n;
+}
+
 int splitsof(const struct layout *l)
 {
-    return side(l) * side(l);
+    struct tiling t;
+
+    if (!sixfold(l))
+        return side(l) * side(l);
+    tilingof(l->distance, &t);
+    return t.uq * t.vr - t.vq * t.ur;
 }
 
 int groupsof(const struct layout *l, int s)
 {
-    int d = side(l), down = s / d, across = s % d;
+    struct tiling t;
+    int box[4], n = side(l), span;
 
-    return (l->height + down + d - 1) / d * ((l->width + across + d - 1) / d);
+    if (sixfold(l)) {
+        tilingof(l->distance, &t);
+        tilespan(l, &t, s, box);
+        return (box[1] - box[0] + 1) * (box[3] - box[2] + 1);
+    }
+    span = l->kind == ONPOINT ? l->width + (l->height + 1) / 2 - 1 : l->height;
+    return (span + s / n + n - 1) / n * squaresacross(l, s);
 }
 
 int groupof(const struct layout *l, int s, int c)
 {
-    int d = side(l), down = s / d, across = s % d;
+    struct tiling t;
+    int box[4], n = side(l), q, r, dq, dr, x, y, i, j;
 
-    return (c / l->width + down) / d * ((l->width + across + d - 1) / d) + (c % l->width + across) / d;
+    if (!sixfold(l)) {
+        placeof(l, c, &q, &r);
+        shiftof(l, 0, s, &dq, &dr);
+        return (q + dq) / n * squaresacross(l, s) + (r + dr) / n;
+    }
+    tilingof(l->distance, &t);
+    tilespan(l, &t, s, box);
+    placeof(l, c, &q, &r);
+    shiftof(l, &t, s, &dq, &dr);
+    q += dq;
+    r += dr;
+    nearanchor(&t, q, r, &x, &y);
+    for (i = x; i <= x + 1; i++)
+        for (j = y - 1; j <= y + 1; j++)
+            if (intile(&t, q - i * t.uq - j * t.vq, r - i * t.ur - j * t.vr))
+                return (i - box[0]) * (box[3] - box[2] + 1) + j - box[2];
+    return 0;
 }
 
 int groupmost(const struct layout *l)
 {
-    return side(l) * side(l);
+    struct tiling t;
+
+    if (!sixfold(l))
+        return side(l) * side(l);
+    tilingof(l->distance, &t);
+    return t.uq * t.vr - t.vq * t.ur;
 }

@@ -1,8 +1,7 @@
 /* layout.h: the engine's rule of who touches whom (layout.c), at the bottom beside the grid's
-   primitives. One layout today: square blocks in rows and columns, where two blocks touch when
-   they lie at most distance apart as a king moves (distance 1: side by side, above or below, or
-   corner to corner). Another layout, rows offset by half a block or hexagons, would be another
-   rule behind these functions; the stages above ask them alone who touches whom. */
+   primitives, for every setting (quilt.h): two blocks touch when they lie at most distance steps
+   apart, a step going from a block to one that it touches. The stages above ask these functions
+   alone who touches whom. */
 #ifndef LAYOUT_H
 #define LAYOUT_H
 
@@ -34,12 +33,13 @@ int around(const struct layout *l, int c, int *out);
 /* Whether cells a and b, both holding blocks, touch. */
 int touch(const struct layout *l, int a, int b);
 
-/* The side of the squares whose cells all touch one another, anchored at the top left: the quilt
-   splits into such squares (smaller at the right and bottom edges), each of which takes at most
-   one block of a pattern. */
+/* On SQUARE, the side of the squares whose cells all touch one another, anchored at the top left:
+   the quilt splits into such squares (smaller at the right and bottom edges), each of which takes
+   at most one block of a pattern. */
 int side(const struct layout *l);
 
-/* What cell c holds for good: FREE, HOLE or an index. */
+/* What cell c holds for good: FREE, HOLE or an index; HOLE too for the cell that ends each short
+   row on point, which is no cell. */
 int given(const struct layout *l, int c);
 
 /* The ways of splitting the quilt into groups of cells that all touch one another, each of which
@@ -48,7 +48,9 @@ int given(const struct layout *l, int c);
    in group groupof(l, s, c); no group has more than groupmost(l) cells. On SQUARE, split
    down * side + across takes the squares of side() cells a side shifted down and across by so
    many, their group (r + down) / side * across' + (c + across) / side for the cell in row r and
-   column c, where across' = (width + across + side - 1) / side. */
+   column c, where across' = (width + across + side - 1) / side. ONPOINT takes such squares in
+   its turned coordinates; the six-neighbour settings take hexagons or cut triangles, groupmost(l)
+   cells each, in as many splits, the translates of one tiling. */
 int splitsof(const struct layout *l);
 int groupsof(const struct layout *l, int s);
 int groupof(const struct layout *l, int s, int c);

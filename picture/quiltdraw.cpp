@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <iomanip>
+#include <optional>
 #include <set>
 #include <sstream>
+
+#include "../engine/layout.h"
 
 namespace quiltdraw {
 
@@ -30,6 +33,18 @@ const double page_short = 190, page_long = 259;
 const double largest_scale = 0.5;  // mm per unit, so that a small plan's blocks are 20 mm at most
 
 const Rgb white{255, 255, 255};
+const char *const setting_fill = "#EEEEEE";  // the setting triangles of a quilt on point
+const int swatch = 18;                       // the side of a legend's square
+
+const char *const layout_names[SETTINGS] = {"square", "offset-rows", "offset-columns", "hexagons", "on-point"};
+
+std::string layout_list()
+{
+    std::string list;
+    for (int k = 0; k < SETTINGS; k++)
+        list += std::string(k == 0 ? "" : k == SETTINGS - 1 ? " or " : ", ") + layout_names[k];
+    return list;
+}
 
 std::string in_quotes(const std::string &text)
 {
@@ -51,6 +66,12 @@ Error colour_problem(const std::string &text)
     return "unknown colour name " + in_quotes(text) + " (give a CSS colour name, #RGB or #RRGGBB)";
 }
 
+std::string trimmed(const std::string &text)
+{
+    size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
 // A line that holds no cell; a row whose cells all lack a block has two blanks at least.
 bool blank(const std::string &line)
 {
@@ -58,9 +79,11 @@ bool blank(const std::string &line)
 }
 
 // The grid lines of a session: those after the heading and its rule, or every line when there is
-// no heading. Blank lines around the grid are dropped; CR LF line ends are taken as LF.
-Error grid_lines(const std::string &text, std::vector<std::string> &grid)
+// no heading. Blank lines around the grid are dropped; CR LF line ends are taken as LF. named gets
+// what follows "Layout:" on the line directly before the heading, if that line is one.
+Error grid_lines(const std::string &text, std::vector<std::string> &grid, std::optional<std::string> &named)
 {
+    const std::string layout_line = "Layout:";
     std::istringstream in(text);
     std::vector<std::string> lines;
     std::string line;
@@ -70,6 +93,9 @@ Error grid_lines(const std::string &text, std::vector<std::string> &grid)
             line.pop_back();
         if (line.find("HERE IS YOUR QUILT PATTERN") != std::string::npos) {
             heading = true;
+            named.reset();
+            if (!lines.empty() && lines.back().compare(0, layout_line.size(), layout_line) == 0)
+                named = trimmed(lines.back().substr(layout_line.size()));
             lines.clear();
             if (std::getline(in, line) && line.find_first_not_of("-\r") != std::string::npos)
                 return "the heading is not followed by its line of hyphens";
@@ -136,12 +162,6 @@ bool printable(const std::string &name)
     return true;
 }
 
-std::string trimmed(const std::string &text)
-{
-    size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
-    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
-}
-
 std::string xml_escaped(const std::string &text)
 {
     std::string out;
@@ -163,29 +183,36 @@ int characters(const std::string &text)
     return (int)std::count_if(text.begin(), text.end(), [](char c) { return ((unsigned char)c & 0xC0) != 0x80; });
 }
 
-// The patterns of a plan, in order, and for each the indices of the patterns it touches: side by
-// side, above or below, or corner to corner. A cell without a block touches nothing.
+// The patterns of a plan, in order, and for each the indices of the patterns it touches in its
+// setting, as the engine's layout tells. A cell without a block touches nothing.
 struct Touches {
     std::vector<int> patterns;
     std::vector<std::set<size_t>> near;
 
-    explicit Touches(const Plan &plan)
+    Touches(const Plan &plan, int setting)
     {
         for (const auto &line : plan)
             std::copy_if(line.begin(), line.end(), std::back_inserter(patterns), [](int v) { return v != no_block; });
         std::sort(patterns.begin(), patterns.end());
         patterns.erase(std::unique(patterns.begin(), patterns.end()), patterns.end());
         near.resize(patterns.size());
-        int rows = (int)plan.size(), cols = (int)plan[0].size();
-        const int steps[][2] = {{0, 1}, {1, -1}, {1, 0}, {1, 1}};
-        for (int r = 0; r < rows; r++)
-            for (int c = 0; c < cols; c++)
-                for (const auto &step : steps) {
-                    int r2 = r + step[0], c2 = c + step[1];
-                    if (r2 < rows && c2 >= 0 && c2 < cols && plan[r][c] != plan[r2][c2] &&
-                        plan[r][c] != no_block && plan[r2][c2] != no_block)
-                        link(index(plan[r][c]), index(plan[r2][c2]));
+        // the engine's grid: rows of the first row's width, the short rows on point ending in a hole
+        int width = (int)plan[0].size(), size = (int)plan.size() * width;
+        std::vector<int> cells(size_t(size), HOLE), grid(size_t(size), no_block);
+        for (size_t r = 0; r < plan.size(); r++)
+            for (size_t c = 0; c < plan[r].size(); c++)
+                if (plan[r][c] != no_block) {
+                    cells[r * size_t(width) + c] = FREE;
+                    grid[r * size_t(width) + c] = plan[r][c];
                 }
+        struct layout l;
+        layoutof(&l, setting, size, width, 1, cells.data());
+        std::vector<int> out(size_t(reach(&l)));
+        for (int a = 0; a < size; a++)
+            if (grid[size_t(a)] != no_block)
+                for (int k = 0, n = around(&l, a, out.data()); k < n; k++)
+                    if (int b = out[size_t(k)]; grid[size_t(b)] != grid[size_t(a)])
+                        link(index(grid[size_t(a)]), index(grid[size_t(b)]));
     }
 
     size_t index(int pattern) const
@@ -354,16 +381,23 @@ bool photo_uri(const std::string &text)
            data.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/") >= body;
 }
 
-// Each photo once, as a pattern that fills any shape's box with the whole photo.
-void photo_defs(std::ostringstream &svg, const Touches &touches, const std::vector<Look> &looks, const Fabrics &fabrics)
+// Each photo once, as a pattern that fills a shape's box with the whole photo, or where the box is
+// taller than wide, tall times its width (a hexagon's), with as much of the photo's middle as
+// covers it undistorted. A fill paints nothing outside its shape, so the photo keeps to the
+// block's outline.
+void photo_defs(std::ostringstream &svg, const Touches &touches, const std::vector<Look> &looks, const Fabrics &fabrics,
+                double tall)
 {
+    std::ostringstream across;  // the photo's place in the box, in the box's widths
+    across << std::fixed << std::setprecision(4) << "x=\"" << (1 - tall) / 2 << "\" width=\"" << tall << "\"";
     svg << "<defs>\n";
     for (size_t p = 0; p < looks.size(); p++)
         if (!looks[p].photo.empty())
             svg << "<pattern id=\"" << looks[p].photo
                 << "\" width=\"1\" height=\"1\" patternContentUnits=\"objectBoundingBox\">"
-                << "<image width=\"1\" height=\"1\" preserveAspectRatio=\"none\" xlink:href=\""
-                << fabrics.at(touches.patterns[p]).photo << "\"/></pattern>\n";
+                << "<image " << (tall > 1 ? across.str() + " " : "width=\"1\" ")
+                << "height=\"1\" preserveAspectRatio=\"none\" xlink:href=\"" << fabrics.at(touches.patterns[p]).photo
+                << "\"/></pattern>\n";
     svg << "</defs>\n";
 }
 
@@ -416,14 +450,25 @@ void label(std::ostringstream &svg, int pattern, const Rgb &colour, int x, int y
         << "\" height=\"" << height << "\" rx=\"" << size / 4 << "\" fill=\"" << hex(colour) << "\"/>\n";
 }
 
+// The end of a shape's element: its title, if it has one, inside it.
+void end_shape(std::ostringstream &svg, const char *element, const std::string &title)
+{
+    if (title.empty())
+        svg << "/>\n";
+    else
+        svg << "><title>" << xml_escaped(title) << "</title></" << element << ">\n";
+}
+
 // A block of a pattern at (x, y), side s: its fill and cue, and its number when asked, on a label
 // where the fill is a photo. The centre of a square of colour always shows the plain fill.
-void block(std::ostringstream &svg, int pattern, const Look &look, int x, int y, int s, bool numbered)
+void block(std::ostringstream &svg, int pattern, const Look &look, int x, int y, int s, bool numbered,
+           const std::string &title)
 {
     std::string ink = light(look.fill) ? "#000000" : "#FFFFFF";
     std::string fill = look.photo.empty() ? hex(look.fill) : "url(#" + look.photo + ")";
     svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << s << "\" height=\"" << s << "\" fill=\""
-        << fill << "\" stroke=\"#444444\" stroke-width=\"1\"/>\n";
+        << fill << "\" stroke=\"#444444\" stroke-width=\"1\"";
+    end_shape(svg, "rect", title);
     if (look.cue & 1)
         svg << "<circle cx=\"" << x + s / 4 << "\" cy=\"" << y + s / 4 << "\" r=\"" << s / 9 << "\" fill=\"" << ink
             << "\"/>\n";
@@ -445,6 +490,250 @@ void empty_cell(std::ostringstream &svg, int x, int y, int s)
         << "\" fill=\"none\" stroke=\"#444444\" stroke-width=\"1\"/>\n";
 }
 
+struct Point {
+    double x, y;
+};
+
+// A coordinate to the hundredth, without trailing zeros.
+std::string coordinate(double value)
+{
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(2) << value;
+    std::string digits = text.str();
+    digits.erase(digits.find_last_not_of('0') + 1);
+    if (digits.back() == '.')
+        digits.pop_back();
+    return digits == "-0" ? "0" : digits;
+}
+
+std::string points(const std::vector<Point> &corners)
+{
+    std::string text;
+    for (const Point &p : corners)
+        text += (text.empty() ? "" : " ") + coordinate(p.x) + "," + coordinate(p.y);
+    return text;
+}
+
+Point middle(const std::vector<Point> &corners)
+{
+    Point m{0, 0};
+    for (const Point &p : corners)
+        m = Point{m.x + p.x / double(corners.size()), m.y + p.y / double(corners.size())};
+    return m;
+}
+
+// The point at distance d from corner a toward corner b.
+Point toward(const Point &a, const Point &b, double d)
+{
+    double length = std::hypot(b.x - a.x, b.y - a.y);
+    return Point{a.x + (b.x - a.x) * d / length, a.y + (b.y - a.y) * d / length};
+}
+
+// A block of a pattern outlined by corners that are no level square (a hexagon, a square on
+// point), clockwise from the top, cues sized for a block of side s: its fill, its dot up and to
+// the left of its middle, its stripes across its corner 1 (on the right), its number below the
+// middle.
+void shape_block(std::ostringstream &svg, int pattern, const Look &look, const std::vector<Point> &corners, int s,
+                 bool numbered, const std::string &title)
+{
+    std::string ink = light(look.fill) ? "#000000" : "#FFFFFF";
+    std::string fill = look.photo.empty() ? hex(look.fill) : "url(#" + look.photo + ")";
+    svg << "<polygon points=\"" << points(corners) << "\" fill=\"" << fill
+        << "\" stroke=\"#444444\" stroke-width=\"1\"";
+    end_shape(svg, "polygon", title);
+    Point m = middle(corners);
+    if (look.cue & 1)
+        svg << "<circle cx=\"" << coordinate(m.x - s / 4) << "\" cy=\"" << coordinate(m.y - s / 4) << "\" r=\""
+            << s / 9 << "\" fill=\"" << ink << "\"/>\n";
+    if (look.cue & 2)
+        for (int k = 1; k <= 3; k++) {
+            Point a = toward(corners[1], corners[0], k * s / 8), b = toward(corners[1], corners[2], k * s / 8);
+            svg << "<line x1=\"" << coordinate(a.x) << "\" y1=\"" << coordinate(a.y) << "\" x2=\"" << coordinate(b.x)
+                << "\" y2=\"" << coordinate(b.y) << "\" stroke=\"" << ink << "\" stroke-width=\"1.5\"/>\n";
+        }
+    int x = int(std::lround(m.x)), y = int(std::lround(m.y)) + s / 6;
+    if (numbered && !look.photo.empty())
+        label(svg, pattern, look.fill, x, y, s / 3);
+    if (numbered)
+        svg << "<text x=\"" << x << "\" y=\"" << y << "\" font-size=\"" << s / 3
+            << "\" text-anchor=\"middle\" fill=\"" << ink << "\">" << pattern << "</text>\n";
+}
+
+// A cell without a block outlined by corners: its seams alone.
+void empty_shape(std::ostringstream &svg, const std::vector<Point> &corners)
+{
+    svg << "<polygon points=\"" << points(corners) << "\" fill=\"none\" stroke=\"#444444\" stroke-width=\"1\"/>\n";
+}
+
+// A corner of a block, in steps of a setting's lattice.
+struct Step {
+    int across, down;
+};
+
+// Where a setting puts its blocks: every corner lies on a lattice, so that the corners that blocks
+// share come out as the same numbers. The level squares (the square grid, offset rows and dropped
+// columns) step half a block; hexagons, a point at the top and as wide as a square block, step
+// half their width across and a quarter of their height down; squares on point, of a square
+// block's side, step half their diagonal.
+struct Frame {
+    int setting;
+    double across, down;  // one step, in the picture's units
+
+    explicit Frame(int kind)
+        : setting(kind),
+          across(kind == ONPOINT ? cell / std::sqrt(2.0) : cell / 2.0),
+          down(kind == ONPOINT ? across : kind == HEXAGONS ? cell / std::sqrt(3.0) / 2 : cell / 2.0)
+    {
+    }
+
+    bool level() const { return setting != HEXAGONS && setting != ONPOINT; }
+
+    // A block's height in its widths.
+    double tall() const { return setting == HEXAGONS ? 2 * down / across : 1; }
+
+    // The side of a block (of a hexagon, one of its six), which a block size sets on paper.
+    double side() const { return setting == HEXAGONS ? 2 * down : cell; }
+
+    // The corners of the block in row r and column c, clockwise from the top left or the top.
+    std::vector<Step> corners(int r, int c) const
+    {
+        if (setting == HEXAGONS) {
+            int x = 2 * c + r % 2, y = 3 * r;
+            return {{x + 1, y}, {x + 2, y + 1}, {x + 2, y + 3}, {x + 1, y + 4}, {x, y + 3}, {x, y + 1}};
+        }
+        if (setting == ONPOINT) {  // the middle of a long row's block c, or a short row's
+            int x = 2 * c + 1 + r % 2, y = r + 1;
+            return {{x, y - 1}, {x + 1, y}, {x, y + 1}, {x - 1, y}};
+        }
+        int x = 2 * c + (setting == OFFSETROWS ? r % 2 : 0), y = 2 * r + (setting == OFFSETCOLUMNS ? c % 2 : 0);
+        return {{x, y}, {x + 2, y}, {x + 2, y + 2}, {x, y + 2}};
+    }
+
+    Point at(const Step &step) const { return Point{margin + step.across * across, margin + step.down * down}; }
+
+    std::vector<Point> outline(int r, int c) const
+    {
+        std::vector<Point> out;
+        for (const Step &step : corners(r, c))
+            out.push_back(at(step));
+        return out;
+    }
+
+    // The width and height of the plan's blocks, in whole units.
+    std::pair<int, int> extent(const Plan &plan) const
+    {
+        int most_across = 0, most_down = 0;
+        for (size_t r = 0; r < plan.size(); r++)
+            for (size_t c = 0; c < plan[r].size(); c++)
+                for (const Step &step : corners(int(r), int(c))) {
+                    most_across = std::max(most_across, step.across);
+                    most_down = std::max(most_down, step.down);
+                }
+        return {int(std::ceil(most_across * across - 1e-9)), int(std::ceil(most_down * down - 1e-9))};
+    }
+};
+
+// The setting triangles of a quilt on point with long rows of width blocks and height long rows:
+// between the points of the outer blocks along each edge, and one at each corner.
+std::vector<std::vector<Step>> setting_triangles(int height, int width)
+{
+    int right = 2 * width, bottom = 2 * height;
+    std::vector<std::vector<Step>> triangles;
+    for (int c = 0; c + 1 < width; c++) {
+        triangles.push_back({{2 * c + 1, 0}, {2 * c + 3, 0}, {2 * c + 2, 1}});
+        triangles.push_back({{2 * c + 1, bottom}, {2 * c + 2, bottom - 1}, {2 * c + 3, bottom}});
+    }
+    for (int r = 0; r + 1 < height; r++) {
+        triangles.push_back({{0, 2 * r + 1}, {1, 2 * r + 2}, {0, 2 * r + 3}});
+        triangles.push_back({{right, 2 * r + 1}, {right, 2 * r + 3}, {right - 1, 2 * r + 2}});
+    }
+    triangles.push_back({{0, 0}, {1, 0}, {0, 1}});
+    triangles.push_back({{right - 1, 0}, {right, 0}, {right, 1}});
+    triangles.push_back({{right, bottom - 1}, {right, bottom}, {right - 1, bottom}});
+    triangles.push_back({{0, bottom - 1}, {1, bottom}, {0, bottom}});
+    return triangles;
+}
+
+void setting_triangles(std::ostringstream &svg, const Frame &frame, const Plan &plan)
+{
+    for (const auto &triangle : setting_triangles(int(plan.size() + 1) / 2, int(plan[0].size()))) {
+        std::vector<Point> corners;
+        for (const Step &step : triangle)
+            corners.push_back(frame.at(step));
+        svg << "<polygon points=\"" << points(corners) << "\" fill=\"" << setting_fill
+            << "\" stroke=\"#444444\" stroke-width=\"1\"/>\n";
+    }
+}
+
+// What a block's title tells a quilter who points at it, or a screen reader.
+std::string block_title(int r, int c, int pattern, const Fabrics &fabrics)
+{
+    auto fabric = fabrics.find(pattern);
+    std::string name = fabric != fabrics.end() && !fabric->second.name.empty() ? ", " + fabric->second.name : "";
+    return "Row " + std::to_string(r + 1) + ", column " + std::to_string(c + 1) + ": pattern " +
+           std::to_string(pattern) + name;
+}
+
+void blocks(std::ostringstream &svg, const Frame &frame, const Plan &plan, const Touches &touches,
+            const std::vector<Look> &looks, const Fabrics &fabrics)
+{
+    for (size_t r = 0; r < plan.size(); r++)
+        for (size_t c = 0; c < plan[r].size(); c++) {
+            int pattern = plan[r][c];
+            std::vector<Point> corners = frame.outline(int(r), int(c));
+            int x = int(corners[0].x), y = int(corners[0].y);  // a level square's, in whole units
+            if (pattern == no_block && frame.level())
+                empty_cell(svg, x, y, cell);
+            else if (pattern == no_block)
+                empty_shape(svg, corners);
+            else if (frame.level())
+                block(svg, pattern, looks[touches.index(pattern)], x, y, cell, true,
+                      block_title(int(r), int(c), pattern, fabrics));
+            else
+                shape_block(svg, pattern, looks[touches.index(pattern)], corners, cell, true,
+                            block_title(int(r), int(c), pattern, fabrics));
+        }
+}
+
+// A legend's swatch at (x, y): a square, or a block's shape as large as fits the square.
+void swatch_block(std::ostringstream &svg, const Frame &frame, int pattern, const Look &look, int x, int y)
+{
+    if (frame.level()) {
+        block(svg, pattern, look, x, y, swatch, false, "");
+        return;
+    }
+    std::vector<Point> corners = frame.outline(0, 0);
+    double w = 0, h = 0;
+    for (const Point &p : corners)
+        w = std::max(w, p.x - margin), h = std::max(h, p.y - margin);
+    double f = swatch / std::max(w, h);
+    for (Point &p : corners)
+        p = Point{x + (p.x - margin) * f, y + (p.y - margin) * f};
+    shape_block(svg, pattern, look, corners, int(std::lround(cell * f)), false, "");
+}
+
+// The quilt's size in the words of the legend's heading and the picture's title.
+std::string dimensions(const Plan &plan, int setting)
+{
+    std::string across = " x " + std::to_string(plan[0].size());
+    switch (setting) {
+    case OFFSETROWS:
+        return std::to_string(plan.size()) + across + " blocks, offset rows";
+    case OFFSETCOLUMNS:
+        return std::to_string(plan.size()) + across + " blocks, offset columns";
+    case HEXAGONS:
+        return std::to_string(plan.size()) + across + " hexagons";
+    case ONPOINT: {
+        size_t all = 0;
+        for (const auto &line : plan)
+            all += line.size();
+        return std::to_string(all) + " blocks on point (" + std::to_string((plan.size() + 1) / 2) + across + ")";
+    }
+    default:
+        return std::to_string(plan.size()) + across + " blocks";
+    }
+}
+
 std::string legend_label(int pattern, const Fabrics &fabrics, int blocks)
 {
     auto fabric = fabrics.find(pattern);
@@ -453,11 +742,12 @@ std::string legend_label(int pattern, const Fabrics &fabrics, int blocks)
            (blocks == 1 ? " block" : " blocks");
 }
 
-// Millimetres per unit: the block size asked for, or the largest that fits a page either way up.
-double scale(const Options &options, int width, int height)
+// Millimetres per unit: the block size asked for on a block's side of side units, or the largest
+// that fits a page either way up.
+double scale(const Options &options, double side, int width, int height)
 {
     if (options.block_mm > 0)
-        return options.block_mm / cell;
+        return options.block_mm / side;
     double upright = std::min(page_short / width, page_long / height);
     double turned = std::min(page_long / width, page_short / height);
     return std::min(largest_scale, std::max(upright, turned));
@@ -468,7 +758,7 @@ struct Legend {
     std::map<int, int> blocks;  // by pattern
     int column, columns, lines;
 
-    Legend(const Plan &plan, const Fabrics &fabrics)
+    Legend(const Plan &plan, const Fabrics &fabrics, int room)
     {
         for (const auto &line : plan)
             for (int v : line)
@@ -478,7 +768,7 @@ struct Legend {
         for (const auto &[pattern, n] : blocks)
             longest = std::max(longest, characters(legend_label(pattern, fabrics, n)));
         column = 26 + 15 * longest / 2 + 14;  // 7.5 units a character at font size 13
-        columns = std::max(1, std::min((int)blocks.size(), (int)plan[0].size() * cell / column));
+        columns = std::max(1, std::min((int)blocks.size(), room / column));
         lines = ((int)blocks.size() + columns - 1) / columns;
     }
 
@@ -486,13 +776,13 @@ struct Legend {
     int height() const { return 24 + row * lines; }
 };
 
-void legend(std::ostringstream &svg, const Legend &legend, const Touches &touches, const std::vector<Look> &looks,
-            const Fabrics &fabrics, int top)
+void legend(std::ostringstream &svg, const Legend &legend, const Frame &frame, const Touches &touches,
+            const std::vector<Look> &looks, const Fabrics &fabrics, int top)
 {
     int k = 0;
     for (const auto &[pattern, n] : legend.blocks) {
         int x = margin + k / legend.lines * legend.column, y = top + k % legend.lines * row;
-        block(svg, pattern, looks[touches.index(pattern)], x, y, 18, false);
+        swatch_block(svg, frame, pattern, looks[touches.index(pattern)], x, y);
         svg << "<text x=\"" << x + 26 << "\" y=\"" << y + 14 << "\" font-size=\"13\" fill=\"#000000\">"
             << xml_escaped(legend_label(pattern, fabrics, n)) << "</text>\n";
         k++;
@@ -501,27 +791,56 @@ void legend(std::ostringstream &svg, const Legend &legend, const Touches &touche
 
 }  // namespace
 
-Error read_plan(const std::string &text, Plan &plan)
+bool layout_named(const std::string &name, int *setting)
+{
+    for (int k = 0; k < SETTINGS; k++)
+        if (name == layout_names[k]) {
+            *setting = k;
+            return true;
+        }
+    return false;
+}
+
+std::string layout_name(int setting)
+{
+    return setting >= 0 && setting < SETTINGS ? layout_names[setting] : "";
+}
+
+Error read_plan(const std::string &text, Plan &plan, int &layout, bool asked)
 {
     std::vector<std::string> lines;
-    if (Error e = grid_lines(text, lines); !e.empty())
+    std::optional<std::string> named;
+    if (Error e = grid_lines(text, lines, named); !e.empty())
         return e;
+    int setting = layout;
+    if (named && !layout_named(*named, &setting))
+        return "unknown layout " + in_quotes(*named) + " in the line \"Layout:\" (give " + layout_list() + ")";
+    if (named && asked && setting != layout)
+        return "the plan's line \"Layout: " + *named + "\" names another layout than " + layout_name(layout);
+    bool on_point = setting == ONPOINT;
     Plan grid;
     for (const std::string &line : lines) {
         std::vector<int> cells;
         std::string where = "row " + std::to_string(grid.size() + 1);
         if (Error e = row_cells(line, cells); !e.empty())
             return where + e;
-        if (cells.empty())
+        bool short_row = on_point && grid.size() % 2 == 1;
+        size_t want = grid.empty() ? cells.size() : grid[0].size() - short_row;
+        if (cells.empty() && want > 0)
             return where + " of the grid is empty";
-        if (!grid.empty() && cells.size() != grid[0].size())
+        if (cells.size() != want)
             return where + " has " + std::to_string(cells.size()) + (cells.size() == 1 ? " cell" : " cells") +
-                   ", but row 1 has " + std::to_string(grid[0].size());
+                   (short_row ? ", but a short row on point has " + std::to_string(want) + ", one fewer than row 1"
+                              : ", but row 1 has " + std::to_string(want));
         grid.push_back(cells);
     }
     if (grid.empty())
         return "the quilt pattern has no rows";
+    if (on_point && grid.size() % 2 == 0)
+        return "the grid on point has " + std::to_string(grid.size()) +
+               " rows, but it begins and ends with a long row, so their number is odd";
     plan = grid;
+    layout = setting;
     return "";
 }
 
@@ -623,14 +942,28 @@ Error read_block_size(const std::string &text, Options &options)
     return "bad block size " + in_quotes(text) + " (give a length from 1mm to 1000mm, such as 30mm, 3cm or 1.5in)";
 }
 
+// What keeps a plan from being drawn in its setting, or nothing.
+Error shape_problem(const Plan &plan, int setting)
+{
+    if (setting < 0 || setting >= SETTINGS)
+        return "unknown layout number " + std::to_string(setting);
+    for (size_t r = 0; r < plan.size(); r++)
+        if (plan[0].empty() || plan[r].size() != plan[0].size() - (setting == ONPOINT && r % 2 == 1))
+            return setting == ONPOINT ? "the plan's rows on point are not alternately as long as the first and "
+                                        "one shorter"
+                                      : "the plan's rows are empty or of different lengths";
+    if (plan.empty())
+        return "the plan has no blocks";
+    if (setting == ONPOINT && plan.size() % 2 == 0)
+        return "the plan on point ends with a short row, not a long one";
+    return "";
+}
+
 Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options)
 {
-    for (const auto &row : plan)
-        if (row.empty() || row.size() != plan[0].size())
-            return Drawing{"", "", "the plan's rows are empty or of different lengths"};
-    if (plan.empty())
-        return Drawing{"", "", "the plan has no blocks"};
-    Touches touches(plan);
+    if (Error e = shape_problem(plan, options.layout); !e.empty())
+        return Drawing{"", "", e};
+    Touches touches(plan, options.layout);
     for (const auto &given : fabrics) {
         if (!std::binary_search(touches.patterns.begin(), touches.patterns.end(), given.first))
             return Drawing{"", "",
@@ -641,37 +974,35 @@ Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options)
                                " is not a data URI of a JPEG or PNG in base64"};
     }
     std::vector<Look> looks = choose_looks(touches, fabrics);
-    Legend key(plan, fabrics);
+    Frame frame(options.layout);
+    auto [across, down] = frame.extent(plan);
+    Legend key(plan, fabrics, across);
     bool photos = std::any_of(looks.begin(), looks.end(), [](const Look &l) { return !l.photo.empty(); });
-    int rows = (int)plan.size(), cols = (int)plan[0].size();
-    int width = 2 * margin + std::max(cols * cell, key.width());
-    int height = 2 * margin + rows * cell + 20 + key.height();
-    double mm = scale(options, width, height);
+    int width = 2 * margin + std::max(across, key.width());
+    int height = 2 * margin + down + 20 + key.height();
+    double mm = scale(options, frame.side(), width, height);
+    std::string size = dimensions(plan, options.layout);
 
     std::ostringstream svg;
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << number(width * mm) << "mm\" height=\""
         << number(height * mm) << "mm\" viewBox=\"0 0 " << width << " " << height
         << "\" font-family=\"sans-serif\"" << (photos ? " xmlns:xlink=\"http://www.w3.org/1999/xlink\"" : "")
-        << ">\n<title>Quilt plan, " << rows << " x " << cols << " blocks</title>\n";
+        << ">\n<title>Quilt plan, " << size << "</title>\n";
     if (photos)
-        photo_defs(svg, touches, looks, fabrics);
+        photo_defs(svg, touches, looks, fabrics, frame.tall());
     svg << "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
-    for (int r = 0; r < rows; r++)
-        for (int c = 0; c < cols; c++)
-            if (plan[r][c] == no_block)
-                empty_cell(svg, margin + c * cell, margin + r * cell, cell);
-            else
-                block(svg, plan[r][c], looks[touches.index(plan[r][c])], margin + c * cell, margin + r * cell, cell,
-                      true);
-    int top = margin + rows * cell + 20;
+    if (options.layout == ONPOINT)
+        setting_triangles(svg, frame, plan);
+    blocks(svg, frame, plan, touches, looks, fabrics);
+    int top = margin + down + 20;
     svg << "<text x=\"" << margin << "\" y=\"" << top + 12 << "\" font-size=\"14\" fill=\"#000000\">Quilt of "
-        << rows << " x " << cols << " blocks in " << key.blocks.size()
-        << (key.blocks.size() == 1 ? " pattern" : " patterns");
+        << size << (size.find(',') != std::string::npos ? ", in " : " in ") << key.blocks.size() << (key.blocks.size() == 1 ? " pattern" : " patterns");
     if (options.block_mm > 0)
-        svg << ", each block " << number(options.block_mm) << " mm square";
+        svg << ", each " << (options.layout == HEXAGONS ? "hexagon " : "block ") << number(options.block_mm)
+            << (options.layout == HEXAGONS ? " mm a side" : " mm square");
     svg << "</text>\n";
-    legend(svg, key, touches, looks, fabrics, top + 24);
+    legend(svg, key, frame, touches, looks, fabrics, top + 24);
     svg << "</svg>\n";
     return Drawing{svg.str(), alike_warning(touches, fabrics), ""};
 }
@@ -681,7 +1012,7 @@ Drawing draw_text(const std::string &plan, const std::string &fabrics, const std
     Plan grid;
     Fabrics given;
     Options options;
-    Error e = read_plan(plan, grid);
+    Error e = read_plan(plan, grid, options.layout);
     if (e.empty())
         e = read_fabrics(fabrics, given);
     if (e.empty() && !size.empty())

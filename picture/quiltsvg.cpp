@@ -14,20 +14,25 @@
 namespace {
 
 const char *const usage =
-    "usage: quiltsvg [-f FABRICS] [-c N=COLOUR,...] [-s SIZE] [FILE]\n"
+    "usage: quiltsvg [-l LAYOUT] [-f FABRICS] [-c N=COLOUR,...] [-s SIZE] [FILE]\n"
     "Draws the quilt plan in FILE (a saved quilt session, only its grid lines, or a quilt saved\n"
-    "by the page, its wall as left with its fabrics and photos), or in standard\n"
-    "input, as an SVG picture on standard output: one square per block, a colour per pattern,\n"
-    "its number inside, and a legend with each pattern's name and count of blocks. No two\n"
-    "touching blocks share a colour unless the quilter's own colours make them. A cell without\n"
-    "a block, two blanks in the grid, is an empty square.\n"
+    "by the page, its wall as left with its layout, fabrics and photos), or in standard input,\n"
+    "as an SVG picture on standard output: one shape per block as its layout is sewn, a\n"
+    "colour per pattern, its number inside, and a legend with each pattern's name and count of\n"
+    "blocks. No two touching blocks share a colour unless the quilter's own colours make them. A\n"
+    "cell without a block, two blanks in the grid, is an empty shape.\n"
+    "  -l LAYOUT   square, offset-rows, offset-columns, hexagons or on-point: the layout of a\n"
+    "              plan without a line \"Layout: LAYOUT\" before its heading, such as grid lines\n"
+    "              alone (on point, long rows and rows of one block fewer by turns); a plan's\n"
+    "              Layout line must agree with it. Without either, the plan is square\n"
     "  -f FABRICS  a file of lines \"NUMBER COLOUR NAME\", such as \"1 navy Navy batik\"; a PNG or\n"
     "              JPEG photo may stand for the colour (\"3 photos/moss.jpg Moss batik\"), its path\n"
     "              from the file's folder down, ending in .png, .jpg or .jpeg or holding a /\n"
     "  -c LIST     pattern colours, such as 1=navy,2=#C04000,3=#fc0\n"
     "  COLOUR is a CSS colour name, #RGB or #RRGGBB; -c after -f changes the colours it gave\n"
-    "  -s SIZE     the side of a block on paper, such as 30mm, 3cm or 1.5in; without it the\n"
-    "              picture fits an A4 or Letter page printed at 100 %\n"
+    "  -s SIZE     the side of a block (of a hexagon, each of its sides) on paper, such as 30mm,\n"
+    "              3cm or 1.5in; without it the picture fits an A4 or Letter page printed at\n"
+    "              100 %\n"
     "  -h          print this help\n";
 
 struct Failure {
@@ -87,6 +92,7 @@ struct Command {
     bool help = false;
     quiltdraw::Fabrics fabrics;
     quiltdraw::Options options;
+    bool layout_asked = false;  // whether -l named the layout
     std::optional<std::string> plan_file;  // standard input when there is none
 };
 
@@ -106,7 +112,7 @@ Command read_command(int argc, char **argv)
             command.plan_file = arg;
             continue;
         }
-        if (arg != "-f" && arg != "-c" && arg != "-s")
+        if (arg != "-f" && arg != "-c" && arg != "-s" && arg != "-l")
             throw Failure{"unknown option " + arg + " (quiltsvg -h lists the options)"};
         if (i + 1 == argc)
             throw Failure{"option " + arg + " needs a value"};
@@ -114,6 +120,10 @@ Command read_command(int argc, char **argv)
         if (arg == "-f")
             check(quiltdraw::read_fabrics(file_text(value, "fabrics file "), command.fabrics, photos_beside(value)),
                   value + ": ");
+        else if (arg == "-l" && !quiltdraw::layout_named(value, &command.options.layout))
+            throw Failure{"-l: unknown layout \"" + value + "\" (quiltsvg -h lists the layouts)"};
+        else if (arg == "-l")
+            command.layout_asked = true;
         else if (arg == "-c")
             check(quiltdraw::read_colours(value, command.fabrics), "-c: ");
         else
@@ -150,7 +160,7 @@ std::string picker_colour(int pattern)
 
 // The wall of a saved quilt as it was left, with the fabrics that the page gives its picture: the
 // patterns of the wall with a photo, a colour that the quilter chose or a name.
-void read_saved(const std::string &bytes, const std::string &where, quiltdraw::Plan &plan,
+void read_saved(const std::string &bytes, const std::string &where, Command &command, quiltdraw::Plan &plan,
                 quiltdraw::Fabrics &fabrics)
 {
     quiltfile::Reading reading = quiltfile::read(bytes);
@@ -160,6 +170,10 @@ void read_saved(const std::string &bytes, const std::string &where, quiltdraw::P
     if (!checked.problems.empty())
         throw Failure{where + quiltfile::named(checked.problems[0]) + ": " + checked.problems[0].message};
     const quiltfile::Request &r = checked.request;
+    if (command.layout_asked && command.options.layout != r.layout)
+        throw Failure{where + "the saved quilt is laid out as " + quiltdraw::layout_name(r.layout) + ", not as " +
+                      quiltdraw::layout_name(command.options.layout) + " (leave -l out)"};
+    command.options.layout = r.layout;
     std::optional<quiltfile::Wall> wall = quiltfile::wall_of(reading.quilt.fragment, r);
     if (!wall)
         throw Failure{where + "the saved quilt holds no wall that fits its description (plan it with quiltplan -o)"};
@@ -206,9 +220,10 @@ int main(int argc, char **argv)
         std::string text = plan_text(command);
         quiltdraw::Fabrics fabrics;
         if (saved_quilt(command.plan_file, text))
-            read_saved(text, (command.plan_file ? *command.plan_file : "standard input") + ": ", plan, fabrics);
+            read_saved(text, (command.plan_file ? *command.plan_file : "standard input") + ": ", command, plan,
+                       fabrics);
         else
-            check(quiltdraw::read_plan(text, plan));
+            check(quiltdraw::read_plan(text, plan, command.options.layout, command.layout_asked));
         // the options' fabrics over the saved quilt's
         for (const auto &[number, fabric] : command.fabrics)
             fabrics[number] = fabric;

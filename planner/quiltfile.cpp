@@ -14,6 +14,7 @@
 
 #include "../engine/quiltconf.h"
 #include "../engine/quilt.h"
+#include "../picture/quiltdraw.h"
 
 namespace quiltfile {
 
@@ -242,8 +243,6 @@ bool has(const Fields &fields, const std::string &name)
     return field(fields, name).has_value();
 }
 
-const char *const setting_names[SETTINGS] = {"square", "offset-rows", "offset-columns", "hexagons", "on-point"};
-
 }  // namespace
 
 // --- the fragment ---
@@ -331,19 +330,6 @@ std::string to_fragment(const Description &d)
 }
 
 // --- the settings ---
-
-std::optional<int> layout_named(const std::string &name)
-{
-    for (int s = 0; s < SETTINGS; s++)
-        if (name == setting_names[s])
-            return s;
-    return std::nullopt;
-}
-
-std::string layout_name(int setting)
-{
-    return setting >= 0 && setting < SETTINGS ? setting_names[setting] : "";
-}
 
 long rows_of(int setting, long height)
 {
@@ -478,10 +464,7 @@ Checked request_of(const Description &d)
         r.distance = (int)take("distance", *d.distance, -1, lim.distance, 1);
     r.layout = SQUARE;
     if (d.layout) {
-        std::optional<int> setting = layout_named(*d.layout);
-        if (setting)
-            r.layout = *setting;
-        else {
+        if (!quiltdraw::layout_named(*d.layout, &r.layout)) {
             Problem e;
             e.field = "layout";
             e.message = "No such layout: please choose square, offset-rows, offset-columns, hexagons or on-point.";

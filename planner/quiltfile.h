@@ -47,9 +47,6 @@ std::string to_fragment(const Description &d);
 
 // --- the settings ---
 
-// The settings' names, by the engine's numbers (SQUARE ...).
-std::optional<int> layout_named(const std::string &name);
-std::string layout_name(int setting);
 // The rows of the grid's shape on a setting, and the cells of row r: on point a long row of width
 // and a short one of width - 1 by turns, else rows of width.
 long rows_of(int setting, long height);

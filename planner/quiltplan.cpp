@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../engine/quilt.h"
+#include "../picture/quiltdraw.h"
 #include "plan.h"
 #include "quiltfile.h"
 
@@ -318,7 +319,7 @@ void read_fixes(const Command &c, quiltfile::Request &r)
 
 std::string plan_text(const quiltplan::Result &result, int layout)
 {
-    std::string text = layout == SQUARE ? "" : "Layout: " + quiltfile::layout_name(layout) + "\n";
+    std::string text = layout == SQUARE ? "" : "Layout: " + quiltdraw::layout_name(layout) + "\n";
     text += "HERE IS YOUR QUILT PATTERN\n--------------------------\n";
     for (const std::vector<int> &row : result.grid) {
         for (int p : row)

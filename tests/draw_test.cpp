@@ -3,6 +3,8 @@
 // read, drawn and coloured as nothing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <map>
 #include <regex>
 
 #include "../picture/quiltdraw.h"
@@ -74,7 +76,8 @@ TEST(Read, TakesTwoBlanksForACellWithoutABlock)
     };
     for (const auto &t : table) {
         quiltdraw::Plan plan;
-        quiltdraw::Error e = quiltdraw::read_plan(t.text, plan);
+        int layout = SQUARE;
+        quiltdraw::Error e = quiltdraw::read_plan(t.text, plan, layout);
         if (*t.error) {
             EXPECT_NE(e.find(t.error), std::string::npos) << t.text << " gives " << e;
             EXPECT_TRUE(plan.empty()) << t.text;
@@ -82,6 +85,243 @@ TEST(Read, TakesTwoBlanksForACellWithoutABlock)
             EXPECT_EQ(e, "") << t.text;
             EXPECT_EQ(plan, t.plan) << t.text;
         }
+    }
+}
+
+// The settings' names, as a plan's text and the page write them, both ways; anything else is no
+// setting and leaves the number as it was.
+TEST(Layout, NamesEachSetting)
+{
+    const struct {
+        const char *name;
+        int setting;
+    } names[] = {{"square", SQUARE}, {"offset-rows", OFFSETROWS}, {"offset-columns", OFFSETCOLUMNS},
+                 {"hexagons", HEXAGONS}, {"on-point", ONPOINT}};
+    for (const auto &n : names) {
+        int setting = -1;
+        EXPECT_TRUE(quiltdraw::layout_named(n.name, &setting)) << n.name;
+        EXPECT_EQ(setting, n.setting) << n.name;
+        EXPECT_EQ(quiltdraw::layout_name(n.setting), n.name);
+    }
+    for (const char *bad : {"", "Square", "hexagon", "on point", "offset_rows", "square "}) {
+        int setting = HEXAGONS;
+        EXPECT_FALSE(quiltdraw::layout_named(bad, &setting)) << bad;
+        EXPECT_EQ(setting, HEXAGONS) << bad;
+    }
+    EXPECT_EQ(quiltdraw::layout_name(SETTINGS), "");
+    EXPECT_EQ(quiltdraw::layout_name(-1), "");
+}
+
+const char *const heading = "HERE IS YOUR QUILT PATTERN\n--------------------------\n";
+
+// A plan's text and the setting it is read in: from the line "Layout: NAME" directly before the
+// heading, else the one that the caller gives; the grid in that setting's shape, and when the
+// caller asked for a setting, a Layout line that names another is refused. On an error the plan
+// and the setting stay as they were.
+TEST(Read, TakesTheLayoutLine)
+{
+    const struct {
+        std::string text;
+        int given;  // the setting of a text that names none
+        bool asked;
+        quiltdraw::Plan plan;
+        int setting;
+        const char *error;
+    } table[] = {
+        {std::string("Layout: hexagons\n") + heading + "01 02 \n03 04 \n", SQUARE, false, {{1, 2}, {3, 4}}, HEXAGONS, ""},
+        {std::string("Rows: 2\nLayout: offset-columns\r\n") + heading + "01 02 \r\n03 04 \r\n", SQUARE, false,
+         {{1, 2}, {3, 4}}, OFFSETCOLUMNS, ""},
+        {std::string("Layout: on-point\n") + heading + "01 02 03 \n04    \n05 06 07 \n", SQUARE, false,
+         {{1, 2, 3}, {4, none}, {5, 6, 7}}, ONPOINT, ""},
+        {std::string("Layout: square\n") + heading + "01 02 \n", HEXAGONS, true, {{1, 2}}, SQUARE,
+         "the plan's line \"Layout: square\" names another layout than hexagons"},
+        {std::string("Layout: on-point\n") + heading + "01 02 \n03 \n04 05 \n", HEXAGONS, true, {}, 0,
+         "names another layout than hexagons"},
+        {std::string("Layout: on-point\n") + heading + "01 02 \n03 \n04 05 \n", ONPOINT, true,
+         {{1, 2}, {3}, {4, 5}}, ONPOINT, ""},
+        {std::string(heading) + "01 02 \n03 04 \n", SQUARE, false, {{1, 2}, {3, 4}}, SQUARE, ""},
+        {std::string(heading) + "01 02 \n03 04 \n", OFFSETROWS, true, {{1, 2}, {3, 4}}, OFFSETROWS, ""},
+        {"01 02 \n03 \n04 05 \n", ONPOINT, true, {{1, 2}, {3}, {4, 5}}, ONPOINT, ""},
+        {"01 02 \n03 \n04 05 \n", SQUARE, false, {}, 0, "row 2 has 1 cell, but row 1 has 2"},
+        {"01 \n\n02 \n", ONPOINT, false, {{1}, {}, {2}}, ONPOINT, ""},  // long rows of one block
+        // a Layout line that is not directly before the heading is none
+        {std::string("Layout: on-point\n\n") + heading + "01 02 \n03 \n04 05 \n", SQUARE, false, {}, 0,
+         "row 2 has 1 cell, but row 1 has 2"},
+        {std::string("Layout: hex\n") + heading + "01 02 \n", SQUARE, false, {}, 0,
+         "unknown layout \"hex\" in the line \"Layout:\" (give square, offset-rows, offset-columns, hexagons or on-point)"},
+        {std::string("Layout:\n") + heading + "01 02 \n", SQUARE, false, {}, 0, "unknown layout \"\""},
+        {"01 02 03 \n04 05 06 \n07 08 09 \n", ONPOINT, false, {}, 0,
+         "row 2 has 3 cells, but a short row on point has 2, one fewer than row 1"},
+        {"01 02 03 \n04 05 \n07 08 \n", ONPOINT, false, {}, 0, "row 3 has 2 cells, but row 1 has 3"},
+        {"01 02 \n03 \n04 05 \n06 \n", ONPOINT, false, {}, 0, "the grid on point has 4 rows"},
+        {"01 02 \n\n04 05 \n", ONPOINT, false, {}, 0, "row 2 of the grid is empty"},
+    };
+    for (const auto &t : table) {
+        quiltdraw::Plan plan{{9}};
+        int setting = t.given;
+        quiltdraw::Error e = quiltdraw::read_plan(t.text, plan, setting, t.asked);
+        if (*t.error) {
+            EXPECT_NE(e.find(t.error), std::string::npos) << t.text << " gives " << e;
+            EXPECT_EQ(plan, quiltdraw::Plan{{9}}) << t.text;
+            EXPECT_EQ(setting, t.given) << t.text;
+        } else {
+            EXPECT_EQ(e, "") << t.text;
+            EXPECT_EQ(plan, t.plan) << t.text;
+            EXPECT_EQ(setting, t.setting) << t.text;
+        }
+    }
+}
+
+// Whether the blocks at (r, c) and (r2, c2) touch in a setting, as quilters sew it: rows and
+// columns from 0, on point the rows of the plan (long and short by turns).
+bool touching(int setting, int r, int c, int r2, int c2)
+{
+    int dr = r2 - r, dc = c2 - c;
+    switch (setting) {
+    case SQUARE:
+        return (dr != 0 || dc != 0) && std::abs(dr) <= 1 && std::abs(dc) <= 1;
+    case OFFSETROWS:
+    case HEXAGONS:
+        return (dr == 0 && std::abs(dc) == 1) ||
+               (std::abs(dr) == 1 && (r % 2 == 0 ? dc == -1 || dc == 0 : dc == 0 || dc == 1));
+    case OFFSETCOLUMNS:
+        return (dc == 0 && std::abs(dr) == 1) ||
+               (std::abs(dc) == 1 && (c % 2 == 0 ? dr == -1 || dr == 0 : dr == 0 || dr == 1));
+    default:  // on point: the four whose sides it shares, and the four at its corners
+        return (dr == 0 && std::abs(dc) == 1) || (std::abs(dr) == 2 && dc == 0) ||
+               (std::abs(dr) == 1 && (r % 2 == 0 ? dc == -1 || dc == 0 : dc == 0 || dc == 1));
+    }
+}
+
+// The blocks of a picture, in the order drawn: the shape's element and attributes, and its title's
+// row, column and pattern.
+struct Shape {
+    std::string element, attributes;
+    int row, column, pattern;
+};
+
+std::vector<Shape> shapes(const std::string &svg)
+{
+    std::regex block("<(rect|polygon) ([^>]*)><title>Row (\\d+), column (\\d+): pattern (\\d+)[^<]*</title></\\1>");
+    std::vector<Shape> out;
+    for (auto m = std::sregex_iterator(svg.begin(), svg.end(), block); m != std::sregex_iterator(); ++m)
+        out.push_back(Shape{(*m)[1], (*m)[2], std::stoi((*m)[3]) - 1, std::stoi((*m)[4]) - 1, std::stoi((*m)[5])});
+    return out;
+}
+
+std::string fill_of(const Shape &shape)
+{
+    std::smatch m;
+    std::regex_search(shape.attributes, m, std::regex("fill=\"([^\"]*)\""));
+    return m[1];
+}
+
+// A plan of many patterns in a setting's shape (rows of width, on point alternately one fewer),
+// drawn from a fixed seed, so that the fills must be shared under the neighbours' rule.
+quiltdraw::Plan many_patterns(int setting, int rows, int width, int patterns)
+{
+    quiltdraw::Plan plan;
+    unsigned seed = 12345;
+    for (int r = 0; r < rows; r++) {
+        plan.emplace_back();
+        for (int c = 0; c < width - (setting == ONPOINT && r % 2 == 1); c++) {
+            seed = seed * 1103515245 + 12345;
+            plan.back().push_back(int(seed >> 16) % patterns + 1);
+        }
+    }
+    return plan;
+}
+
+// Each setting draws each block as one shape of its kind, titled with its row, column and pattern
+// (from 1); blocks that touch in the setting never share a fill, with more patterns than colours;
+// on point the edges hold the setting triangles, which are no blocks.
+TEST(Draw, DrawsEachSettingsShapes)
+{
+    const struct {
+        int setting;
+        const char *element;
+        size_t corners;
+    } table[] = {{SQUARE, "rect", 4}, {OFFSETROWS, "rect", 4}, {OFFSETCOLUMNS, "rect", 4},
+                 {HEXAGONS, "polygon", 6}, {ONPOINT, "polygon", 4}};
+    for (const auto &t : table) {
+        quiltdraw::Plan plan = many_patterns(t.setting, 9, 8, 90);
+        quiltdraw::Options options;
+        options.layout = t.setting;
+        quiltdraw::Drawing d = quiltdraw::draw(plan, {}, options);
+        ASSERT_EQ(d.error, "") << t.element;
+        std::vector<Shape> blocks = shapes(d.svg);
+        size_t cells = 0;
+        for (const auto &line : plan)
+            cells += line.size();
+        ASSERT_EQ(blocks.size(), cells) << t.setting;
+        std::map<std::pair<int, int>, std::string> fills;
+        for (const Shape &b : blocks) {
+            EXPECT_EQ(b.element, t.element) << t.setting;
+            ASSERT_LT(size_t(b.row), plan.size());
+            ASSERT_LT(size_t(b.column), plan[size_t(b.row)].size());
+            EXPECT_EQ(b.pattern, plan[size_t(b.row)][size_t(b.column)]) << t.setting << " " << b.row << " " << b.column;
+            if (b.element == "polygon") {
+                EXPECT_EQ(count(b.attributes, std::regex("[0-9.]+,[0-9.]+")), t.corners) << b.attributes;
+            }
+            fills[{b.row, b.column}] = fill_of(b);
+        }
+        EXPECT_EQ(fills.size(), cells) << t.setting;  // every cell once
+        for (const auto &[a, fa] : fills)
+            for (const auto &[b, fb] : fills) {
+                int pa = plan[size_t(a.first)][size_t(a.second)], pb = plan[size_t(b.first)][size_t(b.second)];
+                if (pa != pb && touching(t.setting, a.first, a.second, b.first, b.second)) {
+                    EXPECT_NE(fa, fb) << "setting " << t.setting << ": blocks " << a.first << "," << a.second
+                                      << " and " << b.first << "," << b.second;
+                }
+            }
+        size_t triangles = count(d.svg, std::regex("<polygon points=\"[^\"]*\" fill=\"#EEEEEE\""));
+        EXPECT_EQ(triangles, t.setting == ONPOINT ? 2u * (8 - 1) + 2u * (5 - 1) + 4 : 0u) << t.setting;
+    }
+}
+
+// A fabric's name follows the pattern in its blocks' titles, escaped as XML; a photo fills its
+// blocks on every setting, and in a hexagon keeps its proportions, as much of its middle as covers
+// the block.
+TEST(Draw, TitlesAndPhotosOnEverySetting)
+{
+    quiltdraw::Fabrics fabrics{{1, quiltdraw::Fabric{{1, 2, 3}, "Moss & fern", "data:image/png;base64,AAAA"}}};
+    for (int setting = 0; setting < SETTINGS; setting++) {
+        quiltdraw::Options options;
+        options.layout = setting;
+        quiltdraw::Plan plan = setting == ONPOINT ? quiltdraw::Plan{{1, 2}, {3}, {2, 1}}
+                                                  : quiltdraw::Plan{{1, 2}, {3, 1}};
+        quiltdraw::Drawing d = quiltdraw::draw(plan, fabrics, options);
+        ASSERT_EQ(d.error, "") << setting;
+        EXPECT_NE(d.svg.find("<title>Row 1, column 1: pattern 1, Moss &amp; fern</title>"), std::string::npos);
+        EXPECT_NE(d.svg.find("<title>Row 1, column 2: pattern 2</title>"), std::string::npos);
+        EXPECT_EQ(count(d.svg, std::regex("fill=\"url\\(#photo-1\\)\"")), 3u) << setting;  // two blocks, a swatch
+        // a hexagon's box is 2 / sqrt(3) times as tall as wide: the photo as wide as that, centred
+        EXPECT_EQ(d.svg.find("<image x=\"-0.0774\" width=\"1.1547\" height=\"1\"") != std::string::npos,
+                  setting == HEXAGONS);
+    }
+}
+
+// A plan that is not in its setting's shape, or a setting that is none, is refused.
+TEST(Draw, RefusesPlansOfAnotherShape)
+{
+    const struct {
+        int setting;
+        quiltdraw::Plan plan;
+        const char *error;
+    } table[] = {
+        {ONPOINT, {{1, 2}, {3, 4}, {5, 6}}, "not alternately as long as the first and one shorter"},
+        {ONPOINT, {{1, 2}, {3}}, "ends with a short row"},
+        {ONPOINT, {{}}, "not alternately"},
+        {HEXAGONS, {{1, 2}, {3}, {4, 5}}, "different lengths"},
+        {SETTINGS, {{1}}, "unknown layout number 5"},
+        {-1, {{1}}, "unknown layout number -1"},
+    };
+    for (const auto &t : table) {
+        quiltdraw::Options options;
+        options.layout = t.setting;
+        quiltdraw::Drawing d = quiltdraw::draw(t.plan, {}, options);
+        EXPECT_NE(d.error.find(t.error), std::string::npos) << t.setting << ": " << d.error;
+        EXPECT_TRUE(d.svg.empty());
     }
 }
 

@@ -139,6 +139,34 @@ def check_fill(quiltsvg, work):
     return problems
 
 
+def check_shapes(quiltsvg, work):
+    """On hexagons and on point a photo fills its blocks' shapes and no more: the centre square of
+    the photo, undistorted, its quarters about the block's middle, the background beyond the
+    slanted sides of a hexagon in the top row."""
+    problems = []
+    fabrics = '1 photos/quads.png Quarters\n3 navy\n'
+    photos = {'photos/quads.png': encoded(quads(), 'PNG')}
+    for layout, grid in (('hexagons', b'01 02 03\n03 01 02\n'), ('on-point', b'01 02 03\n03 01\n02 03 01\n')):
+        drawn = Drawn(quiltsvg, work, fabrics, photos, grid, ['-l', layout])
+        if not drawn.ok:
+            problems.append(f'{layout}: status {drawn.proc.returncode}, stderr {drawn.proc.stderr!r}')
+            continue
+        picture = pictures.Picture(drawn.proc.stdout, work)
+        blocks, _ = pictures.drawn_shapes(drawn.root)
+        for (r, c), (pattern, _, shape, _) in blocks.items():
+            if pattern != 1:
+                continue
+            x, y = pictures.centre(shape)
+            for (dx, dy), want in (((-10, -8), RED), ((10, -8), GREEN), ((-10, 8), BLUE), ((10, 8), YELLOW)):
+                got = picture.pixels[round(y + dy)][round(x + dx)]
+                if not near(got, want):
+                    problems.append(f'{layout}: row {r + 1}, column {c + 1} shows {got} where the photo shows {want}')
+            left, top = min(p[0] for p in shape), min(p[1] for p in shape)
+            if layout == 'hexagons' and r == 0 and picture.pixels[round(top) + 2][round(left) + 2] != (255, 255, 255):
+                problems.append(f'{layout}: row {r + 1}, column {c + 1}: the photo shows outside the hexagon')
+    return problems
+
+
 def check_scaling(quiltsvg, work):
     """A photo larger than 256 pixels is averaged down, not sampled: a fine checkerboard turns grey;
     a small one keeps its size; a wide one is cropped to its centre square."""
@@ -399,7 +427,7 @@ def main():
     quiltsvg, sanitized = (os.path.abspath(p) for p in sys.argv[1:3])
     problems = []
     with tempfile.TemporaryDirectory() as work:
-        for check in (check_fill, check_scaling, check_good, check_colour, check_size, check_bad):
+        for check in (check_fill, check_shapes, check_scaling, check_good, check_colour, check_size, check_bad):
             try:
                 problems += check(quiltsvg, work)
             except (ET.ParseError, subprocess.CalledProcessError, subprocess.TimeoutExpired) as e:

@@ -1,13 +1,15 @@
 """Tests of quiltsvg: pictures of real plans, rendered by rsvg-convert and read back pixel by pixel,
 show no two touching blocks alike, keep the quilter's colours and names, fit the paper, and leave
-cells without a block empty; bad input gives one line on standard error, status 1 and nothing on
-standard output.
+cells without a block empty; each layout's shapes, read back from the SVG, stand as it is sewn and
+touch as its rule says, with fills apart; bad input gives one line on standard error, status 1
+and nothing on standard output.
 
 Usage: svg.py QUILTSVG PLANNER
 """
 import itertools
 import math
 import os
+import random
 import re
 import struct
 import subprocess
@@ -395,8 +397,199 @@ BAD = [  # (what, options, plan on standard input, a phrase of the message)
     ('a name that is not UTF-8', ['-f', b'1 navy Caf\xe9\n'], b'01 02\n', 'line 1: the name of pattern 1 is not'),
     ('a name with a control character', ['-f', b'1 navy Navy\x01\n'], b'01 02\n', 'is not UTF-8 text'),
     ('an unknown option', ['-x'], b'01 02\n', 'unknown option -x'),
+    ('an unknown layout', ['-l', 'hex'], b'01 02\n', '-l: unknown layout "hex"'),
+    ('a layout in capitals', ['-l', 'HEXAGONS'], b'01 02\n', '-l: unknown layout "HEXAGONS"'),
+    ('-l without its value', ['-l'], b'01 02\n', 'option -l needs a value'),
+    ('a Layout line unknown', [], b'Layout: bricks\nHERE IS YOUR QUILT PATTERN\n----\n01 02 \n',
+     'unknown layout "bricks" in the line "Layout:"'),
+    ('a Layout line against -l', ['-l', 'hexagons'], b'Layout: on-point\nHERE IS YOUR QUILT PATTERN\n----\n01 02 \n',
+     'the plan\'s line "Layout: on-point" names another layout than hexagons'),
+    ('a square plan with -l square, its Layout line hexagons', ['-l', 'square'],
+     b'Layout: hexagons\nHERE IS YOUR QUILT PATTERN\n----\n01 02 \n', 'names another layout than square'),
+    ('a short row on point of a long row\'s length', ['-l', 'on-point'], b'01 02 \n03 04 \n05 06 \n',
+     'row 2 has 2 cells, but a short row on point has 1, one fewer than row 1'),
+    ('a long row on point that is short', [], b'Layout: on-point\nHERE IS YOUR QUILT PATTERN\n----\n01 02 \n03 \n04 \n',
+     'row 3 has 1 cell, but row 1 has 2'),
+    ('a grid on point that ends with a short row', ['-l', 'on-point'], b'01 02 \n03 \n', 'the grid on point has 2 rows'),
+    ('ragged rows of hexagons', ['-l', 'hexagons'], b'01 02 \n03 \n01 02 \n', 'row 2 has 1 cell, but row 1 has 2'),
     ('an option without its value', ['-s'], b'01 02\n', 'option -s needs a value'),
 ]
+
+
+LAYOUTS = ['square', 'offset-rows', 'offset-columns', 'hexagons', 'on-point']
+SETTING_FILL = (238, 238, 238)  # the setting triangles on point
+
+
+def layout_grid(layout, rows, width, patterns, seed):
+    """A grid of random patterns in a layout's shape: rows of width, or on point alternately one
+    fewer; one cell without a block."""
+    rng = random.Random(seed)
+    grid = [[rng.randint(1, patterns) for _ in range(width - (layout == 'on-point' and r % 2))] for r in range(rows)]
+    grid[1][1] = HOLE
+    return grid
+
+
+def grid_text(grid):
+    return ''.join(''.join(f'{v:02d} ' if v != HOLE else '   ' for v in row) + '\n' for row in grid).encode()
+
+
+def session(layout, grid):
+    """A plan's text as the page writes it: a Layout line for all but the square."""
+    line = b'' if layout == 'square' else f'Layout: {layout}\n'.encode()
+    return line + b'HERE IS YOUR QUILT PATTERN\n--------------------------\n' + grid_text(grid)
+
+
+def touches(layout, a, b):
+    """Whether the cells a and b, (row, column) from 0, touch in a layout as its rule says."""
+    (r, c), (r2, c2) = a, b
+    dr, dc = r2 - r, c2 - c
+    if layout == 'square':
+        return a != b and abs(dr) <= 1 and abs(dc) <= 1
+    if layout == 'offset-columns':
+        return (dc == 0 and abs(dr) == 1) or (abs(dc) == 1 and dr in ((-1, 0) if c % 2 == 0 else (0, 1)))
+    sides = (dr == 0 and abs(dc) == 1) or (abs(dr) == 1 and dc in ((-1, 0) if r % 2 == 0 else (0, 1)))
+    return sides or (layout == 'on-point' and abs(dr) == 2 and dc == 0)
+
+
+def on_edge(p, a, b, eps=0.02):
+    cross = (b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0])
+    return abs(cross) <= eps * math.dist(a, b) and min(a[0], b[0]) - eps <= p[0] <= max(a[0], b[0]) + eps and \
+        min(a[1], b[1]) - eps <= p[1] <= max(a[1], b[1]) + eps
+
+
+def edges(shape):
+    return list(zip(shape, shape[1:] + shape[:1]))
+
+
+def meet(p, q):
+    """Whether two shapes that do not overlap touch, at a corner or along a side: where convex
+    shapes meet, a corner of one lies on a side of the other."""
+    return any(on_edge(v, a, b) for v in p for a, b in edges(q)) or any(on_edge(v, a, b) for v in q for a, b in edges(p))
+
+
+def inside(point, shape):
+    """Whether a point lies well inside a convex shape, whichever way round its corners go."""
+    sides = [(b[0] - a[0]) * (point[1] - a[1]) - (b[1] - a[1]) * (point[0] - a[0]) for a, b in edges(shape)]
+    return all(v > 1 for v in sides) or all(v < -1 for v in sides)
+
+
+def area(shape):
+    return abs(sum(a[0] * b[1] - b[0] * a[1] for a, b in edges(shape))) / 2
+
+
+def centre(shape):
+    return sum(x for x, _ in shape) / len(shape), sum(y for _, y in shape) / len(shape)
+
+
+def corners(element):
+    if element.tag == SVG + 'rect':
+        x, y, w, h = (float(element.get(k)) for k in ('x', 'y', 'width', 'height'))
+        return [(x, y), (x + w, y), (x + w, y + h), (x, y + h)]
+    return [tuple(float(v) for v in pair.split(',')) for pair in element.get('points').split()]
+
+
+def drawn_shapes(root):
+    """The blocks of a picture by (row, column) from 0: (pattern, fill, corners, title); and the
+    setting triangles' corners."""
+    blocks, triangles = {}, []
+    for element in root.iter():
+        if element.tag not in (SVG + 'rect', SVG + 'polygon'):
+            continue
+        title = element.find(SVG + 'title')
+        if title is not None:
+            m = re.fullmatch(r'Row (\d+), column (\d+): pattern (\d+)(, .*)?', title.text)
+            key = (int(m[1]) - 1, int(m[2]) - 1) if m else None
+            if key is None or key in blocks:
+                raise ValueError(f'a block titled {title.text!r}')
+            blocks[key] = (int(m[3]), element.get('fill'), corners(element), title.text)
+        elif element.get('fill') == '#EEEEEE':
+            triangles.append(corners(element))
+    return blocks, triangles
+
+
+def shape_problems(layout, grid, root):
+    """What is wrong with the blocks of grid drawn in layout: their number, titles and shapes, how
+    they touch, their fills apart, and on point the setting triangles."""
+    blocks, triangles = drawn_shapes(root)
+    cells = {(r, c): v for r, row in enumerate(grid) for c, v in enumerate(row) if v != HOLE}
+    if set(blocks) != set(cells):
+        return [f'blocks drawn at {sorted(set(blocks) ^ set(cells))[:6]}, cells without a shape or shapes without one']
+    problems = []
+    sides = 6 if layout == 'hexagons' else 4
+    for key, (pattern, _, shape, title) in blocks.items():
+        if pattern != cells[key]:
+            problems.append(f'{title!r} on a block of pattern {cells[key]}')
+        lengths = [math.dist(a, b) for a, b in edges(shape)]
+        if len(shape) != sides or max(lengths) - min(lengths) > 0.05:
+            problems.append(f'{title}: corners {shape}, not a regular shape of {sides}')
+        top = min(y for _, y in shape)
+        if layout in ('hexagons', 'on-point') and sum(abs(y - top) < 0.05 for _, y in shape) != 1:
+            problems.append(f'{title}: corners {shape} without a point at the top')
+    for a, b in itertools.combinations(sorted(blocks), 2):
+        pa, fa, sa, _ = blocks[a]
+        pb, fb, sb, _ = blocks[b]
+        if inside(centre(sa), sb) or inside(centre(sb), sa):
+            problems.append(f'blocks {a} and {b} overlap')
+        if meet(sa, sb) != touches(layout, a, b):
+            problems.append(f'blocks {a} and {b} {"meet" if meet(sa, sb) else "do not meet"} in the picture, '
+                            f'but {"do not touch" if meet(sa, sb) else "touch"} in the layout')
+        if touches(layout, a, b) and pa != pb and fa == fb:
+            problems.append(f'blocks {a} and {b} of patterns {pa} and {pb} touch and share the fill {fa}')
+    if layout == 'on-point':
+        height, width = (len(grid) + 1) // 2, len(grid[0])
+        every = [s for _, _, s, _ in blocks.values()] + triangles + [corners(e) for e in root.iter(SVG + 'polygon')
+                                                                     if e.get('fill') == 'none']
+        xs, ys = [x for s in every for x, _ in s], [y for s in every for _, y in s]
+        if len(triangles) != 2 * (width - 1) + 2 * (height - 1) + 4 or any(len(t) != 3 for t in triangles):
+            problems.append(f'{len(triangles)} setting triangles, not {2 * (width - 1) + 2 * (height - 1) + 4}')
+        elif abs(sum(area(s) for s in every) - (max(xs) - min(xs)) * (max(ys) - min(ys))) > 1:
+            problems.append('the blocks and setting triangles do not fill the quilt\'s rectangle')
+    return problems
+
+
+def block_side(layout, element):
+    """The side of a drawn block, in the picture's units."""
+    shape = corners(element)
+    return math.dist(shape[0], shape[1])
+
+
+def check_layouts(quiltsvg, work):
+    """Each layout, from a plan's text with its Layout line, and from bare grid lines with -l: the
+    same picture; its shapes and fills read back; on hexagons and on point rendered, each block
+    shows its fill and the setting triangles their plain one; -s gives a block's side on paper,
+    and without it a large quilt fits the paper."""
+    problems = []
+    for k, layout in enumerate(LAYOUTS):
+        grid = layout_grid(layout, 9, 7, 80, k)
+        proc = run(quiltsvg, [], session(layout, grid))
+        bare = run(quiltsvg, ['-l', layout], grid_text(grid))
+        if proc.returncode != 0 or proc.stderr or bare.stdout != proc.stdout:
+            problems.append(f'{layout}: status {proc.returncode}, stderr {proc.stderr!r}, '
+                            f'{"the same" if bare.stdout == proc.stdout else "another"} picture with -l')
+            continue
+        picture = Picture(proc.stdout, work)
+        problems += [f'{layout}: {p}' for p in shape_problems(layout, grid, picture.root)]
+        if layout in ('hexagons', 'on-point'):
+            blocks, triangles = drawn_shapes(picture.root)
+            for key, (_, fill, shape, title) in blocks.items():
+                x, y = centre(shape)
+                if picture.pixels[round(y - 10)][round(x)] != rgb(fill):  # above its number
+                    problems.append(f'{layout}: {title} shows {picture.pixels[round(y - 10)][round(x)]}, not {fill}')
+            for t in triangles:
+                x, y = centre(t)
+                if picture.pixels[round(y)][round(x)] != SETTING_FILL:
+                    problems.append(f'{layout}: a setting triangle at {t} shows {picture.pixels[round(y)][round(x)]}')
+        for size, side in (('30mm', 30), ('1in', 25.4)):
+            root = ET.fromstring(run(quiltsvg, ['-l', layout, '-s', size], grid_text(grid)).stdout)
+            mm = float(root.get('width')[:-2]) / float(root.get('viewBox').split()[2])
+            element = next(e for e in root.iter() if e.find(SVG + 'title') is not None and e.tag != SVG + 'svg')
+            if abs(mm * block_side(layout, element) - side) > 0.1:
+                problems.append(f'{layout} -s {size}: a block\'s side is {mm * block_side(layout, element):.2f} mm')
+        large = layout_grid(layout, 59 if layout == 'on-point' else 40, 30, 200, k)
+        root = ET.fromstring(run(quiltsvg, ['-l', layout], grid_text(large)).stdout)
+        if not fits_paper((float(root.get('width')[:-2]), float(root.get('height')[:-2]))):
+            problems.append(f'{layout}: a large quilt\'s picture does not fit A4 and Letter')
+    return problems
 
 
 def check_bad(quiltsvg, work):
@@ -420,7 +613,7 @@ def check_bad(quiltsvg, work):
         problems.append('grid lines alone on standard input are not drawn')
     usage = run(quiltsvg, ['-h'])
     if usage.returncode != 0 or not usage.stdout.startswith(b'usage: quiltsvg') or \
-            any(o not in usage.stdout for o in (b'-f FABRICS', b'-c LIST', b'-s SIZE')):
+            any(o not in usage.stdout for o in (b'-f FABRICS', b'-c LIST', b'-s SIZE', b'-l LAYOUT')):
         problems.append('-h prints no usage of the options')
     return problems
 
@@ -437,6 +630,7 @@ def main():
         for check in (lambda: check_measure(), lambda: check_plans(quiltsvg, planner, work),
                       lambda: check_css_names(quiltsvg, work), lambda: check_sizes(quiltsvg),
                       lambda: check_warnings(quiltsvg, work), lambda: check_holes(quiltsvg, work),
+                      lambda: check_layouts(quiltsvg, work),
                       lambda: check_bad(quiltsvg, work)):
             try:
                 problems += check()

@@ -258,12 +258,12 @@ test('the wall', async (t) => {
             await page.emulateMedia({media: 'print'});
             const picture = page.getByRole('img', {name: 'Quilt plan, 6 x 7 blocks'});
             await picture.waitFor();
-            // on paper too: the same squares in the same fills with the same words
+            // on paper too: the same squares in the same fills with the same words and titles
             const printed = await picture.evaluate((svg) => Array.from(svg.querySelectorAll('rect, text'),
                 (e) => e.getAttribute('fill') + ' ' + e.textContent).join('\n'));
             const theirs = Array.from(execFileSync(QUILTSVG, {input: text}).toString()
-                .matchAll(/<(?:rect|text) [^>]*fill="([^"]*)"[^>]*?(?:\/>|>([^<]*)<\/text>)/g),
-            (m) => m[1] + ' ' + (m[2] || '').replace(/&amp;/g, '&')).join('\n');
+                .matchAll(/<(?:rect|text) [^>]*fill="([^"]*)"[^>]*?(?:\/>|><title>([^<]*)<\/title><\/rect>|>([^<]*)<\/text>)/g),
+            (m) => m[1] + ' ' + (m[2] || m[3] || '').replace(/&amp;/g, '&')).join('\n');
             assert.strictEqual(printed, theirs);
             await page.close();
         });
