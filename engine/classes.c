@@ -36,7 +36,8 @@ int anypinned(int size, const struct rules *r)
 
 int ruleless(const int *blocks, int patterns, int size, const struct rules *r)
 {
-    return r == NULL || (r->distance == 1 && !anypinned(size, r) && !kinship(blocks, patterns, r));
+    return r == NULL
+        || (r->layout == SQUARE && r->distance == 1 && !anypinned(size, r) && !kinship(blocks, patterns, r));
 }
 
 int classesof(struct classes *k, const int *quilt, const int *blocks, int patterns, int size, int width,

@@ -23,8 +23,8 @@ int kinship(const int *blocks, int patterns, const struct rules *r);
 /* Whether some cell of the quilt is pinned. */
 int anypinned(int size, const struct rules *r);
 
-/* Whether the rules ask nothing beyond "no block touches a twin": no rules, distance 1, no two
-   patterns with pieces in one family, and no cell pinned. */
+/* Whether the rules ask nothing beyond "no block touches a twin" on the square grid: no rules, or
+   the square setting at distance 1, no two patterns with pieces in one family, no cell pinned. */
 int ruleless(const int *blocks, int patterns, int size, const struct rules *r);
 
 /* The classes of the pieces in blocks under rules, with the pinned cells of quilt: 1, or 0 when

@@ -49,9 +49,14 @@ int reach(const struct layout *l)
     return sixfold(l) ? 3 * d * (d + 1) : (2 * d + 1) * (2 * d + 1) - 1;
 }
 
+int nocell(const struct layout *l, int c)
+{
+    return l->kind == ONPOINT && c / l->width % 2 == 1 && c % l->width == l->width - 1;
+}
+
 int given(const struct layout *l, int c)
 {
-    if (l->kind == ONPOINT && c / l->width % 2 == 1 && c % l->width == l->width - 1)
+    if (nocell(l, c))
         return HOLE;
     return l->cell == 0 ? FREE : l->cell[c];
 }
@@ -275,6 +280,30 @@ int groupof(const struct layout *l, int s, int c)
             if (intile(&t, q - i * t.uq - j * t.vq, r - i * t.ur - j * t.vr))
                 return (i - box[0]) * (box[3] - box[2] + 1) + j - box[2];
     return 0;
+}
+
+int latticeof(const struct layout *l, int c)
+{
+    struct tiling t;
+    int n = side(l), q, r, m;
+
+    placeof(l, c, &q, &r);
+    if (!sixfold(l)) {
+        /* on point, the coordinate across runs from 1 - height */
+        r += l->kind == ONPOINT ? (l->height + 1) / 2 - 1 : 0;
+        return q % n * n + r % n;
+    }
+    tilingof(l->distance, &t);
+    if (!t.cut) {
+        /* the anchors' lattice holds (n, 0) and (3k + 1, 1), n = 3k (k + 1) + 1 */
+        m = t.uq * t.vr - t.vq * t.ur;
+        q = (q - r % m * (3 * t.k + 1)) % m;
+        return q < 0 ? q + m : q;
+    }
+    /* the anchors' lattice: (3m, 0) and (m, m), m = k + 1 */
+    m = t.k + 1;
+    q = (q - r / m * m) % (3 * m);
+    return r % m * 3 * m + (q < 0 ? q + 3 * m : q);
 }
 
 int groupmost(const struct layout *l)

@@ -38,6 +38,9 @@ int touch(const struct layout *l, int a, int b);
    at most one block of a pattern. */
 int side(const struct layout *l);
 
+/* Whether cell c of the grid is no cell of the setting: the last of each short row on point. */
+int nocell(const struct layout *l, int c);
+
 /* What cell c holds for good: FREE, HOLE or an index; HOLE too for the cell that ends each short
    row on point, which is no cell. */
 int given(const struct layout *l, int c);
@@ -55,5 +58,9 @@ int splitsof(const struct layout *l);
 int groupsof(const struct layout *l, int s);
 int groupof(const struct layout *l, int s, int c);
 int groupmost(const struct layout *l);
+
+/* Which of splitsof(l) lattices cell c lies in: the cells of one lattice lie more than distance
+   steps apart, and each group of a split holds at most one cell of each lattice. */
+int latticeof(const struct layout *l, int c);
 
 #endif

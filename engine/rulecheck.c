@@ -1,7 +1,7 @@
 /* rulecheck.c: the checks before the search under the quilter's rules, which reject only what
    provably cannot work, each with its reason in the quilter's words: pinned blocks beyond a
-   pattern's pieces, pinned blocks too close to a twin, and the bounds of the squares in which
-   every two cells are too close for twins. */
+   pattern's pieces, pinned blocks too close to a twin, and the bounds of the layout's groups (the
+   squares, hexagons or triangles of its splits) in which every two cells are too close for twins. */
 #include "grid.h"
 #include "check.h"
 #include "reason.h"
@@ -19,11 +19,39 @@ static int putdistance(char *why, int at, const struct rules *r)
     return put(why, at, " blocks between twins, ");
 }
 
-/* Appends "a quilt of H x W blocks", and ", around the cells given in advance," where some are. */
-static int putground(char *why, int at, int size, int width, const struct rules *r)
+/* Whether some cell of l is given in advance: a block placed by hand, or no block, where the
+   setting has a cell. */
+static int ahead(const struct layout *l, const struct rules *r)
 {
-    at = putquilt(why, at, size, width);
-    return anypinned(size, r) ? put(why, at, ", around the cells given in advance,") : at;
+    int c;
+
+    for (c = 0; c < l->size && (!pinnedcell(r, c) || nocell(l, c)); c++)
+        ;
+    return c < l->size;
+}
+
+/* The blocks of a setting as the quilter names them, many of them. */
+static const char *blocksof(int kind)
+{
+    return kind == OFFSETROWS      ? "bricks"
+           : kind == HEXAGONS      ? "hexagons"
+           : kind == OFFSETCOLUMNS ? "blocks in dropped columns"
+           : kind == ONPOINT       ? "blocks on point"
+                                   : "blocks";
+}
+
+/* Appends "a quilt of H x W blocks", the setting's blocks named (on point H long rows), and
+   ", around the cells given in advance," where some are. */
+static int putground(char *why, int at, const struct layout *l, const struct rules *r)
+{
+    if (l->kind == SQUARE)
+        at = putquilt(why, at, l->size, l->width);
+    else {
+        at = putnumber(why, put(why, at, "a quilt of "), (wide)(l->kind == ONPOINT ? (l->height + 1) / 2 : l->height));
+        at = putnumber(why, put(why, at, " x "), (wide)l->width);
+        at = put(why, put(why, at, " "), blocksof(l->kind));
+    }
+    return ahead(l, r) ? put(why, at, ", around the cells given in advance,") : at;
 }
 
 /* Appends "row R, column C" of cell c, from 1. */
@@ -140,30 +168,29 @@ static int tooclose(const int *quilt, const struct classes *k, const struct rule
 }
 
 /* How many blocks of the n classes marked in set the cells of k's layout can hold, with no two
-   blocks of a class in one side x side square of any split (the least over the splits). */
-static wide squaresroom(const struct classes *k, const signed char *set, int n)
+   blocks of a class in one group of any split (the least over the splits). */
+static wide groupsroom(const struct classes *k, const signed char *set, int n)
 {
     const struct layout *l = &k->layout;
-    int s = side(l), down, across, rows, cols, c, g;
+    int s, c, g, groups, most = 0;
     wide room, least = -1, *cells;
 
-    rows = (l->height + 2 * s - 1) / s;
-    cols = (l->width + 2 * s - 1) / s;
-    cells = (wide *)calloc((size_t)rows * (size_t)cols, sizeof(wide));
+    for (s = 0; s < splitsof(l); s++)
+        most = groupsof(l, s) > most ? groupsof(l, s) : most;
+    cells = (wide *)calloc((size_t)most, sizeof(wide));
     if (cells == NULL)
         return (wide)l->size;
-    for (down = 0; down < s && down < l->height; down++)
-        for (across = 0; across < s && across < l->width; across++) {
-            for (c = 0; c < l->size; c++)
-                if (given(l, c) == FREE || (given(l, c) >= 0 && set[given(l, c)]))
-                    cells[(c / l->width + down) / s * cols + (c % l->width + across) / s]++;
-            for (room = 0, g = 0; g < rows * cols; g++) {
-                room += cells[g] < n ? cells[g] : n;
-                cells[g] = 0;
-            }
-            if (least < 0 || room < least)
-                least = room;
+    for (s = 0; s < splitsof(l); s++) {
+        for (c = 0; c < l->size; c++)
+            if (given(l, c) == FREE || (given(l, c) >= 0 && set[given(l, c)]))
+                cells[groupof(l, s, c)]++;
+        for (room = 0, groups = groupsof(l, s), g = 0; g < groups; g++) {
+            room += cells[g] < n ? cells[g] : n;
+            cells[g] = 0;
         }
+        if (least < 0 || room < least)
+            least = room;
+    }
     free(cells);
     return least;
 }
@@ -190,7 +217,7 @@ static wide mostof(const struct classes *k, int n, signed char *set)
 static int overflowing(const struct classes *k, const struct rules *r, int n, signed char *set, char *why)
 {
     static const char *const many[4] = {"", "one", "two", "three"};
-    wide pieces = mostof(k, n, set), room = squaresroom(k, set, n);
+    wide pieces = mostof(k, n, set), room = groupsroom(k, set, n);
     int j, at = 0, named = 0, family = 0;
 
     if (pieces <= room)
@@ -217,7 +244,7 @@ static int overflowing(const struct classes *k, const struct rules *r, int n, si
     }
     at = putnumber(why, at, pieces);
     at = put(why, at, n == 1 && !family ? " pieces, but " : " pieces together, but ");
-    at = putground(why, putdistance(why, at, r), k->layout.size, k->layout.width, r);
+    at = putground(why, putdistance(why, at, r), &k->layout, r);
     at = putnumber(why, put(why, at, " holds at most "), room);
     at = put(why, put(why, at, room == 1 ? " block of " : " blocks of "), many[n]);
     if (n == 1)
@@ -227,30 +254,68 @@ static int overflowing(const struct classes *k, const struct rules *r, int n, si
     return 1;
 }
 
-/* Fewer classes than the cells of a side x side square without a hole, where every two touch. */
+/* Whether some group of l's splits has groupmost(l) cells, none of them a hole: cells that all
+   touch one another, as many as the layout has. Seen is room for a count per group. */
+static int wholegroup(const struct layout *l)
+{
+    int s, c, g, most = 0, whole = 0, *seen;
+
+    for (s = 0; s < splitsof(l); s++)
+        most = groupsof(l, s) > most ? groupsof(l, s) : most;
+    seen = allocate((wide)most);
+    for (s = 0; seen != NULL && s < splitsof(l) && !whole; s++) {
+        for (c = 0; c < l->size; c++)
+            seen[groupof(l, s, c)] += given(l, c) != HOLE;
+        for (g = 0; g < groupsof(l, s); g++) {
+            whole |= seen[g] == groupmost(l);
+            seen[g] = 0;
+        }
+    }
+    free(seen);
+    return whole;
+}
+
+/* Appends what the layout's largest group of blocks that all touch needs, on a setting other than
+   the square: "three hexagons meet at every corner, so no two of them may be of one pattern". */
+static int putmeeting(char *why, int at, const struct layout *l, int family)
+{
+    if (l->distance > 1) {
+        at = putnumber(why, at, (wide)groupmost(l));
+        at = put(why, put(why, at, " "), l->kind == OFFSETCOLUMNS ? "blocks" : blocksof(l->kind));
+        at = putnumber(why, put(why, at, " lie within "), (wide)l->distance);
+        at = put(why, at, " steps of one another");
+    } else if (l->kind == ONPOINT)
+        at = put(why, at, "four blocks on point meet at every corner");
+    else if (l->kind == HEXAGONS)
+        at = put(why, at, "three hexagons meet at every corner");
+    else if (l->kind == OFFSETROWS)
+        at = put(why, at, "three bricks meet at every joint of the seams");
+    else
+        at = put(why, at, "in dropped columns three blocks meet at every joint of the seams");
+    return put(why, at, family ? ", so no two of them may be of one pattern or family: the quilt needs at least "
+                               : ", so no two of them may be of one pattern: the quilt needs at least ");
+}
+
+/* Fewer classes than the cells of a group without a hole, where every two touch. */
 static int toofew(const struct classes *k, const struct rules *r, char *why)
 {
     const struct layout *l = &k->layout;
-    int s = side(l), c, i, j, at, whole = 0, family;
+    int s = side(l), i, j, at, family;
 
-    if (k->n >= s * s || l->height < s || l->width < s)
-        return 0;
-    for (c = 0; c < l->size && !whole; c++) {
-        if (c / l->width + s > l->height || c % l->width + s > l->width)
-            continue;
-        for (whole = 1, i = 0; i < s && whole; i++)
-            for (j = 0; j < s; j++)
-                whole &= given(l, c + i * l->width + j) != HOLE;
-    }
-    if (!whole)
+    if (k->n >= groupmost(l) || !wholegroup(l))
         return 0;
     for (family = 0, i = 0; i < k->patterns; i++)
         for (j = 0; j < i; j++)
             family |= k->of[i] >= 0 && k->of[i] == k->of[j];
-    at = putnumber(why, put(why, putdistance(why, 0, r), "no two blocks of a "), (wide)s);
-    at = putnumber(why, put(why, at, " x "), (wide)s);
-    at = put(why, at, family ? " square may be of one pattern or family, so it needs " : " square may be of one pattern, so it needs ");
-    at = putnumber(why, at, (wide)s * s);
+    at = putdistance(why, 0, r);
+    if (l->kind == SQUARE) {
+        at = putnumber(why, put(why, at, "no two blocks of a "), (wide)s);
+        at = putnumber(why, put(why, at, " x "), (wide)s);
+        at = put(why, at, family ? " square may be of one pattern or family, so it needs "
+                                 : " square may be of one pattern, so it needs ");
+    } else
+        at = putmeeting(why, at, l, family);
+    at = putnumber(why, at, (wide)groupmost(l));
     at = put(why, at, family ? " patterns or families" : " patterns");
     at = putnumber(why, put(why, at, ", but these pieces have only "), (wide)k->n);
     put(why, at, ".");
@@ -261,18 +326,22 @@ int feasibleunder(const int *quilt, const int *blocks, int patterns, int size, i
                   char *why)
 {
     struct classes k;
+    struct layout l;
     int *scratch, n, found;
 
     if (ruleless(blocks, patterns, size, r))
         return feasible(blocks, patterns, size, width, why);
     if (size == 0)
         return 1;
-    scratch = allocate((wide)patterns + (2 * (wide)r->distance + 1) * (2 * r->distance + 1));
+    layoutof(&l, r->layout, size, width, r->distance, NULL);
+    scratch = allocate((wide)patterns + reach(&l));
     if (scratch == NULL)
         return 1;
     found = overpinned(quilt, blocks, patterns, size, r, scratch, why);
     if (!found && classesof(&k, quilt, blocks, patterns, size, width, r)) {
-        found = tooclose(quilt, &k, r, scratch, why);
+        /* beside the square grid, too few patterns for the blocks that meet is the plainer
+           reason, where the bounds of the largest would say it too */
+        found = tooclose(quilt, &k, r, scratch, why) || (r->layout != SQUARE && toofew(&k, r, why));
         for (n = 1; !found && n <= 3 && n <= k.n; n++)
             found = overflowing(&k, r, n, (signed char *)scratch, why);
         if (!found)
@@ -286,15 +355,19 @@ int feasibleunder(const int *quilt, const int *blocks, int patterns, int size, i
 void unarrangedunder(const int *blocks, int patterns, int size, int width, const struct rules *r, char *why)
 {
     int at, family = kinship(blocks, patterns, r);
+    struct layout l;
 
     if (ruleless(blocks, patterns, size, r)) {
         unarranged(size, width, why);
         return;
     }
-    at = putground(why, put(why, 0, "every way of laying out these pieces on "), size, width, r);
+    layoutof(&l, r->layout, size, width, r->distance, NULL);
+    at = putground(why, put(why, 0, "every way of laying out these pieces on "), &l, r);
     at = put(why, at, family ? " puts two blocks of a pattern or of a family " : " puts two blocks of a pattern ");
-    if (r->distance == 1)
+    if (r->distance == 1 && (r->layout == SQUARE || r->layout == ONPOINT))
         put(why, at, "side by side or corner to corner.");
+    else if (r->distance == 1)
+        put(why, at, "side by side.");
     else
         put(why, putnumber(why, put(why, at, "with fewer than "), (wide)r->distance), " blocks between them.");
 }

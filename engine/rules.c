@@ -107,7 +107,7 @@ static int classify(int *grid, const struct classes *k)
             found = swaps >= 0 ? ARRANGED : NOMEMORY;
             break;
         }
-        if (run == 1)
+        if (run == 1 && l->kind == SQUARE) /* the learning search lays out the square grid alone */
             learner = learnnew(k->count, k->n, l, 0, LEARNROOM);
         if (learner != NULL) {
             learnphase(learner, grid);

@@ -148,57 +148,61 @@ void stirunder(int *grid, const struct layout *l, wide tries)
     free(near);
 }
 
-/* The free cells of the lattice of cells side apart from (a, b): their number. */
-static int lattice(const struct layout *l, int a, int b)
-{
-    int s = side(l), r, c, n = 0;
-
-    for (r = a; r < l->height; r += s)
-        for (c = r * l->width + b; c < (r + 1) * l->width; c += s)
-            n += given(l, c) == FREE;
-    return n;
-}
-
 int pourunder(int *grid, const struct layout *l, const int *count, int classes)
 {
-    int s = side(l), *left = allocate((wide)classes + 2 * s * s), *order, *room, a, b, r, c, j, best, k, kept;
+    int lattices = splitsof(l), *left = allocate((wide)classes + 3 * (wide)lattices + l->size + 1);
+    int *order, *room, *start, *cells, c, j, best, k, kept, i;
 
     if (left == NULL)
         return 0;
     order = left + classes;
-    room = order + s * s;
+    room = order + lattices;
+    start = room + lattices;
+    cells = start + lattices + 1;
     for (j = 0; j < classes; j++)
         left[j] = count[j];
-    for (c = 0; c < l->size; c++)
+    for (k = 0; k <= lattices; k++)
+        start[k] = 0;
+    for (c = 0; c < l->size; c++) {
         if (given(l, c) >= 0)
             left[given(l, c)]--;
+        if (given(l, c) == FREE)
+            start[latticeof(l, c) + 1]++;
+    }
+    /* the free cells by lattice, each lattice's in index order */
+    for (k = 0; k < lattices; k++) {
+        room[k] = start[k + 1];
+        start[k + 1] += start[k];
+    }
+    for (c = 0; c < l->size; c++)
+        if (given(l, c) == FREE)
+            cells[start[latticeof(l, c)]++] = c;
+    for (k = lattices; k > 0; k--)
+        start[k] = start[k - 1];
+    start[0] = 0;
     /* the lattices in a random order, then the largest first, so that the classes with the most
        blocks, which may need a lattice each, get the largest */
-    for (k = 0; k < s * s; k++) {
+    for (k = 0; k < lattices; k++) {
         j = rnd(k + 1) - 1;
         order[k] = order[j];
         order[j] = k;
     }
-    for (k = 0; k < s * s; k++)
-        room[k] = lattice(l, order[k] / s, order[k] % s);
-    for (k = 1; k < s * s; k++)
-        for (j = k; j > 0 && room[j] > room[j - 1]; j--) {
-            kept = room[j], room[j] = room[j - 1], room[j - 1] = kept;
-            kept = order[j], order[j] = order[j - 1], order[j - 1] = kept;
+    for (k = 1; k < lattices; k++)
+        for (j = k; j > 0 && room[order[j]] > room[order[j - 1]]; j--) {
+            kept = order[j];
+            order[j] = order[j - 1];
+            order[j - 1] = kept;
         }
-    for (best = 0, k = 0; k < s * s; k++)
-        for (a = order[k] / s, b = order[k] % s, r = a; r < l->height; r += s)
-            for (c = r * l->width + b; c < (r + 1) * l->width; c += s) {
-                if (given(l, c) != FREE)
-                    continue;
-                /* the class with the most blocks left, until it has none */
-                if (left[best] == 0)
-                    for (j = 0; j < classes; j++)
-                        if (left[j] > left[best])
-                            best = j;
-                grid[c] = best;
-                left[best]--;
-            }
+    for (best = 0, k = 0; k < lattices; k++)
+        for (i = start[order[k]]; i < start[order[k]] + room[order[k]]; i++) {
+            /* the class with the most blocks left, until it has none */
+            if (left[best] == 0)
+                for (j = 0; j < classes; j++)
+                    if (left[j] > left[best])
+                        best = j;
+            grid[cells[i]] = best;
+            left[best]--;
+        }
     free(left);
     return 1;
 }

@@ -6,7 +6,7 @@
 #include "layout.h"
 
 /* Pours the free cells' blocks, count[j] of each of classes classes less the pinned ones, the
-   most first, into the cells of the lattices of side apart, one lattice after another: blocks
+   most first, into the cells of the layout's lattices, one lattice after another: blocks
    of a class then lie apart but where a class spills from one lattice into the next, or meets a
    pinned block. 1, or 0 when there was no memory. */
 int pourunder(int *grid, const struct layout *l, const int *count, int classes);

@@ -120,9 +120,10 @@ TEST(Layout, TouchingAtADistanceIsWithinSoManySteps)
                         continue;
                     std::vector<int> far = walk(kind, height, width, c), want;
                     for (int e = 0; e < q.l.size; e++) {
-                        if (given(&q.l, e) != HOLE)
+                        if (given(&q.l, e) != HOLE) {
                             EXPECT_EQ(touch(&q.l, c, e), far[(size_t)e] >= 1 && far[(size_t)e] <= d)
                                 << kind << " " << c << " " << e << " at " << d;
+                        }
                         if (far[(size_t)e] >= 1 && far[(size_t)e] <= d)
                             want.push_back(e);
                     }
@@ -171,9 +172,8 @@ TEST(Layout, SplitsAreGroupsOfCellsThatAllTouch)
     for (int kind : kinds)
         for (auto [height, width] : {std::pair{1, 1}, {3, 2}, {13, 11}, {30, 30}})
             for (int d : {1, 2, 3, 4, 5, 8, 16}) {
-                if (height * width > 200 && d > 5) {
+                if (height * width > 200 && d > 5)
                     continue;
-                }
                 Quilt q(kind, height, width, d);
                 int splits = splitsof(&q.l), largest = 0;
                 ASSERT_GE(splits, 1);
@@ -194,8 +194,9 @@ TEST(Layout, SplitsAreGroupsOfCellsThatAllTouch)
                                 ASSERT_TRUE(a == b || touch(&q.l, a, b)) << kind << " at " << d << " split " << s;
                     }
                 }
-                if (height == 30 && d <= 3)
+                if (height == 30 && d <= 3) {
                     EXPECT_EQ(largest, groupmost(&q.l)) << kind << " at " << d;
+                }
             }
 }
 
@@ -213,6 +214,26 @@ TEST(Layout, SplitsAreShiftsOfOneAnother)
                 seen.insert(first);
             }
             EXPECT_EQ((int)seen.size(), splitsof(&q.l)) << kind << " at " << d;
+        }
+}
+
+// The lattices: cells of one lattice never touch, and a group takes one cell of each at most.
+TEST(Layout, LatticesHoldCellsApart)
+{
+    for (int kind : kinds)
+        for (int d : {1, 2, 3, 4, 7}) {
+            Quilt q(kind, 17, 15, d);
+            for (int a = 0; a < q.l.size; a++) {
+                int k = latticeof(&q.l, a);
+                ASSERT_TRUE(k >= 0 && k < splitsof(&q.l)) << kind << " at " << d << " cell " << a;
+                for (int b = a + 1; b < q.l.size; b++)
+                    ASSERT_FALSE(latticeof(&q.l, b) == k && touch(&q.l, a, b)) << kind << " at " << d;
+            }
+            for (int s = 0; s < splitsof(&q.l); s++) {
+                std::set<std::pair<int, int>> seen;
+                for (int c = 0; c < q.l.size; c++)
+                    ASSERT_TRUE(seen.insert({groupof(&q.l, s, c), latticeof(&q.l, c)}).second);
+            }
         }
 }
 

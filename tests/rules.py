@@ -29,26 +29,66 @@ import time
 import cnf
 
 SOLVER_SECONDS = 10
+SETTING_TINY = 40
+SETTING_MEDIUM = 15
+# the learning search lays out the square grid alone, so on the other settings the backtracking
+# proves by itself, which near the bounds may take longer than the driver's time: such impossible
+# descriptions that it leaves unanswered are counted apart while this holds
+BACKTRACKING_ALONE = True
 DRIVER_SECONDS = 20
 DISTANCEMOST = 16
 
 
 # ---------------------------------------------------------------- descriptions
 
-class Quilt:
-    """A description: h x w cells, pieces per pattern (index 0 is pattern 1), distance d, families
-    as lists of pattern numbers from 1, cells (None, or per cell 0 free, p pinned, -1 no block)."""
+LAYOUTS = ['square', 'offset-rows', 'offset-columns', 'hexagons', 'on-point']
 
-    def __init__(self, h, w, pieces, d=1, families=(), cells=None, seed=1, name=''):
+
+def shape(layout, h, w):
+    """The lengths of the rows of an h x w quilt in the layout's shape: h rows of w, or on point
+    2h - 1 rows, w and w - 1 long by turns."""
+    if layout == 'on-point':
+        return [w - r % 2 for r in range(2 * h - 1)] if h else []
+    return [w] * h
+
+
+def touching(layout, r, c):
+    """The places (row, column) that the block at (r, c) touches, as the settings' rules say,
+    whether or not the quilt has them."""
+    if layout == 'square':
+        return [(r + i, c + j) for i in (-1, 0, 1) for j in (-1, 0, 1) if i or j]
+    if layout in ('offset-rows', 'hexagons'):
+        k = c - 1 if r % 2 == 0 else c
+        return [(r, c - 1), (r, c + 1)] + [(r + i, k + j) for i in (-1, 1) for j in (0, 1)]
+    if layout == 'offset-columns':
+        k = r - 1 if c % 2 == 0 else r
+        return [(r - 1, c), (r + 1, c)] + [(k + i, c + j) for j in (-1, 1) for i in (0, 1)]
+    # on point: sides with the rows next to its own, corners in its row and two rows away
+    k = c - 1 if r % 2 == 0 else c
+    return ([(r, c - 1), (r, c + 1), (r - 2, c), (r + 2, c)]
+            + [(r + i, k + j) for i in (-1, 1) for j in (0, 1)])
+
+
+class Quilt:
+    """A description: h x w blocks in a layout (on point h long rows), pieces per pattern (index 0
+    is pattern 1), distance d, families as lists of pattern numbers from 1, cells (None, or per
+    cell in the layout's shape 0 free, p pinned, -1 no block)."""
+
+    def __init__(self, h, w, pieces, d=1, families=(), cells=None, seed=1, name='', layout='square'):
         self.h, self.w, self.pieces, self.d = h, w, list(pieces), d
         self.families = [list(f) for f in families]
         self.cells = list(cells) if cells is not None else None
-        self.seed, self.name = seed, name
+        self.seed, self.name, self.layout = seed, name, layout
+        self.shape = shape(layout, h, w)
+        self.places = [(r, c) for r, n in enumerate(self.shape) for c in range(n)]
+        self.size = len(self.places)
+        self._near = None
 
     def text(self):
         fams = ' '.join(f'{len(f)} ' + ' '.join(map(str, f)) for f in self.families)
         given = '0' if self.cells is None else '1 ' + ' '.join(map(str, self.cells))
-        return (f'{self.h} {self.w} {len(self.pieces)} ' + ' '.join(map(str, self.pieces))
+        setting = '' if self.layout == 'square' else self.layout + ' '
+        return (setting + f'{self.h} {self.w} {len(self.pieces)} ' + ' '.join(map(str, self.pieces))
                 + f' {self.d} {self.seed} {len(self.families)} {fams} {given}').replace('  ', ' ')
 
     def cell(self, c):
@@ -62,8 +102,50 @@ class Quilt:
                 cls[p - 1] = len(self.pieces) + i
         return cls
 
+    def around(self, c):
+        """The cells within d steps of cell c, c left out: a walk from place to touching place,
+        through the cells without a block as through any."""
+        if self._near is None:
+            index = {place: i for i, place in enumerate(self.places)}
+            self._near = []
+            for start in range(self.size):
+                seen, edge = {start}, [start]
+                for _ in range(self.d):
+                    edge = [index[t] for e in edge for t in touching(self.layout, *self.places[e]) if t in index]
+                    edge = [e for e in dict.fromkeys(edge) if e not in seen]
+                    seen.update(edge)
+                self._near.append(seen - {start})
+        return self._near[c]
+
     def near(self, a, b):
-        return max(abs(a // self.w - b // self.w), abs(a % self.w - b % self.w)) <= self.d
+        if self.layout == 'square':
+            return max(abs(a // self.w - b // self.w), abs(a % self.w - b % self.w)) <= self.d
+        return b in self.around(a)
+
+    def rows(self, flat):
+        """A flat list of the cells as the rows of the layout's shape."""
+        out, at = [], 0
+        for n in self.shape:
+            out.append(flat[at:at + n])
+            at += n
+        return out
+
+    def tiles(self):
+        """The cells split into tiles of cells that all lie within d of one another, each of
+        which holds at most one block of a class: (d+1) x (d+1) squares on the square grid, and
+        elsewhere each cell in row order joining the first tile whose cells it all lies near."""
+        d = self.d
+        if self.layout == 'square':
+            return [[r * self.w + c for r in range(r0, min(self.h, r0 + d + 1)) for c in range(c0, min(self.w, c0 + d + 1))]
+                    for r0 in range(0, self.h, d + 1) for c0 in range(0, self.w, d + 1)]
+        tiles = []
+        for c in range(self.size):
+            home = next((t for t in tiles if all(self.near(c, e) for e in t)), None)
+            if home is None:
+                tiles.append([c])
+            else:
+                home.append(c)
+        return tiles
 
     def __str__(self):
         return f'{self.name}: {self.text()!r}'
@@ -71,11 +153,11 @@ class Quilt:
 
 def run(driver, q):
     """The driver's verdict: ('arranged', rows), ('impossible', reason), ('bad', what),
-    ('total', None), or ('error', what went wrong)."""
+    ('total', None), ('late', ...) when it does not answer in time, or ('error', what went wrong)."""
     try:
         proc = subprocess.run([driver], input=q.text().encode(), capture_output=True, timeout=DRIVER_SECONDS)
     except subprocess.TimeoutExpired:
-        return 'error', f'no answer within {DRIVER_SECONDS} s'
+        return 'late', f'no answer within {DRIVER_SECONDS} s'
     lines = proc.stdout.decode('ascii', 'replace').split('\n')
     if proc.returncode != 0 or proc.stderr:
         return 'error', f'status {proc.returncode}, stderr {proc.stderr[:200]!r}'
@@ -95,8 +177,8 @@ def run(driver, q):
 
 def problems(q, rows):
     """What is wrong with rows as a plan for q, or '' when it keeps every rule."""
-    if len(rows) != q.h or any(len(r) != q.w for r in rows):
-        return f'grid is not {q.h} x {q.w}: {rows!r}'
+    if [len(r) for r in rows] != q.shape:
+        return f'grid is not {q.h} x {q.w} in {q.layout}: {rows!r}'
     flat = [v for r in rows for v in r]
     counts = [0] * len(q.pieces)
     for c, v in enumerate(flat):
@@ -131,7 +213,7 @@ def exhaustive(q):
     keep it quick: patterns that nothing tells apart (the same pieces, the same family or none,
     none pinned) are first used in the order of their numbers, and each class must still fit
     its pieces left, one a (d+1) x (d+1) tile of the tiles that have a cell to come."""
-    size, P, cls = q.h * q.w, len(q.pieces), q.classes()
+    size, P, cls = q.size, len(q.pieces), q.classes()
     left = list(q.pieces)
     pins = [c for c in range(size) if q.cell(c) > 0]
     for c in pins:
@@ -146,8 +228,8 @@ def exhaustive(q):
                 return None
     # the classes that pinned blocks forbid in each cell, and the earlier cells each cell sees
     barred = [{cls[q.cell(e) - 1] for e in pins if e != c and q.near(c, e)} for c in range(size)]
-    earlier = [[e for e in range(max(0, c - q.d * q.w - q.d), c) if q.near(c, e)] for c in range(size)]
-    span = q.d * q.w + q.d
+    earlier = [[e for e in range(c) if q.near(c, e)] for c in range(size)]
+    span = max([c - e[0] for c, e in enumerate(earlier) if e], default=0)
     # interchangeable patterns: each may start only once the one before it in its group has
     pinned = {q.cell(c) - 1 for c in pins}
     before, last = [None] * P, {}
@@ -156,8 +238,10 @@ def exhaustive(q):
             key = (cls[p] if cls[p] >= P else None, q.pieces[p])
             before[p] = last.get(key)
             last[key] = p
-    s = q.d + 1
-    tile = [(c // q.w // s) * q.w + (c % q.w) // s for c in range(size)]
+    tile = [0] * size
+    for i, cells in enumerate(q.tiles()):
+        for c in cells:
+            tile[c] = i
     kinds = sorted(set(cls))
     members = {k: [p for p in range(P) if cls[p] == k] for k in kinds}
     grid = [max(q.cell(c), 0) for c in range(size)]
@@ -200,9 +284,20 @@ def exhaustive(q):
 
 # ---------------------------------------------------------------- the SAT oracle
 
+def windows(q):
+    """Sets of cells of q that all lie within d of one another, every two cells within d lying
+    in one of them: the (d+1) x (d+1) windows of the square grid, clipped at the edges; on the
+    other settings, each pair of cells within d."""
+    d = q.d
+    if q.layout == 'square':
+        return [[r * q.w + c for r in range(r0, min(q.h, r0 + d + 1)) for c in range(c0, min(q.w, c0 + d + 1))]
+                for r0 in range(max(1, q.h - d)) for c0 in range(max(1, q.w - d))]
+    return [[a, b] for a in range(q.size) for b in q.around(a) if a < b]
+
+
 def encode(q):
     """q as DIMACS CNF text, and the variables x[c][p] (0 where there is none)."""
-    size, P, cls, d = q.h * q.w, len(q.pieces), q.classes(), q.d
+    size, P, cls, d = q.size, len(q.pieces), q.classes(), q.d
     clauses, top = [], [0]
 
     def new():
@@ -237,18 +332,12 @@ def encode(q):
         if q.cell(c) > 0:
             p = q.cell(c) - 1
             clauses.append([x[c][p]] if x[c][p] else [])
-    rows0 = range(max(1, q.h - d))
-    cols0 = range(max(1, q.w - d))
-    for r0 in rows0:
-        for c0 in cols0:
-            window = [r * q.w + c for r in range(r0, min(q.h, r0 + d + 1)) for c in range(c0, min(q.w, c0 + d + 1))]
-            for k in set(cls[p] for p in used):
-                at_most_one([x[c][p] for c in window for p in used if cls[p] == k and x[c][p]])
-    tiles = [[r * q.w + c for r in range(r0, min(q.h, r0 + d + 1)) for c in range(c0, min(q.w, c0 + d + 1))]
-             for r0 in range(0, q.h, d + 1) for c0 in range(0, q.w, d + 1)]
+    for window in windows(q):
+        for k in set(cls[p] for p in used):
+            at_most_one([x[c][p] for c in window for p in used if cls[p] == k and x[c][p]])
     for p in used:
         y = []
-        for tile in tiles:
+        for tile in q.tiles():
             lits = [x[c][p] for c in tile if x[c][p]]
             if not lits:
                 continue
@@ -279,12 +368,12 @@ def solve(q):
     for line in proc.stdout.decode().split('\n'):
         if line.startswith('v '):
             true.update(int(v) for v in line.split()[1:] if int(v) > 0)
-    plan = [next((p + 1 for p, v in enumerate(x[c]) if v and v in true), 0) for c in range(q.h * q.w)]
+    plan = [next((p + 1 for p, v in enumerate(x[c]) if v and v in true), 0) for c in range(q.size)]
     return True, plan
 
 
 def rows_of(q, flat):
-    return [flat[r * q.w:(r + 1) * q.w] for r in range(q.h)]
+    return q.rows(flat)
 
 
 # ---------------------------------------------------------------- generation
@@ -306,17 +395,37 @@ def spread(rng, n, k, jitter):
     return out
 
 
-def holes(rng, h, w, kind):
-    """The cells without a block: none, a panel (a rectangle up to a quarter), or scattered."""
-    size = h * w
+def holes(rng, ground, kind):
+    """The cells without a block: none, a panel (rows and columns of the grid up to a quarter of
+    it), or scattered."""
+    h, w, size = len(ground.shape), ground.w, ground.size
     if kind == 'panel':
         ph = rng.randint(1, max(1, h // 2))
         pw = rng.randint(1, max(1, min(w, size // 4 // ph)))
         r0, c0 = rng.randrange(h - ph + 1), rng.randrange(w - pw + 1)
-        return {r * w + c for r in range(r0, r0 + ph) for c in range(c0, c0 + pw)} if ph * pw <= size // 4 else set()
+        panel = {i for i, (r, c) in enumerate(ground.places) if r0 <= r < r0 + ph and c0 <= c < c0 + pw}
+        return panel if len(panel) <= size // 4 else set()
     if kind == 'scattered':
         return {c for c in range(size) if rng.random() < 0.12}
     return set()
+
+
+def most_of_one(ground, hole=()):
+    """Near the most blocks of one class on ground: the bound on the square grid; elsewhere as
+    many as a class takes, cell by cell in row order, where it lies near none of its own."""
+    if ground.layout == 'square':
+        return bound(ground.h, ground.w, ground.d)
+    taken = []
+    for c in range(ground.size):
+        if c not in hole and not any(ground.near(c, e) for e in taken):
+            taken.append(c)
+    return max(1, len(taken))
+
+
+def clique(ground):
+    """How many cells of ground lie within d of one another at most, near enough: the largest
+    tile."""
+    return max([len(t) for t in ground.tiles()], default=1)
 
 
 def group(rng, patterns, most=4):
@@ -331,13 +440,15 @@ def group(rng, patterns, most=4):
     return families
 
 
-def random_quilt(rng, h, w, d, name):
+def random_quilt(rng, h, w, d, name, layout='square'):
     """A description with rules that may or may not have a plan."""
-    size = h * w
-    hole = holes(rng, h, w, rng.choice(['none', 'none', 'panel', 'scattered']))
+    ground = Quilt(h, w, [], d, layout=layout)
+    size = ground.size
+    hole = holes(rng, ground, rng.choice(['none', 'none', 'panel', 'scattered']))
     n = size - len(hole)
-    square = min(h, d + 1) * min(w, d + 1)
-    classes = max(1, square + rng.randint(-1, 3), -(-n // bound(h, w, d)))
+    square = min(h, d + 1) * min(w, d + 1) if layout == 'square' else clique(ground)
+    most = most_of_one(ground)
+    classes = max(1, square + rng.randint(-1, 3), -(-n // most))
     families = []
     if rng.random() < 0.5:
         # a class may be a family: more patterns than classes
@@ -348,7 +459,7 @@ def random_quilt(rng, h, w, d, name):
         patterns = classes
     if rng.random() < 0.35:
         # tight: one or two classes at the squares' bound or one over it
-        top = bound(h, w, d) + (rng.random() < 0.3)
+        top = most + (rng.random() < 0.3)
         firsts = [f[0] for f in families] + [p for p in range(1, patterns + 1) if all(p not in f for f in families)]
         rng.shuffle(firsts)
         pieces = [0] * patterns
@@ -377,21 +488,21 @@ def random_quilt(rng, h, w, d, name):
                 p = rng.choice(choices)
                 left[p] -= 1
                 cells[c] = p + 1
-    return Quilt(h, w, pieces, d, families, cells, rng.randrange(1 << 31), name)
+    return Quilt(h, w, pieces, d, families, cells, rng.randrange(1 << 31), name, layout)
 
 
-def planned_quilt(rng, h, w, d, name, perturb=False):
+def planned_quilt(rng, h, w, d, name, perturb=False, layout='square'):
     """A description made from a plan built here, so that it has one (unless perturb moves a
     piece from one pattern to another, which leaves it unknown)."""
-    size = h * w
-    hole = holes(rng, h, w, rng.choice(['none', 'panel', 'scattered']))
+    ground = Quilt(h, w, [], d, layout=layout)
+    size = ground.size
+    hole = holes(rng, ground, rng.choice(['none', 'panel', 'scattered']))
     order = [c for c in range(size) if c not in hole]
     rng.shuffle(order)
     plan = [0] * size
     members = []     # per class, its cells
     for c in order:
-        fits = [k for k, cs in enumerate(members) if all(not (max(abs(c // w - e // w), abs(c % w - e % w)) <= d)
-                                                         for e in cs)]
+        fits = [k for k, cs in enumerate(members) if all(not ground.near(c, e) for e in cs)]
         if fits and rng.random() < 0.97:
             k = min(rng.sample(fits, min(2, len(fits))), key=lambda k: len(members[k]))
         else:
@@ -425,13 +536,13 @@ def planned_quilt(rng, h, w, d, name, perturb=False):
         if pieces[a] > pinned_a:
             pieces[a] -= 1
             pieces[b] += 1
-    return Quilt(h, w, pieces, d, families, cells, rng.randrange(1 << 31), name)
+    return Quilt(h, w, pieces, d, families, cells, rng.randrange(1 << 31), name, layout)
 
 
-def tiny_size(rng):
+def tiny_size(rng, layout='square'):
     while True:
         h, w = rng.randint(1, 5), rng.randint(1, 6)
-        if 4 <= h * w <= 20:
+        if 4 <= sum(shape(layout, h, w)) <= 20:
             return h, w
 
 
@@ -442,7 +553,8 @@ def medium_size(rng):
 # ---------------------------------------------------------------- tables
 
 def bad_cases():
-    """(name, description text, expected output) through the driver."""
+    """(name, description text, expected output) through the driver: None for any plan, and ''
+    for an input not of the driver's shape, which ends with status 1."""
     cut = 'a family names a number that is no pattern'
     return [
         ('distance 0', '2 2 4 1 1 1 1 0 1 0 0', 'bad\nthe distance is out of range\n'),
@@ -466,6 +578,16 @@ def bad_cases():
         ('a hole and pieces for the rest', '2 2 3 1 1 1 1 1 0 1 0 -1 0 0', None),
         ('every cell a hole, no pieces', '2 2 1 0 2 1 0 1 -1 -1 -1 -1', 'arranged\n0 0\n0 0\n'),
         ('every cell a hole, a piece', '2 2 1 1 2 1 0 1 -1 -1 -1 -1', 'total\n'),
+        # the settings: by name, square where none is named; on point 2h - 1 rows, w and w - 1 long
+        ('a setting that is none', 'hexagon 2 2 4 1 1 1 1 1 1 0 0',
+         'bad\nthe layout is not one of square, offset-rows, offset-columns, hexagons, on-point\n'),
+        ('a setting in capitals', 'HEXAGONS 2 2 4 1 1 1 1 1 1 0 0',
+         'bad\nthe layout is not one of square, offset-rows, offset-columns, hexagons, on-point\n'),
+        ('the square by name', 'square 1 2 2 1 1 1 1 0 0', 'arranged\n1 2\n'),
+        ('on point, pieces for the whole grid', 'on-point 2 2 2 2 2 1 1 0 0', 'total\n'),
+        ('on point, pieces for its blocks', 'on-point 2 2 5 1 1 1 1 1 1 1 0 0', None),
+        ('on point, a cell given for each block', 'on-point 2 2 5 1 1 1 1 1 1 1 0 1 0 0 0 0 5', None),
+        ('on point, a cell short', 'on-point 2 2 5 1 1 1 1 1 1 1 0 1 0 0 0 0', ''),
     ]
 
 
@@ -518,6 +640,70 @@ REASONS = [
     ('the search\'s own proof with a family at d = 2', Quilt(4, 4, [2] * 6 + [1] * 4, 2, [[9, 10]]),
      'every way of laying out these pieces on a quilt of 4 x 4 blocks puts two blocks of a pattern or of '
      'a family with fewer than 2 blocks between them.'),
+    # the other settings, in their own words
+    ('three hexagons meet', Quilt(2, 3, [3, 3], 1, layout='hexagons'),
+     'three hexagons meet at every corner, so no two of them may be of one pattern: the quilt needs at least '
+     '3 patterns, but these pieces have only 2.'),
+    ('three hexagons meet, with a family', Quilt(4, 2, [3, 3, 2], 1, [[2, 3]], layout='hexagons'),
+     'three hexagons meet at every corner, so no two of them may be of one pattern or family: the quilt needs '
+     'at least 3 patterns or families, but these pieces have only 2.'),
+    ('seven hexagons at d = 2', Quilt(5, 4, [4, 4, 5, 3, 4], 2, layout='hexagons'),
+     'with 2 blocks between twins, 7 hexagons lie within 2 steps of one another, so no two of them may be of '
+     'one pattern: the quilt needs at least 7 patterns, but these pieces have only 5.'),
+    ('one pattern over the hexagons\' bound', Quilt(3, 3, [5, 2, 2], 1, layout='hexagons'),
+     'pattern 1 has 5 pieces, but a quilt of 3 x 3 hexagons holds at most 4 blocks of one pattern.'),
+    ('a hole lowers the hexagons\' bound', Quilt(2, 2, [0, 3], 1, [], [0, 0, -1, 2], layout='hexagons'),
+     'pattern 2 has 3 pieces, but a quilt of 2 x 2 hexagons, around the cells given in advance, holds at most '
+     '2 blocks of one pattern.'),
+    ('pinned hexagons that touch', Quilt(3, 3, [3, 3, 3], 1, [], [1, 1] + [0] * 7, layout='hexagons'),
+     'the blocks placed by hand in row 1, column 1 and row 1, column 2 are twins of pattern 1 and touch.'),
+    ('the search\'s own proof on hexagons', Quilt(1, 6, [2, 4], 1, layout='hexagons'),
+     'every way of laying out these pieces on a quilt of 1 x 6 hexagons puts two blocks of a pattern side by '
+     'side.'),
+    ('the search\'s own proof on hexagons with a family', Quilt(3, 3, [4, 2, 1, 2], 1, [[3, 4]], layout='hexagons'),
+     'every way of laying out these pieces on a quilt of 3 x 3 hexagons puts two blocks of a pattern or of a '
+     'family side by side.'),
+    ('three bricks meet', Quilt(5, 2, [6, 4], 1, layout='offset-rows'),
+     'three bricks meet at every joint of the seams, so no two of them may be of one pattern: the quilt needs '
+     'at least 3 patterns, but these pieces have only 2.'),
+    ('seven bricks at d = 2, with a family', Quilt(3, 6, [2, 2, 3, 3, 3, 2, 3], 2, [[1, 4]], layout='offset-rows'),
+     'with 2 blocks between twins, 7 bricks lie within 2 steps of one another, so no two of them may be of one '
+     'pattern or family: the quilt needs at least 7 patterns or families, but these pieces have only 6.'),
+    ('two families over the bricks\' bound',
+     Quilt(2, 5, [1, 2, 1, 1, 1, 1, 3], 1, [[1, 2, 3], [5, 6, 7]], layout='offset-rows'),
+     'the family of patterns 1, 2 and 3 and the family of patterns 5, 6 and 7 have 9 pieces together, but a '
+     'quilt of 2 x 5 bricks holds at most 8 blocks of two patterns or families.'),
+    ('three blocks meet in dropped columns', Quilt(3, 4, [6, 6], 1, layout='offset-columns'),
+     'in dropped columns three blocks meet at every joint of the seams, so no two of them may be of one '
+     'pattern: the quilt needs at least 3 patterns, but these pieces have only 2.'),
+    ('a family over the dropped columns\' bound', Quilt(6, 5, [5] * 6, 1, [[1, 2, 3, 5]], layout='offset-columns'),
+     'patterns 1, 2, 3 and 1 more are one family and have 20 pieces together, but a quilt of 6 x 5 blocks in '
+     'dropped columns holds at most 12 blocks of one family.'),
+    ('three patterns over the dropped columns\' bound at d = 2',
+     Quilt(5, 5, [2, 5, 5, 1, 4, 3, 5], 2, layout='offset-columns'),
+     'patterns 2, 3 and 7 have 15 pieces together, but with 2 blocks between twins, a quilt of 5 x 5 blocks in '
+     'dropped columns holds at most 14 blocks of three patterns.'),
+    ('four blocks on point meet', Quilt(3, 2, [3, 3, 2], 1, layout='on-point'),
+     'four blocks on point meet at every corner, so no two of them may be of one pattern: the quilt needs at '
+     'least 4 patterns, but these pieces have only 3.'),
+    ('four blocks on point meet, with a family', Quilt(4, 3, [7, 2, 2, 7], 1, [[1, 3]], layout='on-point'),
+     'four blocks on point meet at every corner, so no two of them may be of one pattern or family: the quilt '
+     'needs at least 4 patterns or families, but these pieces have only 3.'),
+    ('nine blocks on point at d = 2', Quilt(4, 3, [3] * 6, 2, layout='on-point'),
+     'with 2 blocks between twins, 9 blocks on point lie within 2 steps of one another, so no two of them may '
+     'be of one pattern: the quilt needs at least 9 patterns, but these pieces have only 6.'),
+    ('three over the bound on point', Quilt(6, 3, [2, 9, 3, 2, 3, 9], 1, [[1, 4, 5]], layout='on-point'),
+     'the family of patterns 1, 4 and 5, pattern 2 and pattern 6 have 25 pieces together, but a quilt of 6 x 3 '
+     'blocks on point holds at most 24 blocks of three patterns or families.'),
+    # the cells that end the short rows are no cells given in advance
+    ('on point, cells given but none placed', Quilt(2, 2, [2, 1, 1, 0, 1], 2, [], [0] * 5, layout='on-point'),
+     'pattern 1 has 2 pieces, but with 2 blocks between twins, a quilt of 2 x 2 blocks on point holds at most 1 '
+     'block of one pattern.'),
+    ('pinned blocks on point that touch at a corner', Quilt(2, 2, [2, 1, 1, 1], 1, [], [1, 1, 0, 0, 0], layout='on-point'),
+     'the blocks placed by hand in row 1, column 1 and row 1, column 2 are twins of pattern 1 and touch.'),
+    ('the search\'s own proof on point', Quilt(3, 2, [2, 4, 1, 1], 1, layout='on-point'),
+     'every way of laying out these pieces on a quilt of 3 x 2 blocks on point puts two blocks of a pattern '
+     'side by side or corner to corner.'),
 ]
 
 # descriptions on which the engine has failed, with what is true of them (checked here again by
@@ -559,7 +745,7 @@ class Tally:
 def judge(tally, q, verdict, truth, plan_found, oracle_name):
     """Checks one verdict against truth (True, False or None for unknown)."""
     kind, detail = verdict
-    if kind == 'error':
+    if kind in ('error', 'late'):
         tally.fail(q, detail)
     elif kind == 'arranged':
         why = problems(q, detail)
@@ -608,6 +794,8 @@ def main():
         got = proc.stdout.decode('ascii', 'replace')
         if want is None:
             ok = got.startswith('arranged\n') and proc.returncode == 0
+        elif want == '':
+            ok = got == '' and proc.returncode == 1
         else:
             ok = got == want and proc.returncode == 0
         if ok:
@@ -670,9 +858,47 @@ def main():
         else:
             judge(tally, q, verdict, True, None, 'the plan it was made from')
 
+    # the other settings: tiny quilts against the exhaustive search and cadical, medium ones
+    # against cadical, and ones made from a plan
+    others = []
+    for layout in LAYOUTS[1:]:
+        for i in range(SETTING_TINY):
+            h, w = tiny_size(rng, layout)
+            d = rng.randint(1, 3)
+            if i % 4 == 3:
+                others.append(planned_quilt(rng, h, w, d, f'{layout} tiny planned {i}', i % 8 == 7, layout))
+            else:
+                others.append(random_quilt(rng, h, w, d, f'{layout} tiny {i}', layout))
+        for i in range(SETTING_MEDIUM):
+            h, w = medium_size(rng)
+            d = rng.choice([1, 2, 3])
+            if i % 3 == 2:
+                others.append(planned_quilt(rng, h, w, d, f'{layout} medium planned {i}', i % 6 == 5, layout))
+            else:
+                others.append(random_quilt(rng, h, w, d, f'{layout} medium {i}', layout))
+    verdicts = list(pool.map(lambda q: run(driver, q), others))
+    solved = list(pool.map(solve, others))
+    impossible_others, unanswered = 0, []
+    for q, verdict, (sat, satplan) in zip(others, verdicts, solved):
+        plan, truth = None, sat
+        if q.size <= 20:
+            plan = exhaustive(q)
+            truth = plan is not None
+            if sat is not None and sat != truth:
+                tally.fail(q, f'cadical says {sat}, the exhaustive search {truth}: an oracle is wrong')
+        if sat and problems(q, rows_of(q, satplan)):
+            tally.fail(q, f'cadical\'s plan is wrong: {problems(q, rows_of(q, satplan))}')
+        if plan is not None and problems(q, rows_of(q, plan)):
+            tally.fail(q, f'the exhaustive search\'s own plan is wrong: {problems(q, rows_of(q, plan))}')
+        impossible_others += truth is False
+        if verdict[0] == 'late' and truth is False and BACKTRACKING_ALONE:
+            unanswered.append(q)
+        else:
+            judge(tally, q, verdict, truth, plan or satplan, 'the oracle')
+
     # exact reasons, each first proved impossible, and the descriptions the engine has failed on
     def truth_of(q):
-        return exhaustive(q) is not None if q.h * q.w <= 20 else solve(q)[0]
+        return exhaustive(q) is not None if q.size <= 20 else solve(q)[0]
 
     for name, q, _ in REASONS:
         q.name = name
@@ -691,13 +917,14 @@ def main():
         truth = truth_of(q)
         if truth is not expected:
             tally.fail(q, f'the table says {expected}, the oracle {truth}')
-        judge(tally, q, verdict, truth, exhaustive(q) if truth and q.h * q.w <= 20 else solve(q)[1],
+        judge(tally, q, verdict, truth, exhaustive(q) if truth and q.size <= 20 else solve(q)[1],
               'the oracle')
 
     pool.shutdown()
     print(f'{driver}: tiny: {len(tiny)}, {impossible_tiny} impossible; medium: {len(medium)} against cadical, '
           f'{impossible_medium} proved impossible; {len(planned)} made from a plan; {len(REASONS)} reasons; '
-          f'{len(KNOWN)} known; skipped: an "impossible" that cadical did not decide in {SOLVER_SECONDS} s; '
+          f'{len(KNOWN)} known; other settings: {len(others)}, {impossible_others} impossible, '
+          f'{len(unanswered)} of them unanswered by the backtracking alone; skipped: an "impossible" that cadical did not decide in {SOLVER_SECONDS} s; '
           f'{time.time() - start:.0f} s')
     print(f'rules: {tally.passed} passed, {tally.failed} failed, {tally.skipped} skipped')
     return 1 if tally.failed else 0

@@ -1,7 +1,7 @@
 """The engine's speed under the quilter's rules, through its driver: descriptions like a quilter's,
 and descriptions that sit on the bounds under distances 2 and 3, with the SAT solver cadical's
-times on the same ones (the rules test's encoding) where it is installed. Both sets are generated
-from a fixed seed, so every run times the same descriptions.
+times on the same ones (the rules test's encoding) where it is installed; then a row of each for
+every setting. The sets are generated from a fixed seed, so every run times the same descriptions.
 
 Usage: rulesbench.py DRIVER
 """
@@ -17,6 +17,9 @@ import rules  # noqa: E402
 
 SEED = 20101224
 LIMIT = 20
+# descriptions of each kind on every setting
+SETTING_QUILTERS = 20
+SETTING_NEAR = 30
 
 
 def panel(rng, h, w):
@@ -28,15 +31,19 @@ def panel(rng, h, w):
     return {r * w + c for r in range(r0, r0 + ph) for c in range(c0, c0 + pw)}
 
 
-def balanced(rng, h, w, d, weights, hole):
+def balanced(rng, h, w, d, weights, hole, ground=None):
     """A plan of classes with about weights[j] parts each, built cell by cell in a random order,
     each cell taking the class with the fewest blocks for its weight that fits; None when a cell
-    is left that no class fits."""
-    cells = [c for c in range(h * w) if c not in hole]
+    is left that no class fits. Ground, a description of the setting, says who lies near whom
+    beside the square grid."""
+    cells = [c for c in range(h * w if ground is None else ground.size) if c not in hole]
     rng.shuffle(cells)
     plan, count = {}, [0] * len(weights)
     for c in cells:
-        near = {plan[e] for e in plan if max(abs(c // w - e // w), abs(c % w - e % w)) <= d}
+        if ground is None:
+            near = {plan[e] for e in plan if max(abs(c // w - e // w), abs(c % w - e % w)) <= d}
+        else:
+            near = {plan[e] for e in ground.around(c) if e in plan}
         fits = [j for j in range(len(weights)) if j not in near]
         if not fits:
             return None
@@ -109,6 +116,80 @@ def near_bound(n):
     return out
 
 
+def setting_panel(rng, ground):
+    """A centred panel of up to a quarter of the grid's rows and columns, or none."""
+    if rng.random() < 0.5:
+        return set()
+    h, w = len(ground.shape), ground.w
+    ph, pw = rng.randint(1, max(1, h // 2)), rng.randint(1, max(1, w // 2))
+    r0, c0 = (h - ph) // 2, (w - pw) // 2
+    return {i for i, (r, c) in enumerate(ground.places) if r0 <= r < r0 + ph and c0 <= c < c0 + pw}
+
+
+def setting_quilters(layout, n):
+    """n descriptions as a quilter gives them on a setting: 10 x 10 to 30 x 30 blocks, 8 to 30
+    patterns of about equal counts, distance 1 or 2, families of 2 to 4 patterns, up to a tenth
+    of the blocks placed by hand, a panel; each made from a plan, so that one exists."""
+    rng, out = random.Random(SEED + 2 + rules.LAYOUTS.index(layout)), []
+    while len(out) < n:
+        h, w, d = rng.randint(10, 30), rng.randint(10, 30), rng.choice([1, 2])
+        ground = rules.Quilt(h, w, [], d, layout=layout)
+        patterns = rng.randint(8, 30)
+        sizes, left = [], patterns
+        while left > 0:
+            size = rng.randint(2, 4) if left >= 2 and rng.random() < 0.15 else 1
+            sizes.append(min(size, left))
+            left -= sizes[-1]
+        hole = setting_panel(rng, ground)
+        plan = balanced(rng, h, w, d, sizes, hole, ground)
+        if plan is None:
+            continue
+        numbers = list(range(1, patterns + 1))
+        rng.shuffle(numbers)
+        members, at = [], 0
+        for size in sizes:
+            members.append(numbers[at:at + size])
+            at += size
+        grid = [-1] * ground.size
+        for c, j in plan.items():
+            grid[c] = rng.choice(members[j])
+        pieces = [grid.count(p) for p in range(1, patterns + 1)]
+        pinned = set(rng.sample(sorted(plan), rng.randint(0, len(plan) // 10)))
+        cells = [-1 if c in hole else grid[c] if c in pinned else 0 for c in range(ground.size)]
+        out.append(rules.Quilt(h, w, pieces, d, [m for m in members if len(m) > 1],
+                               cells if hole or pinned else None, rng.randrange(1 << 31), 'quilter', layout))
+    return out
+
+
+def setting_near_bound(layout, n):
+    """n descriptions on a setting of 9 x 9 to 25 x 25 blocks, distance 1, 2 or 3, whose three
+    largest patterns or families each lie within 3 pieces of as many as a class takes when it is
+    laid out cell by cell in row order (or one over it), the rest shared evenly; some with a
+    family of two."""
+    rng, out = random.Random(SEED + 10 + rules.LAYOUTS.index(layout)), []
+    while len(out) < n:
+        h, w, d = rng.randint(9, 25), rng.randint(9, 25), rng.choice([1, 2, 3])
+        ground = rules.Quilt(h, w, [], d, layout=layout)
+        most, cells = rules.most_of_one(ground), ground.size
+        classes = rules.clique(ground) + rng.randint(1, 8)
+        top = [most - rng.randint(-1, 3) for _ in range(3)]
+        rest = cells - sum(top)
+        if rest < classes - 3:
+            continue
+        counts = top + [rest // (classes - 3) + (j < rest % (classes - 3)) for j in range(classes - 3)]
+        if max(counts[3:]) > most:
+            continue
+        pieces, families = [], []
+        for j, count in enumerate(counts):
+            if j < 3 and rng.random() < 0.3 and count >= 2:
+                families.append([len(pieces) + 1, len(pieces) + 2])
+                pieces += [count // 2, count - count // 2]
+            else:
+                pieces.append(count)
+        out.append(rules.Quilt(h, w, pieces, d, families, None, rng.randrange(1 << 31), 'near-bound', layout))
+    return out
+
+
 def engine_time(driver, q):
     took, out = bench.run([driver], q.text().encode(), LIMIT)
     return took, out.split(b'\n', 1)[0].decode() if took is not None else 'no answer'
@@ -145,6 +226,11 @@ def main():
            False)
     report('Under rules, near the bounds at distance 2 and 3', driver, near_bound(60),
            'at least 97 % within 1 s, none after 10 s, ahead of cadical', True)
+    for layout in rules.LAYOUTS:
+        report(f'{layout}, like a quilter\'s', driver, setting_quilters(layout, SETTING_QUILTERS),
+               'every one within 1 s, median under 0.05 s', True)
+        report(f'{layout}, near the bounds', driver, setting_near_bound(layout, SETTING_NEAR),
+               'at least 97 % within 1 s, none after 10 s', True)
     return 0
 
 

@@ -1,14 +1,19 @@
 // rulesplan.cpp: the engine under the quilter's rules through its C interface, for the tests and
 // the fuzzer: a description on standard input, the verdict on standard output.
 //
-// Input, whole numbers separated by blanks: HEIGHT WIDTH PATTERNS PIECES... DISTANCE SEED
-// FAMILIES, then for each family its size and its pattern numbers from 1, then 0 or 1, and after
-// a 1 HEIGHT x WIDTH cells: 0 free, a pattern number from 1 pinned there, -1 no block.
-// Output: "arranged" and the grid's rows (pattern numbers, 0 for no block); "impossible" and the
-// reason; "total"; "bad" and what is wrong; or "nomemory". Exit status 0, or 1 when the input is
-// not of that shape.
+// Input, separated by blanks: the setting's name (square, offset-rows, offset-columns, hexagons,
+// on-point; square where the input starts with a number), then whole numbers: HEIGHT WIDTH
+// PATTERNS PIECES... DISTANCE SEED FAMILIES, then for each family its size and its pattern
+// numbers from 1, then 0 or 1, and after a 1 the cells row by row in the setting's shape: 0 free,
+// a pattern number from 1 pinned there, -1 no block. The shape is HEIGHT rows of WIDTH, or on
+// point 2 HEIGHT - 1 rows, WIDTH and WIDTH - 1 long by turns.
+// Output: "arranged" and the plan's rows in that shape (pattern numbers, 0 for no block);
+// "impossible" and the reason; "total"; "bad" and what is wrong; or "nomemory". Exit status 0,
+// or 1 when the input is not of that shape.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "../engine/quilt.h"
@@ -26,14 +31,44 @@ int bad(const char *what)
     return 0;
 }
 
+const char *const names[SETTINGS] = {"square", "offset-rows", "offset-columns", "hexagons", "on-point"};
+
+// The setting named at the start of the input, SQUARE where it starts with a number, or -1 for a
+// name that is no setting's; the height follows in height.
+int setting(long &height)
+{
+    char word[32];
+    if (std::scanf(" %31s", word) != 1)
+        return -2;
+    if (std::isdigit((unsigned char)word[0]) || word[0] == '-' || word[0] == '+') {
+        char *end;
+        height = std::strtol(word, &end, 10);
+        return *end == '\0' && height >= 0 && height <= 1000 ? SQUARE : -2;
+    }
+    for (int kind = 0; kind < SETTINGS; kind++)
+        if (std::strcmp(word, names[kind]) == 0)
+            return read(height, 0, 1000) ? kind : -2;
+    return -1;
+}
+
+// On point, the cell that ends each short row of the grid, which is no cell.
+bool nocell(int kind, int c, long width)
+{
+    return kind == ONPOINT && c / width % 2 == 1 && c % width == width - 1;
+}
+
 }  // namespace
 
 int main()
 {
-    long height, width, patterns, n, distance, seed, families, given;
-    if (!read(height, 0, 1000) || !read(width, 0, 1000) || !read(patterns, 0, 100000))
+    long height = 0, width, patterns, n, distance, seed, families, given;
+    int kind = setting(height);
+    if (kind == -1)
+        return bad("the layout is not one of square, offset-rows, offset-columns, hexagons, on-point");
+    if (kind < 0 || !read(width, 0, 1000) || !read(patterns, 0, 100000))
         return 1;
-    int size = (int)(height * width);
+    long rows = kind == ONPOINT && height > 0 ? 2 * height - 1 : height;
+    int size = (int)(rows * width);
     std::vector<int> pieces((size_t)patterns), family((size_t)patterns), quilt((size_t)size + 1);
     std::vector<signed char> pinned((size_t)size + 1);
     long total = 0;
@@ -67,7 +102,15 @@ int main()
         return 1;
     std::vector<int> left(pieces);
     long cells = size;
+    for (int c = 0; c < size; c++)
+        if (nocell(kind, c, width)) {
+            quilt[(size_t)c] = HOLE;
+            pinned[(size_t)c] = (signed char)given;
+            cells--;
+        }
     for (int c = 0; given && c < size; c++) {
+        if (nocell(kind, c, width))
+            continue;
         if (!read(n, -1000000, 1000000))
             return 1;
         if (n < -1 || n > patterns) {
@@ -88,7 +131,7 @@ int main()
         std::printf("total\n");
         return 0;
     }
-    struct rules r = {(int)distance, family.data(), given ? pinned.data() : nullptr, SQUARE};
+    struct rules r = {(int)distance, family.data(), given ? pinned.data() : nullptr, kind};
     char why[WHYSIZE];
     if (!feasibleunder(quilt.data(), pieces.data(), (int)patterns, size, (int)width, &r, why)) {
         std::printf("impossible\n%s\n", why);
@@ -97,7 +140,7 @@ int main()
     // the free cells take the pieces that the pinned blocks leave, in pattern order
     int p = 0;
     for (int c = 0; c < size; c++) {
-        if (pinned[(size_t)c])
+        if (pinned[(size_t)c] || nocell(kind, c, width))
             continue;
         while (left[(size_t)p] == 0)
             p++;
@@ -113,8 +156,13 @@ int main()
         std::printf("nomemory\n");
     } else {
         std::printf("arranged\n");
-        for (int c = 0; c < size; c++)
-            std::printf("%d%s", quilt[(size_t)c] + 1, (c + 1) % width == 0 ? "\n" : " ");
+        // each row of the grid a line, its cells apart from the one that is no cell
+        for (int c = 0; c < size; c++) {
+            if (!nocell(kind, c, width))
+                std::printf("%s%d", c % width == 0 ? "" : " ", quilt[(size_t)c] + 1);
+            if (c % width == width - 1)
+                std::printf("\n");
+        }
     }
     return 0;
 }
