@@ -194,8 +194,8 @@ CASES = [
         '--panel 0-1,1-1: the first row: Too small: ' + ASK.format(1, 8)),
     bad('a panel in another form', EIGHT + ['--panel', '1,2'],
         '--panel 1,2: give the rows and the columns as R1-R2,C1-C2, such as 2-4,3-6'),
-    bad('a panel on point past its rows', size(3, 3, [13]) + ['--layout', 'on-point', '--panel', '6-6,1-1'],
-        '--panel 6-6,1-1: the last row: Too large: ' + ASK.format(6, 5)),
+    bad('a panel on point past its rows', size(3, 3, [13]) + ['--layout', 'on-point', '--panel', '5-6,1-1'],
+        '--panel 5-6,1-1: the last row: Too large: ' + ASK.format(5, 5)),
     bad('a block placed past the rows', EIGHT + ['--fix', '9,1=1'], '--fix 9,1=1: the row: Too large: '
         + ASK.format(1, 8)),
     bad('a block placed past a short row', size(3, 3, [13]) + ['--layout', 'on-point', '--fix', '2,3=1'],
@@ -295,7 +295,7 @@ def check_saved(program, svg):
     wrong = []
     with tempfile.TemporaryDirectory() as folder:
         saved = os.path.join(folder, 'hex.quilt')
-        args = size(6, 6, [4, 4, 14, 14]) + ['--layout', 'hexagons', '--family', '1,2', '--panel', '6-6,5-6',
+        args = size(6, 6, [4, 4, 9, 9, 8]) + ['--layout', 'hexagons', '--family', '1,2', '--panel', '6-6,5-6',
                                               '--fix', '1,1=3', '--seed', '21', '-o', saved]
         code, out, err = run(program, args)
         layout, grid = grid_of(out)
@@ -303,7 +303,7 @@ def check_saved(program, svg):
         fragment = data['fragment']
         fields = [f.split('=', 1) for f in fragment[1:].split('&')]
         keys = [k for k, _ in fields]
-        expected_keys = ['h', 'w', 'p', 'p', 'p', 'p', 'f', 'f', 'f', 'f', 'x', 'l', 'n', 'g', 'k']
+        expected_keys = ['h', 'w', 'p', 'p', 'p', 'p', 'p', 'f', 'f', 'f', 'f', 'f', 'x', 'l', 'n', 'g', 'k']
         if code or list(data) != ['format', 'version', 'fragment', 'photos'] or keys != expected_keys:
             wrong.append(f'-o wrote {data} ({code}, {err!r})')
         else:
@@ -316,7 +316,7 @@ def check_saved(program, svg):
         code, out, err = run(program, [saved, '--seed', '4'])
         layout, again = grid_of(out)
         wrong += ['planned again: ' + p for p in problems(
-            again, 'hexagons', 6, 6, [4, 4, 14, 14], families=[[1, 2]],
+            again, 'hexagons', 6, 6, [4, 4, 9, 9, 8], families=[[1, 2]],
             fixed={(0, 0): 3, (5, 4): -1, (5, 5): -1})]
         if layout != 'hexagons' or code:
             wrong.append(f'planned again: {layout} {code} {err!r}')
@@ -332,7 +332,8 @@ def check_saved(program, svg):
         if code != 1 or out or 'cannot write the saved quilt' not in err:
             wrong.append(f'an unwritable file: {code} {out!r} {err!r}')
         code, picture, err = run(svg, [saved])
-        if code or '<title>Quilt plan, 6 x 6 blocks</title>' not in picture or err:
+        if code or '<title>Quilt plan, 6 x 6 hexagons</title>' not in picture or picture.count('<polygon') < 34 \
+                or err:
             wrong.append(f'quiltsvg of the saved quilt: {code} {err!r}')
     return wrong
 
