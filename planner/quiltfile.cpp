@@ -472,7 +472,8 @@ Checked request_of(const Description &d)
         }
     }
     bool sized = out.problems.empty();
-    if (sized && cells_of(r.layout, r.height, r.width) > lim.cells) {
+    // the engine's grid, which on point holds a cell more in each short row, must fit the planner
+    if (sized && rows_of(r.layout, r.height) * r.width > lim.cells) {
         Problem e;
         e.status = "toolarge";
         e.field = "width";
@@ -720,6 +721,33 @@ std::string photo_problem(const json &photos, size_t n, std::vector<std::optiona
     return "";
 }
 
+// A saved quilt nests three deep; past this, JSON is taken for no saved quilt before it is parsed,
+// so that a file of brackets alone costs no memory.
+const int deepest = 16;
+
+bool too_deep(const std::string &text)
+{
+    int depth = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); i++) {
+        char c = text[i];
+        if (quoted) {
+            if (c == '\\')
+                i++;
+            else if (c == '"')
+                quoted = false;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > deepest)
+                return true;
+        } else if (c == ']' || c == '}') {
+            depth--;
+        }
+    }
+    return false;
+}
+
 Reading refused(const std::string &why)
 {
     Reading r;
@@ -755,6 +783,8 @@ Reading read(const std::string &bytes)
     std::string text = utf8(bytes);
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
         text.erase(0, 3);
+    if (too_deep(text))
+        return refused(not_one);
     json data = json::parse(text, nullptr, false);
     if (data.is_discarded() || !data.is_object() || !data.contains("format") || data["format"] != format)
         return refused(not_one);
