@@ -43,3 +43,34 @@ test('the programs refuse the same files with the same messages', {skip: program
         fs.rmSync(folder, {recursive: true, force: true});
     }
 });
+
+test('quiltplan reads the fragment as the page writes it, and writes it back as the page does',
+    {skip: !process.env.QUILTPLAN}, () => {
+    const describe = library().describe;
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'fragment'));
+    const patterns = (names, families, pieces) => names.map((name, i) => ({pieces: pieces ? pieces[i] : '6',
+        colour: i === 1 ? '#c04000' : '', name, family: families ? families[i] : undefined}));
+    const descriptions = [
+        {height: '4', width: '6', patterns: patterns(['Moss, batik & "dots"', '', '100% cotton + silk', 'Ärmel #2'])},
+        {height: ' 6', width: '4 ', patterns: patterns(['a=b', 'ø', '', 'x', 'y'], ['Blues', ' blues', '', 'greens', ''],
+            ['3', '+3', '6', '6', '6']),
+            distance: '1'},
+        {height: '5', width: '6', patterns: patterns(['', '', '', '', ''], undefined, ['5', '5', '5', '4', '4']),
+            panels: [{top: '1', left: '1', bottom: '1', right: '5'}, {top: '5', left: '5', bottom: '5', right: '6'}]},
+    ];
+    try {
+        descriptions.forEach((d, k) => {
+            const saved = path.join(folder, `in-${k}.quilt`), out = path.join(folder, `out-${k}.quilt`);
+            fs.writeFileSync(saved, file.write({fragment: describe.toFragment({...d, plan: '3'}),
+                photos: d.patterns.map(() => null)}));
+            const run = spawnSync(process.env.QUILTPLAN, [saved, '--seed', '5', '-o', out], {encoding: 'utf8'});
+            assert.strictEqual(run.status, 0, run.stderr);
+            const back = file.read(fs.readFileSync(out, 'utf8'));
+            const expected = describe.toFragment({...d, plan: '5'});
+            assert.strictEqual(back.fragment.slice(0, back.fragment.indexOf('&g=')), expected, `description ${k}`);
+            assert.deepStrictEqual(describe.fromFragment(back.fragment), describe.fromFragment(expected));
+        });
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
