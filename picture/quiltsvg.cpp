@@ -147,8 +147,9 @@ bool saved_quilt(const std::optional<std::string> &file, const std::string &text
 {
     const std::string suffix = ".quilt";
     size_t first = text.find_first_not_of(" \t\r\n");
-    return (file && file->size() >= suffix.size() && file->compare(file->size() - suffix.size(), suffix.size(), suffix) == 0) ||
-           (first != std::string::npos && text[first] == '{');
+    bool named = file && file->size() >= suffix.size() &&
+                 file->compare(file->size() - suffix.size(), suffix.size(), suffix) == 0;
+    return named || (first != std::string::npos && text[first] == '{');
 }
 
 // The pattern's colour in the page's picker when the quilter chose none: the palette's.

@@ -153,18 +153,6 @@ std::string lower(const std::string &s)
     return out;
 }
 
-std::vector<std::string> split(const std::string &s, char by)
-{
-    std::vector<std::string> parts;
-    size_t start = 0, at;
-    while ((at = s.find(by, start)) != std::string::npos) {
-        parts.push_back(s.substr(start, at - start));
-        start = at + 1;
-    }
-    parts.push_back(s.substr(start));
-    return parts;
-}
-
 std::string joined(const std::vector<std::string> &parts, size_t from, char by)
 {
     std::string out;
@@ -175,7 +163,11 @@ std::string joined(const std::vector<std::string> &parts, size_t from, char by)
 
 int hex_digit(char c)
 {
-    return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
 }
 
 // A name or value of a query: '+' a blank, %XX a byte where XX is hexadecimal, then UTF-8.
@@ -246,6 +238,18 @@ bool has(const Fields &fields, const std::string &name)
 }  // namespace
 
 // --- the fragment ---
+
+std::vector<std::string> split(const std::string &s, char by)
+{
+    std::vector<std::string> parts;
+    size_t start = 0, at;
+    while ((at = s.find(by, start)) != std::string::npos) {
+        parts.push_back(s.substr(start, at - start));
+        start = at + 1;
+    }
+    parts.push_back(s.substr(start));
+    return parts;
+}
 
 Fields fields_of(const std::string &fragment)
 {
@@ -539,7 +543,8 @@ std::string legend_name(const std::string &name)
 
 std::size_t characters(const std::string &text)
 {
-    return (std::size_t)std::count_if(text.begin(), text.end(), [](char c) { return ((unsigned char)c & 0xC0) != 0x80; });
+    auto leads = [](char c) { return ((unsigned char)c & 0xC0) != 0x80; };
+    return (std::size_t)std::count_if(text.begin(), text.end(), leads);
 }
 
 // --- the wall ---
@@ -768,7 +773,9 @@ bool picture(const std::string &text)
         if (text.compare(0, start.size(), start) != 0)
             continue;
         std::string body = text.substr(start.size());
-        size_t pad = body.size() >= 1 && body.back() == '=' ? (body.size() >= 2 && body[body.size() - 2] == '=' ? 2 : 1) : 0;
+        size_t pad = 0;
+        while (pad < 2 && pad < body.size() && body[body.size() - 1 - pad] == '=')
+            pad++;
         if (body.size() % 4 != 0 || !std::all_of(body.begin(), body.end() - (long)pad, base64_char))
             return false;
         return body.compare(0, std::string(magic).size(), magic) == 0;
@@ -816,7 +823,8 @@ std::string write(const Saved &quilt)
     nlohmann::ordered_json photos = nlohmann::ordered_json::array();
     for (size_t i = 0; i < quilt.photos.size(); i++)
         if (quilt.photos[i])
-            photos.push_back({{"pattern", i + 1}, {"photo", quilt.photos[i]->photo}, {"colour", quilt.photos[i]->colour}});
+            photos.push_back(
+                {{"pattern", i + 1}, {"photo", quilt.photos[i]->photo}, {"colour", quilt.photos[i]->colour}});
     nlohmann::ordered_json data = {{"format", format}, {"version", version}, {"fragment", quilt.fragment},
                                    {"photos", photos}};
     return data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

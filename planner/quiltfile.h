@@ -15,6 +15,9 @@ namespace quiltfile {
 
 // --- the fragment ---
 
+// Text split at each by, empty parts kept: "a,,b" gives "a", "" and "b".
+std::vector<std::string> split(const std::string &s, char by);
+
 // The fields of a fragment ("#h=2&w=3&p=..."), in order, decoded as an address's query is: '+'
 // a blank, %XX a byte, text as UTF-8 with U+FFFD for what is none.
 using Fields = std::vector<std::pair<std::string, std::string>>;

@@ -149,21 +149,9 @@ std::string file_bytes(const std::string &path)
 
 // --- the description from the options ---
 
-std::vector<std::string> split(const std::string &s, char by)
-{
-    std::vector<std::string> parts;
-    size_t start = 0, at;
-    while ((at = s.find(by, start)) != std::string::npos) {
-        parts.push_back(s.substr(start, at - start));
-        start = at + 1;
-    }
-    parts.push_back(s.substr(start));
-    return parts;
-}
-
 // The answers that the options leave out, from standard input as quilt reads them: whole numbers
 // from 0 with an optional sign, separated by blanks, tabs and line ends.
-void read_answers(Command &c, quiltfile::Description &d)
+void read_answers(const Command &c, quiltfile::Description &d)
 {
     std::optional<std::string> text = contents(std::cin);
     if (!text)
@@ -199,19 +187,20 @@ void read_families(const Command &c, quiltfile::Description &d)
     for (size_t f = 0; f < c.families.size(); f++) {
         const std::string &list = c.families[f];
         std::string where = "--family " + list + ": ";
-        for (const std::string &entry : split(list, ',')) {
+        for (const std::string &entry : quiltfile::split(list, ',')) {
             quiltfile::Whole w = quiltfile::whole(entry, (long long)n, 1);
             if (!w.error.empty()) {
+                // a number that is no pattern is no such pattern, whatever its range says
                 std::string problem = w.error.substr(0, w.error.find(':'));
-                bad(where + (problem == "Too large" || problem == "Too small" || problem == "Negative" ? "No such pattern"
-                                                                                                      : problem) +
-                    ": " + ask);
+                bool number = problem == "Too large" || problem == "Too small" || problem == "Negative";
+                bad(where + (number ? "No such pattern" : problem) + ": " + ask);
             }
             int &of = family[(size_t)w.value - 1];
+            std::string pattern = "Pattern " + std::to_string(w.value);
+            if (of == (int)f + 1)
+                bad(where + pattern + " is in this family twice.");
             if (of != 0)
-                bad(where + (of == (int)f + 1 ? "Pattern " + std::to_string(w.value) + " is in this family twice."
-                                              : "Pattern " + std::to_string(w.value) +
-                                                    " is in another family already: a pattern belongs to one family at most."));
+                bad(where + pattern + " is in another family already: a pattern belongs to one family at most.");
             of = (int)f + 1;
         }
     }
@@ -223,8 +212,9 @@ void read_families(const Command &c, quiltfile::Description &d)
 // "R1-R2,C1-C2" as a panel's sides as typed.
 quiltfile::Panel read_panel(const std::string &text)
 {
-    std::vector<std::string> parts = split(text, ',');
-    std::vector<std::string> rows = split(parts[0], '-'), columns = split(parts.size() > 1 ? parts[1] : "", '-');
+    std::vector<std::string> parts = quiltfile::split(text, ',');
+    std::vector<std::string> rows = quiltfile::split(parts[0], '-');
+    std::vector<std::string> columns = quiltfile::split(parts.size() > 1 ? parts[1] : "", '-');
     if (parts.size() != 2 || rows.size() != 2 || columns.size() != 2)
         bad("--panel " + text + ": give the rows and the columns as R1-R2,C1-C2, such as 2-4,3-6");
     return {rows[0], columns[0], rows[1], columns[1]};
@@ -239,7 +229,7 @@ quiltfile::Description describe(Command &c)
     d.width = c.width.value_or("");
     if (c.pieces) {
         // "" gives no patterns
-        for (const std::string &p : c.pieces->empty() ? std::vector<std::string>() : split(*c.pieces, ','))
+        for (const std::string &p : c.pieces->empty() ? std::vector<std::string>() : quiltfile::split(*c.pieces, ','))
             d.patterns.push_back({p, "", "", ""});
     } else {
         // a bad size is named before standard input is read
@@ -283,7 +273,7 @@ void read_fixes(const Command &c, quiltfile::Request &r)
     for (const std::string &fix : c.fixes) {
         std::string at = "--fix " + fix + ": ";
         size_t eq = fix.find('=');
-        std::vector<std::string> place = split(fix.substr(0, eq), ',');
+        std::vector<std::string> place = quiltfile::split(fix.substr(0, eq), ',');
         if (eq == std::string::npos || place.size() != 2)
             bad(at + "give the row, the column and the pattern as R,C=P, such as 2,3=4");
         if (rows == 0)

@@ -24,7 +24,8 @@ test('saved quilts between the page and the programs', async (t) => {
     const browser = await launch();
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quiltplan'));
     try {
-        await t.test('a quilt saved by the page is planned by quiltplan and drawn by quiltsvg as the page draws it', async () => {
+        await t.test('a quilt saved by the page is planned by quiltplan, and drawn by quiltsvg as the page draws it',
+            async () => {
             const context = await browser.newContext({acceptDownloads: true});
             const page = await open(context, fileURL());
             await describe(page, {height: 6, width: 6, pieces: [8, 8, 8, 8, 1, 1]});
