@@ -12,7 +12,8 @@
    distance + 1 cells a side on the king's lattices; on the six-neighbour lattice, hexagons of
    radius distance / 2 for an even distance and, for an odd one, triangles of side
    3 (distance + 1) / 2 with their corners cut off by (distance - 1) / 2, the largest such groups
-   there are. Both tile the lattice by translation, each split being one of their translates. */
+   there are. Both tile the lattice by translation, each split being one of their translates; at
+   distance 1 the triangles also fill bands of two rows, which fit the quilt's edges better. */
 #include "layout.h"
 
 void layoutof(struct layout *l, int kind, int size, int width, int distance, const int *cell)
@@ -201,13 +202,24 @@ static void shiftof(const struct layout *l, const struct tiling *t, int s, int *
         *dy += (l->height + 1) / 2 - 1;
 }
 
+/* The rows and the columns of the six-neighbour lattice's grid, which change places on
+   OFFSETCOLUMNS. */
+static int axialrows(const struct layout *l)
+{
+    return l->kind == OFFSETCOLUMNS ? l->width : l->height;
+}
+
+static int axialcols(const struct layout *l)
+{
+    return l->kind == OFFSETCOLUMNS ? l->height : l->width;
+}
+
 /* The lowest and highest lattice coordinates of the anchors of split s's tiles, the grid's
    rows and columns changing places on OFFSETCOLUMNS. A linear measure of the quilt's places is
    least and most at the ends of its first two and last two rows. */
 static void tilespan(const struct layout *l, const struct tiling *t, int s, int *box)
 {
-    int rows = l->kind == OFFSETCOLUMNS ? l->width : l->height, cols = l->kind == OFFSETCOLUMNS ? l->height : l->width;
-    int dq, dr, i, row, end, x, y;
+    int rows = axialrows(l), cols = axialcols(l), dq, dr, i, row, end, x, y;
 
     shiftof(l, t, s, &dq, &dr);
     for (i = 0; i < 8; i++) {
@@ -234,14 +246,51 @@ static int squaresacross(const struct layout *l, int s)
     return (span + s % n + n - 1) / n;
 }
 
-int splitsof(const struct layout *l)
+/* The splits of the six-neighbour lattice at distance 1 that take triangles in bands of two rows,
+   up and down by turns, beside the tiling's translates: two ways of pairing the rows times three
+   shifts along them. At the quilt's top, bottom and sides they cut fewer triangles than the
+   tiling's translates do. */
+#define BANDSPLITS 6
+
+/* How many translates the tiling of the six-neighbour lattice has. */
+static int translates(const struct layout *l)
 {
     struct tiling t;
 
-    if (!sixfold(l))
-        return side(l) * side(l);
     tilingof(l->distance, &t);
     return t.uq * t.vr - t.vq * t.ur;
+}
+
+/* Whether split s of the six-neighbour lattice takes triangles in bands. */
+static int banded(const struct layout *l, int s)
+{
+    return l->distance == 1 && s >= translates(l);
+}
+
+/* The groups of a band of two rows: two triangles in every three places along it. */
+static int bandgroups(const struct layout *l)
+{
+    return 2 * ((axialcols(l) + 2) / 3 + 1);
+}
+
+/* Cell c's group in banded split s: band b pairs the rows 2b - pairing and the one below; each
+   three places along it hold an up triangle (two above, one below) and a down one. */
+static int bandgroupof(const struct layout *l, int s, int c)
+{
+    int pairing = (s - translates(l)) / 3, shift = (s - translates(l)) % 3, q, r, b, top, t;
+
+    placeof(l, c, &q, &r);
+    b = (r + pairing) / 2;
+    top = 2 * b - pairing;
+    t = q + floored(top, 2) + 1 + shift;
+    return b * bandgroups(l) + 2 * (t / 3) + (t % 3 + r - top >= 2);
+}
+
+int splitsof(const struct layout *l)
+{
+    if (!sixfold(l))
+        return side(l) * side(l);
+    return translates(l) + (l->distance == 1 ? BANDSPLITS : 0);
 }
 
 int groupsof(const struct layout *l, int s)
@@ -249,6 +298,8 @@ int groupsof(const struct layout *l, int s)
     struct tiling t;
     int box[4], n = side(l), span;
 
+    if (sixfold(l) && banded(l, s))
+        return ((axialrows(l) - 1 + (s - translates(l)) / 3) / 2 + 1) * bandgroups(l);
     if (sixfold(l)) {
         tilingof(l->distance, &t);
         tilespan(l, &t, s, box);
@@ -268,6 +319,8 @@ int groupof(const struct layout *l, int s, int c)
         shiftof(l, 0, s, &dq, &dr);
         return (q + dq) / n * squaresacross(l, s) + (r + dr) / n;
     }
+    if (banded(l, s))
+        return bandgroupof(l, s, c);
     tilingof(l->distance, &t);
     tilespan(l, &t, s, box);
     placeof(l, c, &q, &r);
@@ -280,6 +333,11 @@ int groupof(const struct layout *l, int s, int c)
             if (intile(&t, q - i * t.uq - j * t.vq, r - i * t.ur - j * t.vr))
                 return (i - box[0]) * (box[3] - box[2] + 1) + j - box[2];
     return 0;
+}
+
+int latticesof(const struct layout *l)
+{
+    return sixfold(l) ? translates(l) : side(l) * side(l);
 }
 
 int latticeof(const struct layout *l, int c)

@@ -53,14 +53,16 @@ int given(const struct layout *l, int c);
    many, their group (r + down) / side * across' + (c + across) / side for the cell in row r and
    column c, where across' = (width + across + side - 1) / side. ONPOINT takes such squares in
    its turned coordinates; the six-neighbour settings take hexagons or cut triangles, groupmost(l)
-   cells each, in as many splits, the translates of one tiling. */
+   cells each, in as many splits, the translates of one tiling, and at distance 1 six splits more
+   into triangles in bands of two rows. */
 int splitsof(const struct layout *l);
 int groupsof(const struct layout *l, int s);
 int groupof(const struct layout *l, int s, int c);
 int groupmost(const struct layout *l);
 
-/* Which of splitsof(l) lattices cell c lies in: the cells of one lattice lie more than distance
-   steps apart, and each group of a split holds at most one cell of each lattice. */
+/* Which of latticesof(l) lattices cell c lies in: the cells of one lattice lie more than distance
+   steps apart, so each group of a split holds at most one cell of each lattice. */
+int latticesof(const struct layout *l);
 int latticeof(const struct layout *l, int c);
 
 #endif

@@ -150,7 +150,7 @@ void stirunder(int *grid, const struct layout *l, wide tries)
 
 int pourunder(int *grid, const struct layout *l, const int *count, int classes)
 {
-    int lattices = splitsof(l), *left = allocate((wide)classes + 3 * (wide)lattices + l->size + 1);
+    int lattices = latticesof(l), *left = allocate((wide)classes + 3 * (wide)lattices + l->size + 1);
     int *order, *room, *start, *cells, c, j, best, k, kept, i;
 
     if (left == NULL)

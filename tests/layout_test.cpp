@@ -200,18 +200,22 @@ TEST(Layout, SplitsAreGroupsOfCellsThatAllTouch)
             }
 }
 
-// The splits differ: each cell with room around it starts a group of its own in some split.
-TEST(Layout, SplitsAreShiftsOfOneAnother)
+// The splits differ from one another.
+TEST(Layout, SplitsDiffer)
 {
     for (int kind : kinds)
         for (int d = 1; d <= 3; d++) {
             Quilt q(kind, 16, 16, d);
             std::set<std::vector<int>> seen;
             for (int s = 0; s < splitsof(&q.l); s++) {
-                std::vector<int> first;
-                for (int c = 0; c < q.l.size; c++)
-                    first.push_back(groupof(&q.l, s, c) == groupof(&q.l, s, q.l.size / 2) ? 1 : 0);
-                seen.insert(first);
+                // each cell named by the first cell of its group
+                std::vector<int> first((size_t)groupsof(&q.l, s), -1), split;
+                for (int c = 0; c < q.l.size; c++) {
+                    int &f = first[(size_t)groupof(&q.l, s, c)];
+                    f = f < 0 ? c : f;
+                    split.push_back(f);
+                }
+                seen.insert(split);
             }
             EXPECT_EQ((int)seen.size(), splitsof(&q.l)) << kind << " at " << d;
         }
@@ -225,7 +229,7 @@ TEST(Layout, LatticesHoldCellsApart)
             Quilt q(kind, 17, 15, d);
             for (int a = 0; a < q.l.size; a++) {
                 int k = latticeof(&q.l, a);
-                ASSERT_TRUE(k >= 0 && k < splitsof(&q.l)) << kind << " at " << d << " cell " << a;
+                ASSERT_TRUE(k >= 0 && k < latticesof(&q.l)) << kind << " at " << d << " cell " << a;
                 for (int b = a + 1; b < q.l.size; b++)
                     ASSERT_FALSE(latticeof(&q.l, b) == k && touch(&q.l, a, b)) << kind << " at " << d;
             }

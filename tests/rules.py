@@ -669,10 +669,13 @@ REASONS = [
     ('seven bricks at d = 2, with a family', Quilt(3, 6, [2, 2, 3, 3, 3, 2, 3], 2, [[1, 4]], layout='offset-rows'),
      'with 2 blocks between twins, 7 bricks lie within 2 steps of one another, so no two of them may be of one '
      'pattern or family: the quilt needs at least 7 patterns or families, but these pieces have only 6.'),
-    ('two families over the bricks\' bound',
+    ('a family over the bricks\' bound in bands',
      Quilt(2, 5, [1, 2, 1, 1, 1, 1, 3], 1, [[1, 2, 3], [5, 6, 7]], layout='offset-rows'),
-     'the family of patterns 1, 2 and 3 and the family of patterns 5, 6 and 7 have 9 pieces together, but a '
-     'quilt of 2 x 5 bricks holds at most 8 blocks of two patterns or families.'),
+     'patterns 5, 6 and 7 are one family and have 5 pieces together, but a quilt of 2 x 5 bricks holds at '
+     'most 4 blocks of one family.'),
+    ('two patterns over the bricks\' bound', Quilt(5, 3, [6, 3, 6], 1, layout='offset-rows'),
+     'patterns 1 and 3 have 12 pieces together, but a quilt of 5 x 3 bricks holds at most 11 blocks of two '
+     'patterns.'),
     ('three blocks meet in dropped columns', Quilt(3, 4, [6, 6], 1, layout='offset-columns'),
      'in dropped columns three blocks meet at every joint of the seams, so no two of them may be of one '
      'pattern: the quilt needs at least 3 patterns, but these pieces have only 2.'),
