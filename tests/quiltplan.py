@@ -337,6 +337,14 @@ def check_saved(program, svg):
         if code or '<title>Quilt plan, 6 x 6 hexagons</title>' not in picture or picture.count('<polygon') < 34 \
                 or err:
             wrong.append(f'quiltsvg of the saved quilt: {code} {err!r}')
+        # on point, from standard input: a long and a short row by turns, one titled shape a block
+        onpoint = os.path.join(folder, 'onpoint.quilt')
+        run(program, size(3, 4, [5, 5, 4, 4]) + ['--layout', 'on-point', '-o', onpoint])
+        code, picture, err = run(svg, [], open(onpoint).read())
+        titles = re.findall(r'<title>Row (\d+), column (\d+): pattern \d+</title>', picture)
+        if code or err or sorted(set(titles)) != sorted({(str(r + 1), str(c + 1)) for r, n in
+                                                         enumerate(shape('on-point', 3, 4)) for c in range(n)}):
+            wrong.append(f'quiltsvg of a saved quilt on point: {code} {err!r} {titles}')
     return wrong
 
 
