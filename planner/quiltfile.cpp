@@ -144,7 +144,9 @@ std::string lower(const std::string &s)
             c += 0x20;
         else if (c >= 0x400 && c <= 0x40F)
             c += 0x50;
-        else if ((c >= 0x100 && c <= 0x137 && c % 2 == 0) || (c >= 0x139 && c <= 0x148 && c % 2 == 1) ||
+        else if (c == 0x178)
+            c = 0xFF;
+        else if ((c >= 0x100 && c <= 0x137 && c % 2 == 0 && c != 0x130) || (c >= 0x139 && c <= 0x148 && c % 2 == 1) ||
                  (c >= 0x14A && c <= 0x177 && c % 2 == 0) || (c >= 0x179 && c <= 0x17E && c % 2 == 1))
             c += 1;
         append_utf8(out, c);
