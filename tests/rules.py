@@ -18,6 +18,12 @@ two cells lie within d of one another, at most one block of each pattern or fami
 auxiliary variables); and a variable per tile of a tiling by (d+1) x (d+1) squares and pattern
 that holds when a cell of the tile has the pattern: a tile holds at most one block of a pattern,
 so a sequential counter (Sinz 2005) over the tiles' variables, both ways, fixes each count.
+
+The other settings (offset rows, offset columns, hexagons, on point, each named first in the
+driver's input; on point the cells and the plan come in its shape, long and short rows by turns)
+take their neighbours from the settings' rules as written here (touching), their distances from a
+walk from block to touching block, and in the encoding sets of cells that all lie within d grown
+from each pair not yet in one, with tiles of such cells grown cell by cell.
 """
 import concurrent.futures
 import os
@@ -287,12 +293,24 @@ def exhaustive(q):
 def windows(q):
     """Sets of cells of q that all lie within d of one another, every two cells within d lying
     in one of them: the (d+1) x (d+1) windows of the square grid, clipped at the edges; on the
-    other settings, each pair of cells within d."""
+    other settings, for each pair in none so far, the pair and the cells near both that lie near
+    all the set has, in index order."""
     d = q.d
     if q.layout == 'square':
         return [[r * q.w + c for r in range(r0, min(q.h, r0 + d + 1)) for c in range(c0, min(q.w, c0 + d + 1))]
                 for r0 in range(max(1, q.h - d)) for c0 in range(max(1, q.w - d))]
-    return [[a, b] for a in range(q.size) for b in q.around(a) if a < b]
+    out, covered = [], set()
+    for a in range(q.size):
+        for b in sorted(q.around(a)):
+            if b < a or (a, b) in covered:
+                continue
+            window = [a, b]
+            for e in sorted(q.around(a) & q.around(b)):
+                if all(q.near(e, f) for f in window):
+                    window.append(e)
+            out.append(window)
+            covered.update((x, y) for x in window for y in window if x < y)
+    return out
 
 
 def encode(q):
