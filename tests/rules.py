@@ -725,6 +725,10 @@ REASONS = [
     ('the search\'s own proof on point', Quilt(3, 2, [2, 4, 1, 1], 1, layout='on-point'),
      'every way of laying out these pieces on a quilt of 3 x 2 blocks on point puts two blocks of a pattern '
      'side by side or corner to corner.'),
+    ('the search\'s own proof on point, cells given but none placed',
+     Quilt(3, 2, [2, 4, 1, 1], 1, [], [0] * 8, layout='on-point'),
+     'every way of laying out these pieces on a quilt of 3 x 2 blocks on point puts two blocks of a pattern '
+     'side by side or corner to corner.'),
 ]
 
 # descriptions on which the engine has failed, with what is true of them (checked here again by
