@@ -30,6 +30,8 @@ TESTTOOLS = python3:python3 dosbox:dosbox faketime:faketime valgrind:valgrind \
 # the photo libraries that quiltsvg links, never the page
 PHOTOTOOLS = /usr/include/png.h:libpng-dev /usr/include/jpeglib.h:libjpeg62-turbo-dev
 PHOTOLIBS = -lpng -ljpeg
+# the saved quilt's JSON, for quiltplan and quiltsvg
+JSONTOOLS = /usr/include/nlohmann/json.hpp:nlohmann-json3-dev
 
 # the engine (engine/), the console dialogue around it with the DOS build's own clock and input
 # (console/), and the picture (picture/). The engine has a core, which every build has, and the
@@ -45,9 +47,9 @@ ENGINE_OBJECTS = $(ENGINE:engine/%.c=$(B)/%.o)
 OBJECTS = $(B)/quilt.o $(ENGINE_OBJECTS)
 CONSOLE = console/quilt.c
 DOSCALLS = console/doscalls.c
-MANPAGES = console/quilt.1 picture/quiltsvg.1
+MANPAGES = console/quilt.1 picture/quiltsvg.1 planner/quiltplan.1
 
-all: quilt quiltsvg
+all: quilt quiltsvg quiltplan
 
 # g++ compiles the .c files as C++
 $(B)/%.o: engine/%.c $(HEADERS)
@@ -66,17 +68,34 @@ DRAWSRC = picture/quiltdraw.cpp picture/quiltcolour.cpp picture/quiltcut.cpp
 DRAWHEADERS = picture/quiltdraw.h picture/quiltcolour.h picture/quiltcut.h engine/layout.h engine/quilt.h \
 	engine/quiltconf.h
 DRAWENGINE = engine/layout.c
-SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC) $(DRAWENGINE)
-SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS)
+# the saved quilt's reader, which quiltsvg and quiltplan link; it takes the layouts' names from the
+# picture
+FILESRC = planner/quiltfile.cpp
+FILEHEADERS = planner/quiltfile.h engine/quilt.h engine/quiltconf.h $(DRAWHEADERS)
+SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC) $(DRAWENGINE) $(FILESRC)
+SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS) $(FILEHEADERS)
 quiltsvg: $(SVGSRC) $(SVGHEADERS)
-	@sh tests/need.sh $(PHOTOTOOLS)
+	@sh tests/need.sh $(PHOTOTOOLS) $(JSONTOOLS)
 	$(CXX) $(CXXFLAGS) -o $@ $(SVGSRC) $(PHOTOLIBS)
 
 # and with the sanitizers, for the photos' hostile files
 $(B)/quiltsvg-san: $(SVGSRC) $(SVGHEADERS)
-	@sh tests/need.sh $(PHOTOTOOLS)
+	@sh tests/need.sh $(PHOTOTOOLS) $(JSONTOOLS)
 	mkdir -p $(B)
 	$(CXX) $(SANFLAGS) -o $@ $(SVGSRC) $(PHOTOLIBS)
+
+# the planner for the terminal, with the rules and layouts of the page: it plans through the page's
+# binding, so that both pin, pour and check alike
+PLANSRC = planner/quiltplan.cpp planner/plan.cpp web/binding.cpp $(FILESRC) $(DRAWSRC)
+PLANHEADERS = planner/plan.h web/binding.h $(FILEHEADERS) $(DRAWHEADERS)
+quiltplan: $(PLANSRC) $(PLANHEADERS) $(ENGINE_OBJECTS)
+	@sh tests/need.sh $(JSONTOOLS)
+	$(CXX) $(CXXFLAGS) -o $@ $(PLANSRC) $(ENGINE_OBJECTS)
+
+$(B)/quiltplan-san: $(PLANSRC) $(PLANHEADERS) $(ENGINE) $(HEADERS)
+	@sh tests/need.sh $(JSONTOOLS)
+	mkdir -p $(B)
+	$(CXX) $(SANFLAGS) -o $@ $(PLANSRC) -x c++ $(ENGINE) -x none
 
 dos: QUILT.COM
 
@@ -158,16 +177,17 @@ node_modules/playwright-core/package.json: package.json package-lock.json
 
 # the page's tests: its JS interface under node, by cases and fed any value (fast-check), its
 # engine against ./quilt, and the page itself in chromium, from disk and from a server
-webcheck: web quilt quiltsvg $(B)/colourpairs node_modules/playwright-core/package.json
+webcheck: web quilt quiltsvg quiltplan $(B)/colourpairs node_modules/playwright-core/package.json
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
 	node --test tests/web/interface.test.js tests/web/property.test.js tests/web/photopicture.test.js tests/web/describe.test.js tests/web/wall.test.js tests/web/cutting.test.js
 	COLOURPAIRS=$(B)/colourpairs node --test tests/web/colour.test.js
-	node --test tests/web/quiltfile.test.js
+	QUILTPLAN=./quiltplan QUILTSVG=./quiltsvg node --test tests/web/quiltfile.test.js
 	node --test tests/web/photos.test.js
 	python3 tests/web/engine.py ./quilt
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js tests/web/layoutpage.test.js
 	node --test tests/web/rules.test.js tests/web/cuttingpage.test.js tests/web/patternlist.test.js tests/web/follow.test.js
 	node --test tests/web/a11y.test.js tests/web/offline.test.js
+	QUILTPLAN=./quiltplan QUILTSVG=./quiltsvg node --test tests/web/quiltplan.test.js
 
 # the picture's colour distance for the page's tests, which check their own against it
 $(B)/colourpairs: tests/web/colourpairs.cpp picture/quiltcolour.cpp picture/quiltcolour.h
@@ -200,7 +220,7 @@ $(B)/quilt-valgrind: quilt
 	chmod +x $@
 
 tools:
-	@sh tests/need.sh $(DOSTOOLS) $(TESTTOOLS) $(PHOTOTOOLS)
+	@sh tests/need.sh $(DOSTOOLS) $(TESTTOOLS) $(PHOTOTOOLS) $(JSONTOOLS)
 
 # the search tests link the engine's objects; the second build shrinks the first stage's list and
 # turns off its rescans, so that their rare paths are exercised too
@@ -264,14 +284,13 @@ lint:
 		$(CC) -std=c89 -pedantic -Wall -Wextra -Wdeclaration-after-statement -Wtraditional-conversion \
 			-Werror -fsyntax-only -x c $$f || exit 1; \
 	done
-	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $(SVGSRC)
+	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $(SVGSRC) planner/quiltplan.cpp planner/plan.cpp
 	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only web/binding.cpp
 	mandoc -Tlint -Wwarning $(MANPAGES)
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small \
 	$(B)/learn_test $(B)/learn_test_san $(B)/layout_test $(B)/draw_test $(B)/cut_test $(B)/literal $(B)/TICKS.COM \
-	$(B)/rulesplan \
-	$(B)/quiltsvg-san
+	$(B)/rulesplan $(B)/quiltsvg-san quiltplan $(B)/quiltplan-san
 
 check: tools lint $(TESTS)
 	$(B)/search_test
@@ -297,6 +316,8 @@ check: tools lint $(TESTS)
 	python3 tests/cut.py ./quiltsvg
 	ASAN_OPTIONS=detect_leaks=1 python3 tests/cut.py $(B)/quiltsvg-san
 	ASAN_OPTIONS=detect_leaks=1 /usr/bin/python3 tests/photos.py ./quiltsvg $(B)/quiltsvg-san
+	python3 tests/quiltplan.py ./quiltplan ./quiltsvg
+	ASAN_OPTIONS=detect_leaks=1 python3 tests/quiltplan.py $(B)/quiltplan-san ./quiltsvg
 	$(MAKE) webcheck
 	@echo "all tests passed"
 
@@ -313,9 +334,21 @@ $(B)/rulesplan-afl: tests/rulesplan.cpp $(ENGINE) $(HEADERS)
 	mkdir -p $(B)
 	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -o $@ tests/rulesplan.cpp -x c++ $(ENGINE)
 
-fuzz: tools quilt $(B)/quilt-afl $(B)/rulesplan $(B)/rulesplan-afl
+# and the saved quilt's reader, from saved quilts
+$(B)/quiltfileread: tests/quiltfileread.cpp $(FILESRC) $(FILEHEADERS)
+	@sh tests/need.sh $(JSONTOOLS)
+	mkdir -p $(B)
+	$(CXX) $(CXXFLAGS) -o $@ tests/quiltfileread.cpp $(FILESRC) $(DRAWSRC) $(DRAWENGINE)
+
+$(B)/quiltfileread-afl: tests/quiltfileread.cpp $(FILESRC) $(FILEHEADERS)
+	@sh tests/need.sh afl-clang-fast++:afl++ $(JSONTOOLS)
+	mkdir -p $(B)
+	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -o $@ tests/quiltfileread.cpp $(FILESRC) $(DRAWSRC) -x c++ $(DRAWENGINE)
+
+fuzz: tools quilt $(B)/quilt-afl $(B)/rulesplan $(B)/rulesplan-afl $(B)/quiltfileread $(B)/quiltfileread-afl
 	FUZZ_SECONDS=$(FUZZ_SECONDS) sh tests/fuzz.sh $(B)/quilt-afl ./quilt
 	FUZZ_SECONDS=$(FUZZ_SECONDS) sh tests/fuzz.sh $(B)/rulesplan-afl $(B)/rulesplan tests/fuzz-rules
+	FUZZ_SECONDS=$(FUZZ_SECONDS) sh tests/fuzz.sh $(B)/quiltfileread-afl $(B)/quiltfileread tests/fuzz-quiltfile
 
 # random descriptions by the thousand; SOAK sets how many
 SOAK = 10000
@@ -340,16 +373,18 @@ bench: tools quilt QUILT.COM $(B)/bench $(B)/literal $(B)/TICKS.COM $(B)/PLANONL
 	python3 tests/rulesbench.py $(B)/rulesplan
 	$(MAKE) webbench
 
-install: quilt quiltsvg
+install: quilt quiltsvg quiltplan
 	mkdir -p $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(MANPREFIX)/man1
-	cp -f quilt quiltsvg $(DESTDIR)$(PREFIX)/bin/
-	chmod 755 $(DESTDIR)$(PREFIX)/bin/quilt $(DESTDIR)$(PREFIX)/bin/quiltsvg
+	cp -f quilt quiltsvg quiltplan $(DESTDIR)$(PREFIX)/bin/
+	chmod 755 $(DESTDIR)$(PREFIX)/bin/quilt $(DESTDIR)$(PREFIX)/bin/quiltsvg $(DESTDIR)$(PREFIX)/bin/quiltplan
 	cp -f $(MANPAGES) $(DESTDIR)$(MANPREFIX)/man1/
-	chmod 644 $(DESTDIR)$(MANPREFIX)/man1/quilt.1 $(DESTDIR)$(MANPREFIX)/man1/quiltsvg.1
+	chmod 644 $(DESTDIR)$(MANPREFIX)/man1/quilt.1 $(DESTDIR)$(MANPREFIX)/man1/quiltsvg.1 \
+		$(DESTDIR)$(MANPREFIX)/man1/quiltplan.1
 
 uninstall:
-	rm -f $(DESTDIR)$(PREFIX)/bin/quilt $(DESTDIR)$(PREFIX)/bin/quiltsvg
-	rm -f $(DESTDIR)$(MANPREFIX)/man1/quilt.1 $(DESTDIR)$(MANPREFIX)/man1/quiltsvg.1
+	rm -f $(DESTDIR)$(PREFIX)/bin/quilt $(DESTDIR)$(PREFIX)/bin/quiltsvg $(DESTDIR)$(PREFIX)/bin/quiltplan
+	rm -f $(DESTDIR)$(MANPREFIX)/man1/quilt.1 $(DESTDIR)$(MANPREFIX)/man1/quiltsvg.1 \
+		$(DESTDIR)$(MANPREFIX)/man1/quiltplan.1
 
 # the source tarball: every file that git tracks, under quilt-VERSION/
 dist:
@@ -372,6 +407,6 @@ dosdist: QUILT.COM
 	cd $(B)/dosdist && zip -q -X ../../QUILT.ZIP QUILT.COM README.TXT
 
 clean:
-	rm -rf quilt quiltsvg QUILT.COM QUILT.ZIP quilt-$(VERSION).tar.gz $(B)
+	rm -rf quilt quiltsvg quiltplan QUILT.COM QUILT.ZIP quilt-$(VERSION).tar.gz $(B)
 
 .PHONY: all dos web webcheck webbench screenshot run tools lint check bench fuzz soak install uninstall dist distcheck dosdist clean

@@ -3,10 +3,12 @@
 // the SVG to standard output.
 #include <cstdio>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 
 #include "../engine/quilt.h"
+#include "../planner/quiltfile.h"
 #include "quiltcut.h"
 #include "quiltdraw.h"
 #include "quiltphoto.h"
@@ -15,8 +17,9 @@ namespace {
 
 const char *const usage =
     "usage: quiltsvg [-l LAYOUT] [-f FABRICS] [-c N=COLOUR,...] [-s SIZE] [-b SIZE [-W WIDTH]] [FILE]\n"
-    "Draws the quilt plan in FILE (a saved quilt session, or only its grid lines), or in standard\n"
-    "input, as an SVG picture on standard output: one shape per block as its layout is sewn, a\n"
+    "Draws the quilt plan in FILE (a saved quilt session, only its grid lines, or a quilt saved\n"
+    "by the page, its wall as left with its layout, fabrics and photos), or in standard input,\n"
+    "as an SVG picture on standard output: one shape per block as its layout is sewn, a\n"
     "colour per pattern, its number inside, and a legend with each pattern's name and count of\n"
     "blocks. No two touching blocks share a colour unless the quilter's own colours make them. A\n"
     "cell without a block, two blanks in the grid, is an empty shape.\n"
@@ -142,7 +145,8 @@ Command read_command(int argc, char **argv)
 }
 
 // The fabric to buy for plan, set as a setting, under the legend.
-quiltdraw::LegendTable fabric_table(const quiltdraw::Plan &plan, int layout, const Command &command)
+quiltdraw::LegendTable fabric_table(const quiltdraw::Plan &plan, int layout, const quiltdraw::Fabrics &fabrics,
+                                    const Command &command)
 {
     quiltcut::Quilt quilt;
     quiltcut::count_blocks(plan, layout, quilt);
@@ -151,7 +155,7 @@ quiltdraw::LegendTable fabric_table(const quiltdraw::Plan &plan, int layout, con
     quiltcut::Table table;
     check(quiltcut::fabric_to_buy(quilt, table), "-b: ");
     std::map<int, std::string> names;
-    for (const auto &[pattern, fabric] : command.fabrics)
+    for (const auto &[pattern, fabric] : fabrics)
         names[pattern] = fabric.name;
     quiltdraw::LegendTable legend{"Fabric to buy", {quiltcut::headings()}, quiltcut::notes(table)};
     for (const auto &row : quiltcut::cells(table, names))
@@ -169,6 +173,71 @@ std::string plan_text(const Command &command)
     return *text;
 }
 
+// Whether the input is a saved quilt rather than a plan's text: a file named so, or JSON.
+bool saved_quilt(const std::optional<std::string> &file, const std::string &text)
+{
+    const std::string suffix = ".quilt";
+    size_t first = text.find_first_not_of(" \t\r\n");
+    bool named = file && file->size() >= suffix.size() &&
+                 file->compare(file->size() - suffix.size(), suffix.size(), suffix) == 0;
+    return named || (first != std::string::npos && text[first] == '{');
+}
+
+// The pattern's colour in the page's picker when the quilter chose none: the palette's.
+std::string picker_colour(int pattern)
+{
+    const std::vector<quiltdraw::Rgb> &all = quiltdraw::palette();
+    return pattern <= (int)all.size() ? quiltdraw::hex(all[(size_t)pattern - 1]) : "#000000";
+}
+
+// The wall of a saved quilt as it was left, with the fabrics that the page gives its picture: the
+// patterns of the wall with a photo, a colour that the quilter chose or a name.
+void read_saved(const std::string &bytes, const std::string &where, Command &command, quiltdraw::Plan &plan,
+                quiltdraw::Fabrics &fabrics)
+{
+    quiltfile::Reading reading = quiltfile::read(bytes);
+    check(reading.error, where);
+    quiltfile::Description d = *quiltfile::from_fragment(reading.quilt.fragment);
+    quiltfile::Checked checked = quiltfile::request_of(d);
+    if (!checked.problems.empty())
+        throw Failure{where + quiltfile::named(checked.problems[0]) + ": " + checked.problems[0].message};
+    const quiltfile::Request &r = checked.request;
+    if (command.layout_asked && command.options.layout != r.layout)
+        throw Failure{where + "the saved quilt is laid out as " + quiltdraw::layout_name(r.layout) + ", not as " +
+                      quiltdraw::layout_name(command.options.layout) + " (leave -l out)"};
+    command.options.layout = r.layout;
+    std::optional<quiltfile::Wall> wall = quiltfile::wall_of(reading.quilt.fragment, r);
+    if (!wall)
+        throw Failure{where + "the saved quilt holds no wall that fits its description (plan it with quiltplan -o)"};
+    std::vector<bool> shown(d.patterns.size() + 1, false);
+    size_t i = 0;
+    for (long row = 0; r.width > 0 && row < quiltfile::rows_of(r.layout, r.height); row++) {
+        plan.emplace_back();
+        for (long c = 0; c < quiltfile::row_cells(r.layout, r.width, row); c++, i++) {
+            plan.back().push_back(wall->cells[i]);
+            shown[(size_t)wall->cells[i]] = true;
+        }
+    }
+    std::string lines;
+    std::map<int, std::string> photos;
+    for (size_t p = 0; p < d.patterns.size(); p++) {
+        const quiltfile::Pattern &pattern = d.patterns[p];
+        const std::optional<quiltfile::Photo> &photo = reading.quilt.photos[p];
+        int number = (int)p + 1;
+        if (!shown[(size_t)number] || (!photo && pattern.colour.empty() && pattern.name.empty()))
+            continue;
+        if (quiltfile::characters(pattern.name) > 200)
+            throw Failure{where + "the name of pattern " + std::to_string(number) + " is longer than 200 characters"};
+        std::string colour = photo ? photo->colour : !pattern.colour.empty() ? pattern.colour : picker_colour(number);
+        lines += std::to_string(number) + " " + colour + " " + quiltfile::legend_name(pattern.name) + "\n";
+        if (photo)
+            photos[number] = photo->photo;
+    }
+    check(quiltdraw::read_fabrics(lines, fabrics), where);
+    for (const auto &[number, uri] : photos)
+        fabrics[number].photo = uri;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -180,10 +249,19 @@ int main(int argc, char **argv)
             return 0;
         }
         quiltdraw::Plan plan;
-        check(quiltdraw::read_plan(plan_text(command), plan, command.options.layout, command.layout_asked));
+        std::string text = plan_text(command);
+        quiltdraw::Fabrics fabrics;
+        if (saved_quilt(command.plan_file, text))
+            read_saved(text, (command.plan_file ? *command.plan_file : "standard input") + ": ", command, plan,
+                       fabrics);
+        else
+            check(quiltdraw::read_plan(text, plan, command.options.layout, command.layout_asked));
+        // the options' fabrics over the saved quilt's
+        for (const auto &[number, fabric] : command.fabrics)
+            fabrics[number] = fabric;
         if (command.block)
-            command.options.table = fabric_table(plan, command.options.layout, command);
-        quiltdraw::Drawing drawing = quiltdraw::draw(plan, command.fabrics, command.options);
+            command.options.table = fabric_table(plan, command.options.layout, fabrics, command);
+        quiltdraw::Drawing drawing = quiltdraw::draw(plan, fabrics, command.options);
         check(drawing.error);
         if (!drawing.warning.empty())
             std::cerr << "quiltsvg: warning: " << drawing.warning << "\n";

@@ -78,7 +78,7 @@ var QuiltFile = (function () {
         if (data.version !== VERSION)
             return {error: Number.isInteger(data.version) && data.version > VERSION
                 ? 'This quilt was saved by a newer planner, in version ' + data.version +
-                  ' of the file; this page reads version ' + VERSION + '.'
+                  ' of the file; this planner reads version ' + VERSION + '.'
                 : 'This saved quilt is damaged: its version is not one of the file.'};
         if (!shaped(data, ['format', 'version', 'fragment', 'photos']))
             return {error: 'This saved quilt is damaged: it holds other things than a quilt.'};

@@ -1,16 +1,18 @@
 // quiltfile.test.js: the saved quilt's file under node: what is written reads back the same, and
-// each kind of file that is not one, or is damaged, is refused with its message.
+// each kind of file that is not one, or is damaged, is refused with its message, by the page's
+// reader and by the programs' (QUILTPLAN and QUILTSVG name them), which say it on one line naming
+// the file, write nothing else and end with status 1.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {spawnSync} = require('child_process');
 const {library} = require('./library.js');
-const {png, dataURI} = require('./images.js');
+const {QUILT, damagedFiles} = require('./damaged.js');
 
 const file = library().file;
-const FRAGMENT = '#h=2&w=3&p=3%2C%23c04000%2CMoss+batik&p=2%2C%2C&p=1%2C%2C&n=42';
-const PNG = dataURI(png(2, 2, () => [200, 10, 10]));
-const JPEG = 'data:image/jpeg;base64,/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDAA==';
-const QUILT = {fragment: FRAGMENT, photos: [{photo: PNG, colour: '#c80a0a'}, null, {photo: JPEG, colour: '#102030'}]};
 
 test('a saved quilt reads back as it was written', () => {
     assert.deepStrictEqual(file.read(file.write(QUILT)), QUILT);
@@ -19,48 +21,56 @@ test('a saved quilt reads back as it was written', () => {
 });
 
 test('a file that is no saved quilt, or a damaged one, is refused with its message', () => {
-    const good = JSON.parse(file.write(QUILT));
-    const photo = (change) => ({...good, photos: [{...good.photos[0], ...change}]});
-    const NOT = 'This file is not a saved quilt.';
-    const damaged = (why) => 'This saved quilt is damaged: ' + why + '.';
-    const table = [
-        ['empty', '', NOT],
-        ['not JSON', 'h=2&w=3', NOT],
-        ['cut short', file.write(QUILT).slice(0, 200), NOT],
-        ['JSON of something else', '[1, 2, 3]', NOT],
-        ['another format', {...good, format: 'quilt'}, NOT],
-        ['a newer version', {...good, version: 2},
-            'This quilt was saved by a newer planner, in version 2 of the file; this page reads version 1.'],
-        ['a version that is none', {...good, version: '1'}, damaged('its version is not one of the file')],
-        ['more than a quilt', {...good, extra: 1}, damaged('it holds other things than a quilt')],
-        ['no fragment', {...good, fragment: 7}, damaged('it holds no description of a quilt')],
-        ['a fragment without a quilt', {...good, fragment: '#x=1'}, damaged('it holds no description of a quilt')],
-        ['photos not a list', {...good, photos: {}}, damaged('its photos are not a list')],
-        ['a photo of no pattern', {...good, photos: [null]}, damaged('photo 1 is not one of a pattern')],
-        ['a photo with a field more', photo({name: 'x'}), damaged('photo 1 is not one of a pattern')],
-        ['a pattern number that is no whole number', photo({pattern: 1.5}), damaged('photo 1 is not one of a pattern')],
-        ['a pattern past the quilt', photo({pattern: 4}),
-            damaged('it has a photo of pattern 4, but its quilt has 3 patterns')],
-        ['pattern 0', photo({pattern: 0}), damaged('it has a photo of pattern 0, but its quilt has 3 patterns')],
-        ['two photos of a pattern', {...good, photos: [good.photos[0], good.photos[0]]},
-            damaged('it has two photos of pattern 1')],
-        ['a GIF', photo({photo: 'data:image/gif;base64,R0lGODlhAQABAAAAACw='}),
-            damaged('the photo of pattern 1 is not a JPEG or PNG picture')],
-        ['a PNG that says it is a JPEG', photo({photo: PNG.replace('image/png', 'image/jpeg')}),
-            damaged('the photo of pattern 1 is not a JPEG or PNG picture')],
-        ['an address in place of a photo', photo({photo: 'https://example.com/moss.jpg'}),
-            damaged('the photo of pattern 1 is not a JPEG or PNG picture')],
-        ['markup in a photo', photo({photo: PNG + '"><script>'}),
-            damaged('the photo of pattern 1 is not a JPEG or PNG picture')],
-        ['base64 cut short', photo({photo: PNG.slice(0, -1)}),
-            damaged('the photo of pattern 1 is not a JPEG or PNG picture')],
-        ['a photo absurdly large', photo({photo: 'data:image/png;base64,iVBORw0KGgo' + 'A'.repeat(2 * 1024 * 1024)}),
-            damaged('the photo of pattern 1 is not a JPEG or PNG picture')],
-        ['a colour that is none', photo({colour: 'red'}),
-            damaged('the colour of the photo of pattern 1 is not a colour #rrggbb')],
-        ['a file absurdly large', ' '.repeat(file.LARGEST + 1),
-            'This file is too large to be a saved quilt: one is at most 32 MB.'],
+    for (const [what, text, message] of damagedFiles(file))
+        assert.deepStrictEqual(file.read(text), {error: message}, what);
+});
+
+const programs = [['quiltplan', process.env.QUILTPLAN], ['quiltsvg', process.env.QUILTSVG]].filter(([, p]) => p);
+
+test('the programs refuse the same files with the same messages', {skip: programs.length === 0}, () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'damaged'));
+    try {
+        damagedFiles(file).forEach(([what, text, message], k) => {
+            const saved = path.join(folder, `quilt-${k}.quilt`);
+            fs.writeFileSync(saved, text);
+            for (const [name, program] of programs) {
+                const run = spawnSync(program, [saved], {encoding: 'utf8', maxBuffer: 1 << 20});
+                assert.deepStrictEqual([run.status, run.stdout, run.stderr],
+                    [1, '', `${name}: ${saved}: ${message}\n`], `${name}: ${what}`);
+            }
+        });
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
+
+test('quiltplan reads the fragment as the page writes it, and writes it back as the page does',
+    {skip: !process.env.QUILTPLAN}, () => {
+    const describe = library().describe;
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'fragment'));
+    const patterns = (names, families, pieces) => names.map((name, i) => ({pieces: pieces ? pieces[i] : '6',
+        colour: i === 1 ? '#c04000' : '', name, family: families ? families[i] : undefined}));
+    const descriptions = [
+        {height: '4', width: '6', patterns: patterns(['Moss, batik & "dots"', '', '100% cotton + silk', 'Ärmel #2'])},
+        {height: ' 6', width: '4 ', patterns: patterns(['a=b', 'ø', '', 'x', 'y'], ['Blues', ' blues', '', 'greens', ''],
+            ['3', '+3', '6', '6', '6']),
+            distance: '1'},
+        {height: '5', width: '6', patterns: patterns(['', '', '', '', ''], undefined, ['5', '5', '5', '4', '4']),
+            panels: [{top: '1', left: '1', bottom: '1', right: '5'}, {top: '5', left: '5', bottom: '5', right: '6'}]},
     ];
-    for (const [what, data, message] of table)
-        assert.deepStrictEqual(file.read(typeof data === 'string' ? data : JSON.stringify(data)), {error: message}, what);
+    try {
+        descriptions.forEach((d, k) => {
+            const saved = path.join(folder, `in-${k}.quilt`), out = path.join(folder, `out-${k}.quilt`);
+            fs.writeFileSync(saved, file.write({fragment: describe.toFragment({...d, plan: '3'}),
+                photos: d.patterns.map(() => null)}));
+            const run = spawnSync(process.env.QUILTPLAN, [saved, '--seed', '5', '-o', out], {encoding: 'utf8'});
+            assert.strictEqual(run.status, 0, run.stderr);
+            const back = file.read(fs.readFileSync(out, 'utf8'));
+            const expected = describe.toFragment({...d, plan: '5'});
+            assert.strictEqual(back.fragment.slice(0, back.fragment.indexOf('&g=')), expected, `description ${k}`);
+            assert.deepStrictEqual(describe.fromFragment(back.fragment), describe.fromFragment(expected));
+        });
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
 });

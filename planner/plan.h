@@ -1,0 +1,33 @@
+// plan: a checked request planned on the engine's C interface, in the order that the page's
+// binding takes: the cells without a block and the blocks placed by hand pinned, the other
+// pieces poured in pattern order and row order, the draw seeded, then the checks and the search.
+#ifndef PLAN_H
+#define PLAN_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "quiltfile.h"
+
+namespace quiltplan {
+
+// What the page's JS interface gives for a plan: status "arranged" with grid (rows in the layout's
+// shape, pattern numbers from 1, 0 where a cell holds no block), or "impossible", "total" or
+// "nomemory" with reason in the quilter's words.
+struct Result {
+    std::string status;
+    std::uint32_t seed = 0;
+    std::vector<std::vector<int>> grid;
+    std::string reason;
+};
+
+// Plans a good request (quiltfile::request_of found nothing wrong with it) from seed.
+Result plan(const quiltfile::Request &r, std::uint32_t seed);
+
+// The page's message for pieces that do not add up to the blocks.
+std::string wrong_total(long long blocks, long long total);
+
+}  // namespace quiltplan
+
+#endif

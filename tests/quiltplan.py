@@ -1,0 +1,380 @@
+"""quiltplan's options as a table of cases: every rule and layout planned, each plan checked here
+apart from the engine (the layouts' neighbours written out from their definitions, the distance
+counted in steps), the verdicts that are no plan with their reasons, and every bad value with its
+message and exit status; then the saved quilt that -o writes, planned again and drawn by quiltsvg.
+
+Usage: quiltplan.py QUILTPLAN QUILTSVG
+"""
+import json
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+INT_MAX = 2147483647
+ASK = 'please enter a whole number from {} to {}.'
+
+# ---------------------------------------------------------------- the checker
+
+
+def shape(layout, h, w):
+    """The row lengths of the grid's shape."""
+    if layout == 'on-point':
+        return [w if r % 2 == 0 else w - 1 for r in range(2 * h - 1)] if h else []
+    return [w] * h
+
+
+def neighbours(layout, r, c):
+    """The cells that touch (r, c), from the layouts' definitions."""
+    if layout == 'square':
+        return [(r + dr, c + dc) for dr in (-1, 0, 1) for dc in (-1, 0, 1) if dr or dc]
+    if layout in ('offset-rows', 'hexagons'):
+        shift = 0 if r % 2 else -1
+        return [(r, c - 1), (r, c + 1)] + [(r + dr, c + shift + k) for dr in (-1, 1) for k in (0, 1)]
+    if layout == 'offset-columns':
+        shift = 0 if c % 2 else -1
+        return [(r - 1, c), (r + 1, c)] + [(r + shift + k, c + dc) for dc in (-1, 1) for k in (0, 1)]
+    # on point: the four whose sides it shares in the rows next to its own, and the four at its
+    # corners, beside it in its row and two rows up and down
+    low = c - 1 if r % 2 == 0 else c
+    sides = [(r + dr, low + k) for dr in (-1, 1) for k in (0, 1)]
+    return sides + [(r, c - 1), (r, c + 1), (r - 2, c), (r + 2, c)]
+
+
+def problems(plan, layout, h, w, pieces, distance=1, families=(), fixed=None):
+    """What is wrong with a plan: its shape, counts, fixed cells, and twins or kin within the
+    distance in steps. fixed maps (r, c) from 0 to a pattern, or to -1 for a cell without a block."""
+    fixed = fixed or {}
+    lengths = shape(layout, h, w)
+    if [len(row) for row in plan] != lengths:
+        return [f'the rows are {[len(row) for row in plan]} long, not {lengths}']
+    kin = {p: ('pattern', p) for p in range(1, len(pieces) + 1)}
+    for k, members in enumerate(families):
+        for p in members:
+            kin[p] = ('family', k)
+    found, counts = [], [0] * len(pieces)
+    for r, row in enumerate(plan):
+        for c, p in enumerate(row):
+            given = fixed.get((r, c), 0)
+            if (given == -1) != (p == 0) or (given > 0 and p != given):
+                found.append(f'({r}, {c}) holds {p}, but was given {given}')
+            if not 0 <= p <= len(pieces):
+                return [f'({r}, {c}) holds {p}, which is no pattern']
+            if p > 0:
+                counts[p - 1] += 1
+    if counts != list(pieces):
+        found.append(f'the counts are {counts}, not {list(pieces)}')
+    inside = lambda r, c: 0 <= r < len(lengths) and 0 <= c < lengths[r]
+    for r, row in enumerate(plan):
+        for c, p in enumerate(row):
+            if p == 0:
+                continue
+            seen, edge = {(r, c)}, [(r, c)]
+            for _ in range(distance):
+                edge = [n for cell in edge for n in neighbours(layout, *cell) if inside(*n) and n not in seen]
+                seen.update(edge)
+            for (r2, c2) in seen - {(r, c)}:
+                q = plan[r2][c2]
+                if q and kin[q] == kin[p] and (r2, c2) > (r, c):
+                    found.append(f'{kin[p]} at ({r}, {c}) and ({r2}, {c2}) within {distance}')
+    return found
+
+
+def grid_of(text):
+    """The grid of the page's text, and the layout its Layout line names."""
+    lines = text.split('\n')
+    layout = 'square'
+    if lines[0].startswith('Layout: '):
+        layout = lines.pop(0)[len('Layout: '):]
+    assert lines[:2] == ['HERE IS YOUR QUILT PATTERN', '-' * 26], text
+    rows = []
+    for line in lines[2:-1]:
+        assert len(line) % 3 == 0, line
+        rows.append([int(line[i:i + 2]) if line[i:i + 2].strip() else 0 for i in range(0, len(line), 3)])
+    assert lines[-1] == '', text
+    return layout, rows
+
+
+# ---------------------------------------------------------------- the cases
+
+def plan(name, args, layout, h, w, pieces, distance=1, families=(), fixed=None, stdin=''):
+    return dict(name=name, args=args, stdin=stdin, status=0,
+                check=(layout, h, w, pieces, distance, families, fixed or {}))
+
+
+def bad(name, args, message, stdin=''):
+    return dict(name=name, args=args, stdin=stdin, status=2, stdout='', stderr=f'quiltplan: {message}\n')
+
+
+def noplan(name, args, reason, stdin=''):
+    return dict(name=name, args=args, stdin=stdin, status=1, stdout='', stderr=f'quiltplan: {reason}\n')
+
+
+def size(h, w, pieces):
+    return ['--height', str(h), '--width', str(w), '--pieces', ','.join(map(str, pieces))]
+
+
+def share(cells, n):
+    return [cells // n + (1 if k < cells % n else 0) for k in range(n)]
+
+
+EIGHT = size(8, 8, [16, 16, 16, 16])
+
+CASES = [
+    plan('the README quilt', size(2, 3, [1, 1, 2, 1, 1]) + ['--seed', '7'], 'square', 2, 3, [1, 1, 2, 1, 1]),
+    plan('the dialogue on standard input', ['--seed', '3'], 'square', 2, 3, [1, 1, 2, 1, 1],
+         stdin='2 3\r\n5 +1 1 2 1 1\n'),
+    plan('the pieces on standard input', ['--height', '3', '--width', '4', '--seed', '3'], 'square', 3, 4,
+         [3, 3, 3, 3], stdin='4\n3\n3\n3\n3\n'),
+    plan('values after =', ['--height=8', '--width=8', '--pieces=16,16,16,16', '--seed=1'], 'square', 8, 8,
+         [16, 16, 16, 16]),
+    plan('blocks between twins', size(9, 9, [9] * 9) + ['--distance', '2', '--seed', '5'], 'square', 9, 9, [9] * 9,
+         distance=2),
+    plan('two families', size(8, 8, [6, 6, 6, 6, 10, 10, 10, 10]) + ['--family', '1,2', '--family', '3,4'],
+         'square', 8, 8, [6, 6, 6, 6, 10, 10, 10, 10], families=[[1, 2], [3, 4]]),
+    plan('a panel and blocks placed by hand', size(6, 6, [8, 8, 8, 8]) + ['--panel', '3-4,3-4', '--fix', '1,1=2',
+                                                                           '--fix', '6,6=2', '--fix', '1,1=2'],
+         'square', 6, 6, [8, 8, 8, 8], fixed={(2, 2): -1, (2, 3): -1, (3, 2): -1, (3, 3): -1, (0, 0): 2, (5, 5): 2}),
+    plan('a quilt without blocks', size(0, 4, []), 'square', 0, 4, []),
+] + [
+    plan(f'{layout}: every rule', size(8, 8, pieces) + ['--layout', layout, '--family', '1,2', '--panel', '1-1,1-2',
+                                                        '--fix', '3,3=4', '--seed', '11'],
+         layout, 8, 8, pieces, families=[[1, 2]], fixed={(0, 0): -1, (0, 1): -1, (2, 2): 4})
+    for layout, pieces in [('square', [5, 5, 14, 14, 12, 12]), ('offset-rows', [6, 6, 17, 17, 16]),
+                           ('offset-columns', [6, 6, 17, 17, 16]), ('hexagons', [6, 6, 17, 17, 16]),
+                           ('on-point', [10, 10, 23, 23, 23, 22])]
+] + [
+    plan(f'{layout}: twins two steps apart', size(h, w, share(cells, n)) + ['--layout', layout, '--distance', '2'],
+         layout, h, w, share(cells, n), distance=2)
+    for layout, h, w, cells, n in [('square', 7, 7, 49, 10), ('offset-rows', 7, 7, 49, 8),
+                                   ('offset-columns', 7, 7, 49, 8), ('hexagons', 7, 7, 49, 8),
+                                   ('on-point', 5, 5, 41, 11)]
+] + [
+    plan('on-point: one long row', size(1, 5, [3, 2]) + ['--layout', 'on-point'], 'on-point', 1, 5, [3, 2]),
+
+    noplan('no arrangement', size(1, 2, [2]), 'No arrangement is possible: '),
+    noplan('a wrong total', size(2, 3, [1, 1, 2, 1]),
+           'The quilt size is 6, but you specified a total number of 5 pieces: 1 piece missing.'),
+    noplan('a wrong total around a panel', size(2, 3, [3, 3]) + ['--panel', '1-1,1-1'],
+           'The quilt size is 5, but you specified a total number of 6 pieces: 1 piece too many.'),
+    noplan('a wrong total on point', size(2, 3, [3, 3]) + ['--layout', 'on-point'],
+           'The quilt size is 8, but you specified a total number of 6 pieces: 2 pieces missing.'),
+    noplan('more placed by hand than pieces', size(2, 3, [1, 5]) + ['--fix', '1,1=1', '--fix', '2,3=1'],
+           'No arrangement is possible: '),
+    noplan('too large', size(50000, 50000, [1]),
+           f'A quilt of 50000 x 50000 blocks is too large: the planner holds at most {INT_MAX} blocks.'),
+    noplan('a saved quilt that is not there', ['no-such.quilt'], 'no-such.quilt: cannot read the file'),
+
+    bad('a height that is no number', ['--height', 'x'], '--height: Not a whole number: ' + ASK.format(0, INT_MAX)),
+    bad('an option given twice', size(2, 3, [6]) + ['--width', '3'], '--width is given twice'),
+    bad('an empty width', ['--height', '2', '--width', '', '--pieces', '6'],
+        '--width: Empty: ' + ASK.format(0, INT_MAX)),
+    bad('an empty height', ['--height', ' ', '--width', '3', '--pieces', '3'],
+        '--height: Empty: ' + ASK.format(0, INT_MAX)),
+    bad('a negative width', ['--height', '2', '--width', '-3', '--pieces', '6'],
+        '--width: Negative: ' + ASK.format(0, INT_MAX)),
+    bad('a height past the largest answer', ['--height', '2147483648', '--width', '1', '--pieces', '1'],
+        '--height: Too large: ' + ASK.format(0, INT_MAX)),
+    bad('pieces that are no number', size(2, 3, ['3', 'lots']), '--pieces: pattern 2: Not a whole number: '
+        + ASK.format(0, INT_MAX)),
+    bad('a distance of 0', EIGHT + ['--distance', '0'], '--distance: Too small: ' + ASK.format(1, 16)),
+    bad('a distance past the largest', EIGHT + ['--distance', '17'], '--distance: Too large: ' + ASK.format(1, 16)),
+    bad('a family of no pattern', EIGHT + ['--family', '1,5'],
+        '--family 1,5: No such pattern: please enter the pattern numbers of the family, from 1 to 4.'),
+    bad('an empty family', EIGHT + ['--family', ''],
+        '--family : Empty: please enter the pattern numbers of the family, from 1 to 4.'),
+    bad('a pattern twice in a family', EIGHT + ['--family', '2,2'], '--family 2,2: Pattern 2 is in this family twice.'),
+    bad('a pattern in two families', EIGHT + ['--family', '1,2', '--family', '2,3'],
+        '--family 2,3: Pattern 2 is in another family already: a pattern belongs to one family at most.'),
+    bad('a panel past the quilt', EIGHT + ['--panel', '2-9,1-3'],
+        '--panel 2-9,1-3: the last row: Too large: ' + ASK.format(2, 8)),
+    bad('a panel that ends before it starts', EIGHT + ['--panel', '1-2,5-4'],
+        '--panel 1-2,5-4: the last column: Too small: ' + ASK.format(5, 8)),
+    bad('a panel from row 0', EIGHT + ['--panel', '0-1,1-1'],
+        '--panel 0-1,1-1: the first row: Too small: ' + ASK.format(1, 8)),
+    bad('a panel in another form', EIGHT + ['--panel', '1,2'],
+        '--panel 1,2: give the rows and the columns as R1-R2,C1-C2, such as 2-4,3-6'),
+    bad('a panel on point past its rows', size(3, 3, [13]) + ['--layout', 'on-point', '--panel', '5-6,1-1'],
+        '--panel 5-6,1-1: the last row: Too large: ' + ASK.format(5, 5)),
+    bad('a block placed past the rows', EIGHT + ['--fix', '9,1=1'], '--fix 9,1=1: the row: Too large: '
+        + ASK.format(1, 8)),
+    bad('a block placed past a short row', size(3, 3, [13]) + ['--layout', 'on-point', '--fix', '2,3=1'],
+        '--fix 2,3=1: the column: Too large: ' + ASK.format(1, 2)),
+    bad('a block of no pattern', EIGHT + ['--fix', '1,1=5'], '--fix 1,1=5: the pattern: Too large: '
+        + ASK.format(1, 4)),
+    bad('a block placed in another form', EIGHT + ['--fix', '1,1'],
+        '--fix 1,1: give the row, the column and the pattern as R,C=P, such as 2,3=4'),
+    bad('a block placed in a panel', EIGHT + ['--panel', '1-2,1-2', '--fix', '2,2=1'],
+        '--fix 2,2=1: the cell lies in a panel, which holds no block'),
+    bad('two blocks placed in one cell', EIGHT + ['--fix', '2,2=1', '--fix', '2,2=3'],
+        '--fix 2,2=3: the cell is given pattern 1 already'),
+    bad('an unknown layout', EIGHT + ['--layout', 'circles'],
+        '--layout: No such layout: please choose square, offset-rows, offset-columns, hexagons or on-point.'),
+    bad('a plan number past the largest', EIGHT + ['--seed', '4294967296'],
+        '--seed: Too large: ' + ASK.format(0, 4294967295)),
+    bad('a negative plan number', EIGHT + ['--seed', '-1'], '--seed: Negative: ' + ASK.format(0, 4294967295)),
+    bad('an unknown option', EIGHT + ['--colour', 'red'],
+        'unknown option --colour (quiltplan --help lists the options)'),
+    bad('an option without its value', ['--height'], '--height needs a value'),
+    bad('two saved quilts', ['a.quilt', 'b.quilt'], 'one saved quilt at most (a.quilt and b.quilt)'),
+    bad('a saved quilt beside a description', ['--height', '2', 'a.quilt'],
+        '--height: the saved quilt a.quilt gives the description; leave --height out'),
+    bad('a bad answer on standard input', [], 'standard input: answer 2 (the width), x: Not a whole number: '
+        + ASK.format(0, INT_MAX), stdin='2 x 5'),
+    bad('standard input ended early', ['--height', '2'],
+        'standard input: it ends before the pieces of pattern 2', stdin='3 2 6'),
+]
+
+
+def run(program, args, stdin=''):
+    proc = subprocess.run([program] + args, input=stdin.encode(), capture_output=True, timeout=60)
+    return proc.returncode, proc.stdout.decode(), proc.stderr.decode()
+
+
+def check_case(program, case):
+    status, out, err = run(program, case['args'], case['stdin'])
+    wrong = []
+    if status != case['status']:
+        wrong.append(f'exit status {status}, not {case["status"]}')
+    if 'check' in case:
+        layout, h, w, pieces, distance, families, fixed = case['check']
+        try:
+            shown, grid = grid_of(out)
+        except AssertionError:
+            return wrong + [f'no plan: {out!r} {err!r}']
+        if shown != layout:
+            wrong.append(f'the text names {shown}')
+        wrong += problems(grid, layout, h, w, pieces, distance, families, fixed)
+        again = run(program, case['args'] + ['--json'], case['stdin'])
+        result = json.loads(again[1])
+        if list(result) != ['status', 'seed', 'grid', 'reason', 'errors']:
+            wrong.append(f'the JSON has {list(result)}')
+        if '--seed' in ' '.join(case['args']) and (result['grid'] != grid or result['status'] != 'arranged'):
+            wrong.append('the JSON holds another plan than the text for the same plan number')
+        if not 1 <= result['seed'] <= 4294967295 or result['reason'] or result['errors']:
+            wrong.append(f'the JSON is {result}')
+        if err:
+            wrong.append(f'standard error: {err!r}')
+    else:
+        if out != case['stdout']:
+            wrong.append(f'standard output {out!r}')
+        if not (err.startswith(case['stderr'].rstrip('\n')) if case['stderr'].endswith(': \n')
+                else err == case['stderr']) or err.count('\n') != 1:
+            wrong.append(f'standard error {err!r}, not {case["stderr"]!r}')
+    return wrong
+
+
+def check_json_verdicts(program):
+    """The JSON of a verdict that is no plan: its status and reason, no grid, exit status 1."""
+    wrong = []
+    for args, status, reason in [
+            (size(1, 2, [2]), 'impossible', 'No arrangement is possible: '),
+            (size(2, 3, [5]), 'total', 'The quilt size is 6, but you specified a total number of 5 pieces'),
+            (size(50000, 50000, [1]), 'toolarge', 'A quilt of 50000 x 50000 blocks is too large')]:
+        code, out, err = run(program, args + ['--json', '--seed', '9'])
+        result = json.loads(out)
+        if code != 1 or result['status'] != status or not result['reason'].startswith(reason) or \
+                result['grid'] is not None or err != f'quiltplan: {result["reason"]}\n':
+            wrong.append(f'{status}: {code} {result} {err!r}')
+        if status == 'toolarge' and [e['field'] for e in result['errors']] != ['width']:
+            wrong.append(f'toolarge names {result["errors"]}')
+    return wrong
+
+
+def decode_wall(g):
+    digits = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_'
+    values = [digits.index(ch) for ch in g]
+    size = values[0]
+    return [sum(values[1 + i * size + s] * 64 ** (size - 1 - s) for s in range(size))
+            for i in range((len(values) - 1) // size)]
+
+
+def check_saved(program, svg):
+    """-o writes the plan as a saved quilt: its fragment holds the description, the plan number and
+    the wall as planned, with the blocks placed by hand locked; planned again, the locks and panels
+    stay; quiltsvg draws its wall."""
+    wrong = []
+    with tempfile.TemporaryDirectory() as folder:
+        saved = os.path.join(folder, 'hex.quilt')
+        args = size(6, 6, [4, 4, 9, 9, 8]) + ['--layout', 'hexagons', '--family', '1,2', '--panel', '6-6,5-6',
+                                              '--fix', '1,1=3', '--seed', '21', '-o', saved]
+        code, out, err = run(program, args)
+        layout, grid = grid_of(out)
+        data = json.load(open(saved))
+        fragment = data['fragment']
+        fields = [f.split('=', 1) for f in fragment[1:].split('&')]
+        keys = [k for k, _ in fields]
+        expected_keys = ['h', 'w', 'p', 'p', 'p', 'p', 'p', 'f', 'f', 'f', 'f', 'f', 'x', 'l', 'n', 'g', 'k']
+        if code or list(data) != ['format', 'version', 'fragment', 'photos'] or keys != expected_keys:
+            wrong.append(f'-o wrote {data} ({code}, {err!r})')
+        else:
+            got = dict(fields)
+            cells = decode_wall(got['g'])
+            if cells != [p for row in grid for p in row] or got['l'] != 'hexagons' or got['n'] != '21' \
+                    or got['x'] != '6%2C5%2C6%2C6' or got['k'] != 'B':
+                wrong.append(f'the fragment {fragment} does not hold the plan {grid}')
+        # planned again from the file: the locked block and the panel stay where they were
+        code, out, err = run(program, [saved, '--seed', '4'])
+        layout, again = grid_of(out)
+        wrong += ['planned again: ' + p for p in problems(
+            again, 'hexagons', 6, 6, [4, 4, 9, 9, 8], families=[[1, 2]],
+            fixed={(0, 0): 3, (5, 4): -1, (5, 5): -1})]
+        if layout != 'hexagons' or code:
+            wrong.append(f'planned again: {layout} {code} {err!r}')
+        # the description that the file gives cannot be bad: a bad entry in it is named with the file
+        broken = os.path.join(folder, 'broken.quilt')
+        json.dump({**data, 'fragment': fragment.replace('h=6', 'h=six')}, open(broken, 'w'))
+        code, out, err = run(program, [broken])
+        if (code, out, err) != (2, '', f'quiltplan: {broken}: its height: Not a whole number: '
+                                       f'{ASK.format(0, INT_MAX)}\n'):
+            wrong.append(f'a bad height in a file: {code} {out!r} {err!r}')
+        # a file that cannot be written leaves nothing on standard output
+        code, out, err = run(program, size(2, 3, [1, 1, 2, 1, 1]) + ['-o', os.path.join(folder, 'no', 'x.quilt')])
+        if code != 1 or out or 'cannot write the saved quilt' not in err:
+            wrong.append(f'an unwritable file: {code} {out!r} {err!r}')
+        code, picture, err = run(svg, [saved])
+        if code or '<title>Quilt plan, 6 x 6 hexagons</title>' not in picture or picture.count('<polygon') < 34 \
+                or err:
+            wrong.append(f'quiltsvg of the saved quilt: {code} {err!r}')
+        # on point, from standard input: a long and a short row by turns, one titled shape a block
+        onpoint = os.path.join(folder, 'onpoint.quilt')
+        run(program, size(3, 4, [5, 5, 4, 4]) + ['--layout', 'on-point', '-o', onpoint])
+        code, picture, err = run(svg, [], open(onpoint).read())
+        titles = re.findall(r'<title>Row (\d+), column (\d+): pattern \d+</title>', picture)
+        if code or err or sorted(set(titles)) != sorted({(str(r + 1), str(c + 1)) for r, n in
+                                                         enumerate(shape('on-point', 3, 4)) for c in range(n)}):
+            wrong.append(f'quiltsvg of a saved quilt on point: {code} {err!r} {titles}')
+    return wrong
+
+
+def main():
+    program, svg = sys.argv[1], sys.argv[2]
+    failed = 0
+    for case in CASES:
+        wrong = check_case(program, case)
+        if wrong:
+            failed += 1
+            print(f'FAIL {case["name"]}: ' + '; '.join(wrong[:5]))
+    for name, check in [('the JSON of verdicts', check_json_verdicts), ('the saved quilt', None)]:
+        wrong = check(program) if check else check_saved(program, svg)
+        if wrong:
+            failed += 1
+            print(f'FAIL {name}: ' + '; '.join(wrong[:5]))
+    code, out, err = run(program, ['--help'])
+    if code or not out.startswith('usage: quiltplan') or len(out.split('\n')) > 25:
+        failed += 1
+        print('FAIL --help')
+    if run(program, ['--version']) != (0, 'quiltplan (quilt) 1.0\n', ''):
+        failed += 1
+        print('FAIL --version')
+    same = [run(program, size(10, 10, [10] * 10) + ['--seed', '99']) for _ in range(2)]
+    if same[0] != same[1]:
+        failed += 1
+        print('FAIL a plan number gives the same plan again')
+    print(f'quiltplan: {len(CASES) + 5 - failed} of {len(CASES) + 5} cases pass')
+    return 1 if failed else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
