@@ -23,7 +23,22 @@ var QuiltPatterns = (function () {
         this.colours = library.colour;
         // the rules of the last check, as the planner took them: families and good panels
         this.rules = {families: [], panels: []};
+        $('layout').addEventListener('change', this.hintLayout.bind(this));
+        this.hintLayout();
     }
+
+    // What each layout's blocks touch, under the Layout choice.
+    var LAYOUTHINTS = {
+        'square': 'Each block touches the eight around it, corners included.',
+        'offset-rows': 'Bricks: every second row half a block to the right; a block touches two in its row, two above and two below.',
+        'offset-columns': 'Every second column half a block lower; a block touches two in its column and two on each side.',
+        'hexagons': 'Hexagons with a point at the top; each touches six, so three patterns can be enough.',
+        'on-point': 'On point: as many long rows as the height, of as many blocks as the width, with a short row between each two.'
+    };
+
+    Form.prototype.hintLayout = function () {
+        $('layout-hint').textContent = LAYOUTHINTS[$('layout').value] || '';
+    };
 
     // --- the pattern rows ---
 
@@ -157,6 +172,7 @@ var QuiltPatterns = (function () {
             select.appendChild(stray);
         }
         select.value = name;
+        this.hintLayout();
     };
 
     // The layout of description d for the counts that the form makes as it is typed: square while

@@ -217,6 +217,8 @@ test('the wall on each layout', async (t) => {
             await page.reload();
             assert.strictEqual(await answered(page), 'The wall as it was left.');
             assert.strictEqual(await page.getByLabel('Layout').inputValue(), 'hexagons');
+            assert.match(await page.locator('#layout-hint').textContent(), /each touches six/,
+                'the hint under the choice says what the layout\'s blocks touch');
             assert.deepStrictEqual(await readWall(page), wall);
             const link = page.url();
             const [download] = await Promise.all([page.waitForEvent('download'),
@@ -224,6 +226,7 @@ test('the wall on each layout', async (t) => {
             const saved = await download.path();
             await page.getByLabel('Layout').selectOption({label: 'Square'});
             assert.doesNotMatch(page.url(), /[#&]l=/);
+            assert.match(await page.locator('#layout-hint').textContent(), /eight around it/);
             await page.close();
             const visit = await open(await browser.newContext(), link);
             assert.strictEqual(await visit.getByLabel('Layout').inputValue(), 'hexagons');
