@@ -1,6 +1,7 @@
 // browser.js: what the browser tests, the benchmark and the screenshot share: Debian's chromium
 // through Playwright, a static server for the page's folder, and a person's way of filling the form.
 'use strict';
+const assert = require('assert');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -63,6 +64,14 @@ async function open(context, url) {
     return page;
 }
 
+// The page opened afresh in a context of its own (options as newContext takes them), failing the
+// test on any error that the page throws.
+async function openAfresh(browser, url = fileURL(), options = {}) {
+    const page = await open(await browser.newContext(options), url);
+    page.on('pageerror', (err) => assert.fail(err.message));
+    return page;
+}
+
 function planButton(page) {
     return page.getByRole('button', {name: 'Plan', exact: true});
 }
@@ -116,4 +125,4 @@ async function readWall(page) {
     return rows;
 }
 
-module.exports = {launch, launchProfile, serve, fileURL, open, planButton, describe, answered, shownPlan, readWall};
+module.exports = {launch, launchProfile, serve, fileURL, open, openAfresh, planButton, describe, answered, shownPlan, readWall};

@@ -5,7 +5,7 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const {launch, fileURL, open, planButton, describe, answered} = require('./browser.js');
+const {launch, fileURL, open, planButton, describe, answered, openAfresh} = require('./browser.js');
 
 const FIVE = {height: 10, width: 10, pieces: [20, 20, 20, 20, 20]};
 
@@ -17,11 +17,7 @@ function rows(page) {
 
 test('the fabric to buy', async (t) => {
     const browser = await launch();
-    const fresh = async (url = fileURL()) => {
-        const page = await open(await browser.newContext(), url);
-        page.on('pageerror', (err) => assert.fail(err.message));
-        return page;
-    };
+    const fresh = (url) => openAfresh(browser, url);
     try {
         await t.test('a plan of 5 in blocks: the table, with the fabrics\' names', async () => {
             const page = await fresh();

@@ -9,7 +9,7 @@ const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const {launch, fileURL, open, planButton, describe, answered, readWall} = require('./browser.js');
+const {launch, fileURL, open, planButton, describe, answered, readWall, openAfresh} = require('./browser.js');
 
 const NINE = {height: 9, width: 9, pieces: [9, 8, 8, 8, 8, 8, 8, 8, 8, 8]};
 const CHANGED = 'The description has changed since this wall was made: Plan makes a new one.';
@@ -48,11 +48,7 @@ async function shown(page) {
 test('the wall follows the rules', async (t) => {
     const browser = await launch();
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quilt-follow-'));
-    const fresh = async (options = {}, url = fileURL()) => {
-        const page = await open(await browser.newContext({acceptDownloads: true, ...options}), url);
-        page.on('pageerror', (err) => assert.fail(err.message));
-        return page;
-    };
+    const fresh = (options = {}, url = fileURL()) => openAfresh(browser, url, {acceptDownloads: true, ...options});
     const planned = async (options) => {
         const page = await fresh(options);
         await describe(page, NINE);

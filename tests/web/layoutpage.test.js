@@ -10,30 +10,13 @@ const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
 const {execFileSync} = require('child_process');
-const {launch, fileURL, open, planButton, describe, answered} = require('./browser.js');
+const {launch, fileURL, open, planButton, describe, answered, readWall} = require('./browser.js');
 const {within, rowLengths} = require('./plans.js');
 
 const QUILTSVG = process.env.QUILTSVG || path.join(__dirname, '..', '..', 'quiltsvg');
-const NAME = /^Row (\d+), column (\d+): (?:pattern (\d+)(, locked)?(, touches a twin)?|no block)$/;
 const LAYOUTS = [['square', 'Square'], ['offset-rows', 'Offset rows'], ['offset-columns', 'Offset columns'],
     ['hexagons', 'Hexagons'], ['on-point', 'On point']];
 const D = {height: 6, width: 7};
-
-// The wall read from its cells' accessible names: rows of {pattern, locked, touching, selected}.
-async function readWall(page) {
-    const snapshot = await page.getByRole('grid', {name: /^Quilt wall/}).ariaSnapshot();
-    const rows = [];
-    for (const line of snapshot.split('\n')) {
-        const cell = /\bgridcell "([^"]*)"( \[selected\])?/.exec(line);
-        if (!cell)
-            continue;
-        const m = NAME.exec(cell[1]);
-        assert.ok(m, `a cell named ${cell[1]}`);
-        (rows[m[1] - 1] = rows[m[1] - 1] || [])[m[2] - 1] = {pattern: Number(m[3] || 0), locked: !!m[4],
-            touching: !!m[5], selected: !!cell[2]};
-    }
-    return rows;
-}
 
 const patterns = (rows) => rows.map((row) => row.map((c) => c.pattern));
 

@@ -5,7 +5,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const {library} = require('./library.js');
-const {launch, fileURL, open, planButton, describe, answered} = require('./browser.js');
+const {launch, fileURL, open, planButton, describe, answered, openAfresh} = require('./browser.js');
 
 // Fills in the rules: distance, families (each pattern's family name, in order) and panels
 // ([top, left, bottom, right] each), leaving alone what is not given.
@@ -64,11 +64,7 @@ const SIDES = ['First row', 'First column', 'Last row', 'Last column'];
 
 test('the rules in the form', async (t) => {
     const browser = await launch();
-    const fresh = async (url = fileURL()) => {
-        const page = await open(await browser.newContext(), url);
-        page.on('pageerror', (err) => assert.fail(err.message));
-        return page;
-    };
+    const fresh = (url) => openAfresh(browser, url);
     try {
         await t.test('the rules from the form reach the plan', async () => {
             const page = await fresh();
