@@ -13,7 +13,9 @@
    radius distance / 2 for an even distance and, for an odd one, triangles of side
    3 (distance + 1) / 2 with their corners cut off by (distance - 1) / 2, the largest such groups
    there are. Both tile the lattice by translation, each split being one of their translates; at
-   distance 1 the triangles also fill bands of two rows, which fit the quilt's edges better. */
+   distance 1 the triangles also fill bands of two rows, which fit the quilt's edges better. On
+   point the squares' translates come with pinwheels: four regions, each taking the translate
+   that fits one of the quilt's edges. */
 #include "layout.h"
 
 void layoutof(struct layout *l, int kind, int size, int width, int distance, const int *cell)
@@ -314,11 +316,11 @@ static int candidates(const struct layout *l)
     return (2 * l->width - 2 + l->height - 1) % n == 0 ? n : 4 * n;
 }
 
-/* Candidate i's lines in the turned coordinates: the top and right regions part from the left
-   and bottom ones at cut[0] and cut[1] down, the top and left from the right and bottom at
-   cut[2] and cut[3] across, each on the first line of its squares on or after the line at 45
-   degrees from the corner where its two edges meet. Whether its regions all take one
-   translate, which is then one of the squares' splits already. */
+/* Candidate i's lines in the turned coordinates, each a line between its regions' squares: the
+   top region parts from the right one at x = cut[0], the left from the bottom at x = cut[1], the
+   top from the left at y = cut[2], the right from the bottom at y = cut[3]; each the first such
+   line from the corner of the quilt where the two regions' edges meet on. Returns whether the
+   regions all take one translate, which is then one of the squares' splits already. */
 static int candidatecuts(const struct layout *l, int i, int *cut)
 {
     int n = side(l), d = l->distance, edge = i / n, b = i % n, a, a2, b2;
@@ -368,7 +370,9 @@ static int pinwheelspan(const struct layout *l)
     return (l->width + (l->height + 1) / 2 - 2) / side(l) + 2;
 }
 
-/* Cell c's group in pinwheel p: its region's, and in it its square's. */
+/* Cell c's group in pinwheel p: its region's (top, left, right, bottom; the rectangle between
+   the lines, where the quilt is wider or taller than square, goes to the first that takes it),
+   and in it its square's. */
 static int pinwheelgroupof(const struct layout *l, int p, int c)
 {
     int cut[4], n = side(l), span = pinwheelspan(l), x, y, region, a, b;
