@@ -13,7 +13,9 @@
    radius distance / 2 for an even distance and, for an odd one, triangles of side
    3 (distance + 1) / 2 with their corners cut off by (distance - 1) / 2, the largest such groups
    there are. Both tile the lattice by translation, each split being one of their translates; at
-   distance 1 the triangles also fill bands of two rows, which fit the quilt's edges better. */
+   distance 1 the triangles also fill bands of two rows, which fit the quilt's edges better. On
+   point the squares' translates come with pinwheels: four regions, each taking the translate
+   that fits one of the quilt's edges. */
 #include "layout.h"
 
 void layoutof(struct layout *l, int kind, int size, int width, int distance, const int *cell)
@@ -293,8 +295,102 @@ static int bandgroupof(const struct layout *l, int s, int c)
     return b * bandgroups(l) + 2 * (t / 3) + (t % 3 + r - top >= 2);
 }
 
+/* n mod m from 0, for m > 0. */
+static int modulo(int n, int m)
+{
+    return (n % m + m) % m;
+}
+
+/* On point, the pinwheels: splits into four regions, each of which takes the translate of the
+   squares that fits one edge of the quilt, a square's diagonal on the edge so that the edge cuts
+   it in half rather than into small tips. The regions meet along lines between squares, so they
+   cut none: the top and left regions share their squares' lines across, the right and bottom
+   ones theirs, the top and right regions their lines down, the left and bottom ones theirs. Four
+   edges and those four shared lines ask one condition too many, so each pinwheel fits three of
+   the edges, in turn, unless the quilt's size lets all four fit at once; each of the side()
+   shifts along the top edge is a pinwheel of its own. How many candidates there are: */
+static int candidates(const struct layout *l)
+{
+    int n = side(l);
+
+    return (2 * l->width - 2 + l->height - 1) % n == 0 ? n : 4 * n;
+}
+
+/* Candidate i's lines in the turned coordinates, each a line between its regions' squares: the
+   top region parts from the right one at x = cut[0], the left from the bottom at x = cut[1], the
+   top from the left at y = cut[2], the right from the bottom at y = cut[3]; each the first such
+   line from the corner of the quilt where the two regions' edges meet on. Returns whether the
+   regions all take one translate, which is then one of the squares' splits already. */
+static int candidatecuts(const struct layout *l, int i, int *cut)
+{
+    int n = side(l), d = l->distance, edge = i / n, b = i % n, a, a2, b2;
+    int longrows = (l->height + 1) / 2, across = 2 * l->width - 2, down = l->height - 1;
+
+    /* fit the top (a = b), left (a2 + b + d = 0), bottom (a2 - b2 = down) and right
+       (a + b2 + d = across) edges, all but the edge'th of them */
+    if (edge == 0) {
+        a2 = -b - d;
+        b2 = a2 - down;
+        a = across - b2 - d;
+    } else {
+        a = b;
+        a2 = edge == 1 ? across - a - d + down : -b - d;
+        b2 = edge == 3 ? a2 - down : across - a - d;
+    }
+    cut[0] = l->width - 1 + modulo(a - (l->width - 1), n);
+    cut[1] = longrows - 1 + modulo(a2 - (longrows - 1), n);
+    cut[2] = modulo(b, n);
+    cut[3] = l->width - longrows + modulo(b2 - (l->width - longrows), n);
+    return modulo(a - a2, n) == 0 && modulo(b - b2, n) == 0;
+}
+
+/* How many pinwheels there are: the candidates that are no squares' split. */
+static int pinwheels(const struct layout *l)
+{
+    int cut[4], i, n = 0;
+
+    for (i = 0; i < candidates(l); i++)
+        n += !candidatecuts(l, i, cut);
+    return n;
+}
+
+/* Pinwheel p's lines into cut[]. */
+static void pinwheelcuts(const struct layout *l, int p, int *cut)
+{
+    int i;
+
+    for (i = 0; candidatecuts(l, i, cut) || p-- > 0; i++)
+        ;
+}
+
+/* How many squares of a pinwheel's region run along either coordinate: room for any of the
+   region's translates. */
+static int pinwheelspan(const struct layout *l)
+{
+    return (l->width + (l->height + 1) / 2 - 2) / side(l) + 2;
+}
+
+/* Cell c's group in pinwheel p: its region's (top, left, right, bottom; the rectangle between
+   the lines, where the quilt is wider or taller than square, goes to the first that takes it),
+   and in it its square's. */
+static int pinwheelgroupof(const struct layout *l, int p, int c)
+{
+    int cut[4], n = side(l), span = pinwheelspan(l), x, y, region, a, b;
+
+    pinwheelcuts(l, p, cut);
+    placeof(l, c, &x, &y);
+    region = x < cut[0] && y >= cut[2] ? 0 : x < cut[1] && y < cut[2] ? 1 : x >= cut[0] && y >= cut[3] ? 2 : 3;
+    a = region % 2 == 0 ? cut[0] : cut[1];
+    b = region < 2 ? cut[2] : cut[3];
+    x = floored(x - a, n) - floored(-a, n);
+    y = floored(y - b, n) - floored(1 - (l->height + 1) / 2 - b, n);
+    return (region * span + x) * span + y;
+}
+
 int splitsof(const struct layout *l)
 {
+    if (l->kind == ONPOINT)
+        return side(l) * side(l) + pinwheels(l);
     if (!sixfold(l))
         return side(l) * side(l);
     return translates(l) + (l->distance == 1 ? BANDSPLITS : 0);
@@ -312,6 +408,8 @@ int groupsof(const struct layout *l, int s)
         tilespan(l, &t, s, box);
         return (box[1] - box[0] + 1) * (box[3] - box[2] + 1);
     }
+    if (l->kind == ONPOINT && s >= n * n)
+        return 4 * pinwheelspan(l) * pinwheelspan(l);
     span = l->kind == ONPOINT ? l->width + (l->height + 1) / 2 - 1 : l->height;
     return (span + s / n + n - 1) / n * squaresacross(l, s);
 }
@@ -321,6 +419,8 @@ int groupof(const struct layout *l, int s, int c)
     struct tiling t;
     int box[4], n = side(l), q, r, dq, dr, x, y, i, j;
 
+    if (l->kind == ONPOINT && s >= n * n)
+        return pinwheelgroupof(l, s - n * n, c);
     if (!sixfold(l)) {
         placeof(l, c, &q, &r);
         shiftof(l, 0, s, &dq, &dr);

@@ -52,7 +52,8 @@ int given(const struct layout *l, int c);
    down * side + across takes the squares of side() cells a side shifted down and across by so
    many, their group (r + down) / side * across' + (c + across) / side for the cell in row r and
    column c, where across' = (width + across + side - 1) / side. ONPOINT takes such squares in
-   its turned coordinates; the six-neighbour settings take hexagons or cut triangles, groupmost(l)
+   its turned coordinates, and after them pinwheels of four regions whose squares each fit one
+   edge of the quilt, the edge cutting them in half; the six-neighbour settings take hexagons or cut triangles, groupmost(l)
    cells each, in as many splits, the translates of one tiling, and at distance 1 six splits more
    into triangles in bands of two rows. */
 int splitsof(const struct layout *l);

@@ -200,6 +200,31 @@ TEST(Layout, SplitsAreGroupsOfCellsThatAllTouch)
             }
 }
 
+// On point the quilt's straight edges cut the turned squares; the pinwheels' splits fit them, so
+// that the fewest groups over the splits, which bounds the blocks of one pattern, is what fits (as
+// many as a pattern laid out cell by cell in row order takes) where the translates give more.
+TEST(Layout, OnPointSplitsFitTheEdges)
+{
+    struct {
+        int height, width, distance, fit, translates;
+    } table[] = {{8, 6, 3, 8, 10}, {9, 10, 1, 45, 49}, {11, 13, 3, 21, 24}, {10, 9, 1, 45, 49}};
+    for (auto t : table) {
+        Quilt q(ONPOINT, t.height, t.width, t.distance);
+        int fewest = -1, squares = t.distance + 1;
+        for (int s = 0; s < splitsof(&q.l); s++) {
+            std::set<int> groups;
+            for (int c = 0; c < q.l.size; c++)
+                if (given(&q.l, c) != HOLE)
+                    groups.insert(groupof(&q.l, s, c));
+            fewest = fewest < 0 || (int)groups.size() < fewest ? (int)groups.size() : fewest;
+            if (s == squares * squares - 1) {
+                EXPECT_EQ(fewest, t.translates) << t.height << " x " << t.width << " at " << t.distance;
+            }
+        }
+        EXPECT_EQ(fewest, t.fit) << t.height << " x " << t.width << " at " << t.distance;
+    }
+}
+
 // The splits differ from one another.
 TEST(Layout, SplitsDiffer)
 {

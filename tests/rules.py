@@ -718,13 +718,17 @@ REASONS = [
      'block of one pattern.'),
     ('pinned blocks on point that touch at a corner', Quilt(2, 2, [2, 1, 1, 1], 1, [], [1, 1, 0, 0, 0], layout='on-point'),
      'the blocks placed by hand in row 1, column 1 and row 1, column 2 are twins of pattern 1 and touch.'),
-    ('the search\'s own proof on point', Quilt(3, 2, [2, 4, 1, 1], 1, layout='on-point'),
-     'every way of laying out these pieces on a quilt of 3 x 2 blocks on point puts two blocks of a pattern '
+    ('the search\'s own proof on point', Quilt(3, 3, [5, 4, 3, 1], 1, layout='on-point'),
+     'every way of laying out these pieces on a quilt of 3 x 3 blocks on point puts two blocks of a pattern '
      'side by side or corner to corner.'),
     ('the search\'s own proof on point, cells given but none placed',
-     Quilt(3, 2, [2, 4, 1, 1], 1, [], [0] * 8, layout='on-point'),
-     'every way of laying out these pieces on a quilt of 3 x 2 blocks on point puts two blocks of a pattern '
+     Quilt(3, 3, [5, 4, 3, 1], 1, [], [0] * 13, layout='on-point'),
+     'every way of laying out these pieces on a quilt of 3 x 3 blocks on point puts two blocks of a pattern '
      'side by side or corner to corner.'),
+    # the pinwheels' splits, whose squares the quilt's edges cut in half, find what the squares'
+    # translates miss
+    ('one over the bound on point', Quilt(3, 2, [2, 4, 1, 1], 1, layout='on-point'),
+     'pattern 2 has 4 pieces, but a quilt of 3 x 2 blocks on point holds at most 3 blocks of one pattern.'),
 ]
 
 # descriptions on which the engine has failed, with what is true of them (checked here again by
