@@ -679,6 +679,34 @@ std::vector<std::pair<Ruled, std::vector<std::vector<int>>>> smalllayouts()
     return out;
 }
 
+// Finds every arrangement of q (known) one by one, with and without the counts' own variables,
+// each keeping the rules and no learned clause ruling out one not found yet; and with symmetry
+// broken, one at least of each family. Adds the clauses learned to clauses.
+void findeach(const Ruled &q, const std::vector<std::vector<int>> &known, long &clauses)
+{
+    for (int options : {0, LEARNHOLDS}) {
+        Judge j;
+        std::vector<std::vector<int>> found = onebyone(q, options, known, j), sorted = known;
+        for (const std::vector<int> &grid : found)
+            ASSERT_TRUE(keeps(q, grid)) << told(q);
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(found.begin(), found.end());
+        ASSERT_EQ(found, sorted) << told(q) << " options " << options;
+        EXPECT_EQ(j.wrong, 0) << told(q) << " options " << options;
+        clauses += j.clauses;
+    }
+    int symmetry = LEARNPEERS | LEARNMIRRORS;
+    Judge j;
+    std::vector<std::vector<int>> found = onebyone(q, symmetry, {}, j);
+    std::set<std::vector<int>> reached;
+    for (const std::vector<int> &grid : found)
+        for (const std::vector<int> &kin : family(grid, q, symmetry))
+            reached.insert(kin);
+    EXPECT_EQ(reached, std::set<std::vector<int>>(known.begin(), known.end())) << told(q);
+    onebyone(q, symmetry, found, j);
+    EXPECT_EQ(j.wrong, 0) << told(q) << " with symmetry broken";
+}
+
 TEST(Learn, FindsEveryArrangementOfALayoutOneByOne)
 {
     // every arrangement once, and no learned clause ruling out one not found yet; with symmetry
@@ -686,27 +714,7 @@ TEST(Learn, FindsEveryArrangementOfALayoutOneByOne)
     // only where no cell is held
     long clauses = 0;
     for (const auto &[q, known] : smalllayouts()) {
-        for (int options : {0, LEARNHOLDS}) {
-            Judge j;
-            std::vector<std::vector<int>> found = onebyone(q, options, known, j), sorted = known;
-            for (const std::vector<int> &grid : found)
-                ASSERT_TRUE(keeps(q, grid)) << told(q);
-            std::sort(sorted.begin(), sorted.end());
-            std::sort(found.begin(), found.end());
-            ASSERT_EQ(found, sorted) << told(q) << " options " << options;
-            EXPECT_EQ(j.wrong, 0) << told(q) << " options " << options;
-            clauses += j.clauses;
-        }
-        int symmetry = LEARNPEERS | LEARNMIRRORS;
-        Judge j;
-        std::vector<std::vector<int>> found = onebyone(q, symmetry, {}, j);
-        std::set<std::vector<int>> reached;
-        for (const std::vector<int> &grid : found)
-            for (const std::vector<int> &kin : family(grid, q, symmetry))
-                reached.insert(kin);
-        EXPECT_EQ(reached, std::set<std::vector<int>>(known.begin(), known.end())) << told(q);
-        onebyone(q, symmetry, found, j);
-        EXPECT_EQ(j.wrong, 0) << told(q) << " with symmetry broken";
+        findeach(q, known, clauses);
     }
     printf("%ld clauses learned\n", clauses);
     EXPECT_GT(clauses, 1000) << "too few clauses learned to tell";
@@ -916,27 +924,7 @@ TEST(Learn, FindsEveryArrangementOfEverySettingOneByOne)
             if (q.pieces.empty() || known.size() <= 1 || known.size() > 2000)
                 continue;
             described++;
-            for (int options : {0, LEARNHOLDS}) {
-                Judge j;
-                std::vector<std::vector<int>> found = onebyone(q, options, known, j), sorted = known;
-                for (const std::vector<int> &grid : found)
-                    ASSERT_TRUE(keeps(q, grid)) << told(q);
-                std::sort(sorted.begin(), sorted.end());
-                std::sort(found.begin(), found.end());
-                ASSERT_EQ(found, sorted) << told(q) << " options " << options;
-                EXPECT_EQ(j.wrong, 0) << told(q) << " options " << options;
-                clauses += j.clauses;
-            }
-            int symmetry = LEARNPEERS | LEARNMIRRORS;
-            Judge j;
-            std::vector<std::vector<int>> found = onebyone(q, symmetry, {}, j);
-            std::set<std::vector<int>> reached;
-            for (const std::vector<int> &grid : found)
-                for (const std::vector<int> &kin : family(grid, q, symmetry))
-                    reached.insert(kin);
-            EXPECT_EQ(reached, std::set<std::vector<int>>(known.begin(), known.end())) << told(q);
-            onebyone(q, symmetry, found, j);
-            EXPECT_EQ(j.wrong, 0) << told(q) << " with symmetry broken";
+            findeach(q, known, clauses);
         }
         printf("setting %d: %ld clauses learned\n", kind, clauses);
         EXPECT_GT(clauses, 100) << "too few clauses learned to tell on setting " << kind;

@@ -87,6 +87,26 @@ def quilters(n):
     return out
 
 
+def near_pieces(rng, top, cells, classes, most):
+    """The pieces and families of a description whose three largest classes have top blocks and
+    whose other classes share the rest of the cells, none more than most; each of the three largest
+    made at times a family of two patterns. None where the rest does not go round."""
+    rest = cells - sum(top)
+    if rest < classes - 3:
+        return None
+    counts = top + [rest // (classes - 3) + (j < rest % (classes - 3)) for j in range(classes - 3)]
+    if max(counts[3:]) > most:
+        return None
+    pieces, families = [], []
+    for j, count in enumerate(counts):
+        if j < 3 and rng.random() < 0.3 and count >= 2:
+            families.append([len(pieces) + 1, len(pieces) + 2])
+            pieces += [count // 2, count - count // 2]
+        else:
+            pieces.append(count)
+    return pieces, families
+
+
 def near_bound(n):
     """n descriptions of up to 31 x 31 blocks with an odd side, distance 2 or 3, whose three largest
     patterns or families each lie within 3 pieces of what one of them can have (one block in each
@@ -99,19 +119,10 @@ def near_bound(n):
         most, cells = rules.bound(h, w, d), h * w
         classes = (d + 1) ** 2 + rng.randint(1, 8)
         top = [most - rng.randint(0, 3) for _ in range(3)]
-        rest = cells - sum(top)
-        if rest < classes - 3:
+        made = near_pieces(rng, top, cells, classes, most)
+        if made is None:
             continue
-        counts = top + [rest // (classes - 3) + (j < rest % (classes - 3)) for j in range(classes - 3)]
-        if max(counts[3:]) > most:
-            continue
-        pieces, families = [], []
-        for j, count in enumerate(counts):
-            if j < 3 and rng.random() < 0.3 and count >= 2:
-                families.append([len(pieces) + 1, len(pieces) + 2])
-                pieces += [count // 2, count - count // 2]
-            else:
-                pieces.append(count)
+        pieces, families = made
         out.append(rules.Quilt(h, w, pieces, d, families, None, rng.randrange(1 << 31), 'near-bound'))
     return out
 
@@ -173,19 +184,10 @@ def setting_near_bound(layout, n):
         most, cells = rules.most_of_one(ground), ground.size
         classes = rules.clique(ground) + rng.randint(1, 8)
         top = [most - rng.randint(-1, 3) for _ in range(3)]
-        rest = cells - sum(top)
-        if rest < classes - 3:
+        made = near_pieces(rng, top, cells, classes, most)
+        if made is None:
             continue
-        counts = top + [rest // (classes - 3) + (j < rest % (classes - 3)) for j in range(classes - 3)]
-        if max(counts[3:]) > most:
-            continue
-        pieces, families = [], []
-        for j, count in enumerate(counts):
-            if j < 3 and rng.random() < 0.3 and count >= 2:
-                families.append([len(pieces) + 1, len(pieces) + 2])
-                pieces += [count // 2, count - count // 2]
-            else:
-                pieces.append(count)
+        pieces, families = made
         out.append(rules.Quilt(h, w, pieces, d, families, None, rng.randrange(1 << 31), 'near-bound', layout))
     return out
 
