@@ -743,6 +743,27 @@ TEST(Learn, NeverRulesOutAKnownArrangementOfALayout)
     EXPECT_GT(clauses, 100) << "too few clauses learned to tell";
 }
 
+// The learning search started from made, an arrangement of q, takes it without a conflict, and
+// with symmetry broken ends with an arrangement too.
+void takesmade(const Ruled &q, const std::vector<int> &made)
+{
+    for (int symmetry : {0, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS}) {
+        struct learn *l = learner(q, symmetry);
+        ASSERT_NE(l, nullptr);
+        learnphase(l, made.data());
+        std::vector<int> found(made.size(), OPENCELL);
+        wide figures[4];
+        EXPECT_EQ(learnrun(l, (wide)1 << 30, found.data()), ARRANGED);
+        learnstats(l, figures);
+        EXPECT_EQ(figures[0], 0) << told(q) << " symmetry " << symmetry;
+        EXPECT_TRUE(keeps(q, found)) << told(q);
+        if (symmetry == 0) {
+            EXPECT_EQ(found, made) << told(q);
+        }
+        learnfree(l);
+    }
+}
+
 TEST(Learn, TakesTheArrangementOfALayoutItIsGivenWithoutAConflict)
 {
     // learnphase with holes in the grid and held blocks, renamed to fit where peers are ordered:
@@ -753,21 +774,7 @@ TEST(Learn, TakesTheArrangementOfALayoutItIsGivenWithoutAConflict)
         std::vector<int> made;
         int d = 1 + n % 3;
         Ruled q = madeup(3 + gen() % 10, 3 + gen() % 10, d, 80, n % 2 ? 50 : 0, (d + 1) * (d + 1), n % 4 < 2, gen, made);
-        for (int symmetry : {0, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS}) {
-            struct learn *l = learner(q, symmetry);
-            ASSERT_NE(l, nullptr);
-            learnphase(l, made.data());
-            std::vector<int> found(made.size(), OPENCELL);
-            wide figures[4];
-            EXPECT_EQ(learnrun(l, (wide)1 << 30, found.data()), ARRANGED);
-            learnstats(l, figures);
-            EXPECT_EQ(figures[0], 0) << told(q) << " symmetry " << symmetry;
-            EXPECT_TRUE(keeps(q, found)) << told(q);
-            if (symmetry == 0) {
-                EXPECT_EQ(found, made) << told(q);
-            }
-            learnfree(l);
-        }
+        takesmade(q, made);
     }
 }
 
@@ -970,21 +977,7 @@ TEST(Learn, TakesTheArrangementOfEverySettingItIsGivenWithoutAConflict)
             int d = 1 + n % 3;
             Ruled q = madeup(gridrows(kind, 3 + gen() % 8), 3 + gen() % 8, d, 80, n % 2 ? 50 : 0, 4 + gen() % 6, n % 4 < 2,
                              gen, made, kind);
-            for (int symmetry : {0, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS}) {
-                struct learn *l = learner(q, symmetry);
-                ASSERT_NE(l, nullptr);
-                learnphase(l, made.data());
-                std::vector<int> found(made.size(), OPENCELL);
-                wide figures[4];
-                EXPECT_EQ(learnrun(l, (wide)1 << 30, found.data()), ARRANGED);
-                learnstats(l, figures);
-                EXPECT_EQ(figures[0], 0) << told(q) << " symmetry " << symmetry;
-                EXPECT_TRUE(keeps(q, found)) << told(q);
-                if (symmetry == 0) {
-                    EXPECT_EQ(found, made) << told(q);
-                }
-                learnfree(l);
-            }
+            takesmade(q, made);
         }
 }
 

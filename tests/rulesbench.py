@@ -53,6 +53,32 @@ def balanced(rng, h, w, d, weights, hole, ground=None):
     return plan
 
 
+def family_sizes(rng, patterns):
+    """How many patterns each class of patterns patterns has: mostly one, at times a family of 2
+    to 4."""
+    sizes, left = [], patterns
+    while left > 0:
+        size = rng.randint(2, 4) if left >= 2 and rng.random() < 0.15 else 1
+        sizes.append(min(size, left))
+        left -= sizes[-1]
+    return sizes
+
+
+def named(rng, plan, sizes, patterns, cells):
+    """A plan of classes given pattern numbers at random: each class's patterns, the grid of cells
+    cells (-1 where no block) and each pattern's pieces."""
+    numbers = list(range(1, patterns + 1))
+    rng.shuffle(numbers)
+    members, at = [], 0
+    for size in sizes:
+        members.append(numbers[at:at + size])
+        at += size
+    grid = [-1] * cells
+    for c, j in plan.items():
+        grid[c] = rng.choice(members[j])
+    return members, grid, [grid.count(p) for p in range(1, patterns + 1)]
+
+
 def quilters(n):
     """n descriptions as a quilter gives them: 10 x 10 to 40 x 40 blocks, 9 to 40 patterns of about
     equal counts, distance 2 or 3, families of 2 to 4 patterns, up to a tenth of the cells placed by
@@ -61,25 +87,12 @@ def quilters(n):
     while len(out) < n:
         h, w, d = rng.randint(10, 40), rng.randint(10, 40), rng.choice([2, 3])
         patterns = rng.randint(9, 40)
-        sizes, left = [], patterns
-        while left > 0:
-            size = rng.randint(2, 4) if left >= 2 and rng.random() < 0.15 else 1
-            sizes.append(min(size, left))
-            left -= sizes[-1]
+        sizes = family_sizes(rng, patterns)
         hole = panel(rng, h, w)
         plan = balanced(rng, h, w, d, sizes, hole)
         if plan is None:
             continue
-        numbers = list(range(1, patterns + 1))
-        rng.shuffle(numbers)
-        members, at = [], 0
-        for size in sizes:
-            members.append(numbers[at:at + size])
-            at += size
-        grid = [-1] * (h * w)
-        for c, j in plan.items():
-            grid[c] = rng.choice(members[j])
-        pieces = [grid.count(p) for p in range(1, patterns + 1)]
+        members, grid, pieces = named(rng, plan, sizes, patterns, h * w)
         pinned = set(rng.sample(sorted(plan), rng.randint(0, len(plan) // 10)))
         cells = [-1 if c in hole else grid[c] if c in pinned else 0 for c in range(h * w)]
         out.append(rules.Quilt(h, w, pieces, d, [m for m in members if len(m) > 1],
@@ -146,25 +159,12 @@ def setting_quilters(layout, n):
         h, w, d = rng.randint(10, 30), rng.randint(10, 30), rng.choice([1, 2])
         ground = rules.Quilt(h, w, [], d, layout=layout)
         patterns = rng.randint(8, 30)
-        sizes, left = [], patterns
-        while left > 0:
-            size = rng.randint(2, 4) if left >= 2 and rng.random() < 0.15 else 1
-            sizes.append(min(size, left))
-            left -= sizes[-1]
+        sizes = family_sizes(rng, patterns)
         hole = setting_panel(rng, ground)
         plan = balanced(rng, h, w, d, sizes, hole, ground)
         if plan is None:
             continue
-        numbers = list(range(1, patterns + 1))
-        rng.shuffle(numbers)
-        members, at = [], 0
-        for size in sizes:
-            members.append(numbers[at:at + size])
-            at += size
-        grid = [-1] * ground.size
-        for c, j in plan.items():
-            grid[c] = rng.choice(members[j])
-        pieces = [grid.count(p) for p in range(1, patterns + 1)]
+        members, grid, pieces = named(rng, plan, sizes, patterns, ground.size)
         pinned = set(rng.sample(sorted(plan), rng.randint(0, len(plan) // 10)))
         cells = [-1 if c in hole else grid[c] if c in pinned else 0 for c in range(ground.size)]
         out.append(rules.Quilt(h, w, pieces, d, [m for m in members if len(m) > 1],
