@@ -560,6 +560,23 @@ Ruled moved(Ruled q, std::mt19937 &gen)
     return q;
 }
 
+// The learning search decides q as can says, with and without its counts' own variables and
+// symmetry broken, the pieces turned round by one where the options differ; a plan keeps the rules.
+void decidesas(const Ruled &q, bool can)
+{
+    for (int options : {0, LEARNHOLDS, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS}) {
+        Ruled turned = q;
+        if (options)
+            std::rotate(turned.pieces.begin(), turned.pieces.begin() + 1, turned.pieces.end());
+        std::vector<int> grid;
+        ASSERT_EQ(decide(turned, grid, nullptr, options), can ? ARRANGED : IMPOSSIBLE)
+            << told(turned) << " options " << options;
+        if (can) {
+            ASSERT_TRUE(keeps(turned, grid)) << told(turned);
+        }
+    }
+}
+
 TEST(Learn, AgreesWithExhaustiveSearchAtLongerDistances)
 {
     // every way to share out the blocks of the quilts of up to 5 x 6 at distance 2 and 5 x 5 at 3
@@ -576,17 +593,7 @@ TEST(Learn, AgreesWithExhaustiveSearchAtLongerDistances)
                 partitions(height * width, most + 1, part, all);
                 for (const std::vector<int> &pieces : all) {
                     bool can = arrangeable(Ruled{height, width, d, {}, pieces});
-                    for (int options : {0, LEARNHOLDS, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS}) {
-                        Ruled q{height, width, d, {}, pieces};
-                        if (options)
-                            std::rotate(q.pieces.begin(), q.pieces.begin() + 1, q.pieces.end());
-                        std::vector<int> grid;
-                        ASSERT_EQ(decide(q, grid, nullptr, options), can ? ARRANGED : IMPOSSIBLE)
-                            << told(q) << " options " << options;
-                        if (can) {
-                            ASSERT_TRUE(keeps(q, grid)) << told(q);
-                        }
-                    }
+                    decidesas(Ruled{height, width, d, {}, pieces}, can);
                     described++;
                     possible += can;
                 }
@@ -862,17 +869,7 @@ TEST(Learn, AgreesWithExhaustiveSearchOnEverySetting)
                         Ruled q = shape;
                         q.pieces = pieces;
                         bool can = arrangeable(q);
-                        for (int options : {0, LEARNHOLDS, LEARNPEERS | LEARNMIRRORS | LEARNHOLDS}) {
-                            Ruled turned = q;
-                            if (options)
-                                std::rotate(turned.pieces.begin(), turned.pieces.begin() + 1, turned.pieces.end());
-                            std::vector<int> grid;
-                            ASSERT_EQ(decide(turned, grid, nullptr, options), can ? ARRANGED : IMPOSSIBLE)
-                                << told(turned) << " options " << options;
-                            if (can) {
-                                ASSERT_TRUE(keeps(turned, grid)) << told(turned);
-                            }
-                        }
+                        decidesas(q, can);
                         described++;
                         possible += can;
                     }
