@@ -560,6 +560,16 @@ Ruled moved(Ruled q, std::mt19937 &gen)
     return q;
 }
 
+// The learning search under options decides q as can says, and a plan it gives keeps the rules.
+void decidedunder(const Ruled &q, bool can, int options)
+{
+    std::vector<int> grid;
+    ASSERT_EQ(decide(q, grid, nullptr, options), can ? ARRANGED : IMPOSSIBLE) << told(q) << " options " << options;
+    if (can) {
+        ASSERT_TRUE(keeps(q, grid)) << told(q);
+    }
+}
+
 // The learning search decides q as can says, with and without its counts' own variables and
 // symmetry broken, the pieces turned round by one where the options differ; a plan keeps the rules.
 void decidesas(const Ruled &q, bool can)
@@ -568,12 +578,7 @@ void decidesas(const Ruled &q, bool can)
         Ruled turned = q;
         if (options)
             std::rotate(turned.pieces.begin(), turned.pieces.begin() + 1, turned.pieces.end());
-        std::vector<int> grid;
-        ASSERT_EQ(decide(turned, grid, nullptr, options), can ? ARRANGED : IMPOSSIBLE)
-            << told(turned) << " options " << options;
-        if (can) {
-            ASSERT_TRUE(keeps(turned, grid)) << told(turned);
-        }
+        decidedunder(turned, can, options);
     }
 }
 
@@ -619,12 +624,7 @@ TEST(Learn, AgreesWithExhaustiveSearchWithHolesAndHeldBlocks)
         for (int k = n % 2 ? 1 + n / 2 % 3 : 0; k > 0; k--)
             q = moved(q, gen);
         bool can = arrangeable(q);
-        std::vector<int> grid;
-        ASSERT_EQ(decide(q, grid, nullptr, options[n % 3]), can ? ARRANGED : IMPOSSIBLE)
-            << told(q) << " options " << options[n % 3];
-        if (can) {
-            ASSERT_TRUE(keeps(q, grid)) << told(q);
-        }
+        decidedunder(q, can, options[n % 3]);
         (can ? possible : impossible)++;
     }
     printf("%d arranged, %d impossible\n", possible, impossible);
@@ -898,12 +898,7 @@ TEST(Learn, AgreesWithExhaustiveSearchOnEverySettingWithHolesAndHeldBlocks)
             for (int k = n % 2 ? 1 + n / 2 % 3 : 0; k > 0; k--)
                 q = moved(q, gen);
             bool can = arrangeable(q);
-            std::vector<int> grid;
-            ASSERT_EQ(decide(q, grid, nullptr, options[n % 3]), can ? ARRANGED : IMPOSSIBLE)
-                << told(q) << " options " << options[n % 3];
-            if (can) {
-                ASSERT_TRUE(keeps(q, grid)) << told(q);
-            }
+            decidedunder(q, can, options[n % 3]);
             (can ? possible : impossible)++;
         }
         printf("setting %d: %d arranged, %d impossible\n", kind, possible, impossible);
