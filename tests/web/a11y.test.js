@@ -1,6 +1,6 @@
 // a11y.test.js: the page after a plan, checked by axe-core in Debian's chromium against WCAG 2.1 A
-// and AA, on a wide screen and on a phone, with the wall, its text and the rows to sew on show, and
-// again with a block picked up on the wall.
+// and AA, on a wide screen and on a phone, with the wall, its text, the fabric to buy and the rows to
+// sew on show, and again with a block picked up on the wall.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -38,10 +38,12 @@ test('the page meets WCAG 2.1 A and AA after a plan', async (t) => {
                 await page.getByRole('button', {name: 'Add panel'}).click();
                 for (const [field, value] of [['First row', 4], ['First column', 4], ['Last row', 5], ['Last column', 5]])
                     await page.getByLabel(`${field} of panel 1`, {exact: true}).fill(String(value));
+                await page.getByLabel('Finished block size').fill('5');
                 await planButton(page).click();
                 assert.match(await answered(page), /^Planned/);
                 const wall = page.getByRole('grid', {name: /^Quilt wall/});
-                for (const shown of [wall, page.getByLabel('The plan as text'), page.getByText(/^Row 8: /)])
+                for (const shown of [wall, page.getByLabel('The plan as text'), page.getByText(/^Row 8: /),
+                    page.locator('.fabric-table table')])
                     await shown.waitFor({state: 'visible'});
 
                 assert.deepStrictEqual(await violations(page), [], 'after the plan');
