@@ -1,7 +1,8 @@
 """The engine's speed under the quilter's rules, through its driver: descriptions like a quilter's,
 and descriptions that sit on the bounds under distances 2 and 3, with the SAT solver cadical's
-times on the same ones (the rules test's encoding) where it is installed; then a row of each for
-every setting. The sets are generated from a fixed seed, so every run times the same descriptions.
+times on the same ones (the rules test's encoding) where it is installed, and two more draws of
+those held out from tuning; then a row of each for every setting. The sets are generated from
+fixed seeds, so every run times the same descriptions.
 
 Usage: rulesbench.py DRIVER
 """
@@ -20,6 +21,8 @@ LIMIT = 20
 # descriptions of each kind on every setting
 SETTING_QUILTERS = 20
 SETTING_NEAR = 30
+# draws of 80 near-bound square descriptions that no tuning has looked at, as a new user's would be
+HELD_OUT = (1001, 2001)
 
 
 def panel(rng, h, w):
@@ -120,11 +123,12 @@ def near_pieces(rng, top, cells, classes, most):
     return pieces, families
 
 
-def near_bound(n):
+def near_bound(n, draw=1):
     """n descriptions of up to 31 x 31 blocks with an odd side, distance 2 or 3, whose three largest
     patterns or families each lie within 3 pieces of what one of them can have (one block in each
-    square of side distance + 1), the rest shared evenly; some with a family of two."""
-    rng, out = random.Random(SEED + 1), []
+    square of side distance + 1), the rest shared evenly; some with a family of two. Draw picks
+    the set: the first is the one the engine was tuned on, the others are held out from that."""
+    rng, out = random.Random(SEED + draw), []
     while len(out) < n:
         h, w, d = rng.randint(9, 31), rng.randint(9, 31), rng.choice([2, 3])
         if h % 2 == 0 and w % 2 == 0:
@@ -228,6 +232,9 @@ def main():
            False)
     report('Under rules, near the bounds at distance 2 and 3', driver, near_bound(60),
            'at least 97 % within 1 s, none after 10 s, ahead of cadical', True)
+    for draw in HELD_OUT:
+        report(f'Under rules, near the bounds at distance 2 and 3, held-out draw {draw}', driver,
+               near_bound(80, draw), 'at least 97 % within 1 s, none after 10 s', False)
     for layout in rules.LAYOUTS:
         report(f'{layout}, like a quilter\'s', driver, setting_quilters(layout, SETTING_QUILTERS),
                'every one within 1 s, median under 0.05 s', True)
