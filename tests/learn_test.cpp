@@ -404,6 +404,27 @@ std::vector<int> colouring(int height, int width, int p, bool tight, std::mt1993
     }
 }
 
+// What a description prints as in a failure.
+std::string told(const Ruled &q)
+{
+    return std::to_string(q.height) + " x " + std::to_string(q.width) + " at " + std::to_string(q.distance) + " " +
+           testing::PrintToString(q.pieces) + " cells " + testing::PrintToString(q.cells) +
+           (q.kind != SQUARE ? " on setting " + std::to_string(q.kind) : "");
+}
+
+// Decides q, made from the arrangement made, under options: it must be arranged, and no clause
+// learned on the way may rule out made. The clauses learned are added to clauses.
+void keepsmade(const Ruled &q, const std::vector<int> &made, int options, long &clauses)
+{
+    std::vector<std::vector<int>> known{made};
+    Judge j{nullptr, &known, nullptr, 0, 0};
+    std::vector<int> grid;
+    ASSERT_EQ(decide(q, grid, &j, options), ARRANGED) << told(q);
+    ASSERT_TRUE(keeps(q, grid)) << told(q);
+    EXPECT_EQ(j.wrong, 0) << told(q);
+    clauses += j.clauses;
+}
+
 TEST(Learn, NeverRulesOutAKnownArrangement)
 {
     // descriptions made from an arrangement, some with one pattern at its bound: the search must
@@ -426,13 +447,9 @@ TEST(Learn, NeverRulesOutAKnownArrangement)
             }
         for (int &v : made)
             v = number[v];
-        std::vector<std::vector<int>> known{made};
-        Judge j{nullptr, &known, nullptr, 0, 0};
-        std::vector<int> grid;
-        ASSERT_EQ(decide(today(q), grid, &j, n / 2 % 2 ? LEARNHOLDS : 0), ARRANGED) << height << " x " << width << " " << testing::PrintToString(q.pieces);
-        ASSERT_TRUE(keeps(today(q), grid));
-        EXPECT_EQ(j.wrong, 0) << height << " x " << width << " " << testing::PrintToString(q.pieces);
-        clauses += j.clauses;
+        keepsmade(today(q), made, n / 2 % 2 ? LEARNHOLDS : 0, clauses);
+        if (HasFatalFailure())
+            return;
     }
     printf("%ld clauses learned\n", clauses);
     EXPECT_GT(clauses, 100) << "too few clauses learned to tell";
@@ -488,14 +505,6 @@ TEST(Learn, TakesTheArrangementItIsGivenWithoutAConflict)
 }
 
 // ---- the quilter's rules: a distance, holes, and blocks held for good ----
-
-// What a description prints as in a failure.
-std::string told(const Ruled &q)
-{
-    return std::to_string(q.height) + " x " + std::to_string(q.width) + " at " + std::to_string(q.distance) + " " +
-           testing::PrintToString(q.pieces) + " cells " + testing::PrintToString(q.cells) +
-           (q.kind != SQUARE ? " on setting " + std::to_string(q.kind) : "");
-}
 
 // A description made from a random arrangement of a quilt of height x width at distance d on a
 // setting (the grid's rows, on point), which comes back in made: a hole where a draw of 1000 falls
@@ -738,13 +747,9 @@ TEST(Learn, NeverRulesOutAKnownArrangementOfALayout)
         int d = 2 + n % 2;
         Ruled q = madeup(4 + gen() % 9, 4 + gen() % 9, d, n % 3 ? 60 : 0, n % 4 ? 40 : 0, (d + 1) * (d + 1) + gen() % 4,
                          n / 2 % 2 == 0, gen, made);
-        std::vector<std::vector<int>> known{made};
-        Judge j{nullptr, &known, nullptr, 0, 0};
-        std::vector<int> grid;
-        ASSERT_EQ(decide(q, grid, &j, n / 4 % 2 ? LEARNHOLDS : 0), ARRANGED) << told(q);
-        ASSERT_TRUE(keeps(q, grid)) << told(q);
-        EXPECT_EQ(j.wrong, 0) << told(q);
-        clauses += j.clauses;
+        keepsmade(q, made, n / 4 % 2 ? LEARNHOLDS : 0, clauses);
+        if (HasFatalFailure())
+            return;
     }
     printf("%ld clauses learned\n", clauses);
     EXPECT_GT(clauses, 100) << "too few clauses learned to tell";
@@ -946,13 +951,9 @@ TEST(Learn, NeverRulesOutAKnownArrangementOfEverySetting)
             struct layout lay = layoutfor(shape);
             Ruled q = madeup(gridrows(kind, 4 + gen() % 9), 4 + gen() % 9, d, n % 3 ? 60 : 0, n % 4 ? 40 : 0,
                              groupmost(&lay) + gen() % 3, n / 2 % 2 == 0, gen, made, kind);
-            std::vector<std::vector<int>> known{made};
-            Judge j{nullptr, &known, nullptr, 0, 0};
-            std::vector<int> grid;
-            ASSERT_EQ(decide(q, grid, &j, n / 4 % 2 ? LEARNHOLDS : 0), ARRANGED) << told(q);
-            ASSERT_TRUE(keeps(q, grid)) << told(q);
-            EXPECT_EQ(j.wrong, 0) << told(q);
-            clauses += j.clauses;
+            keepsmade(q, made, n / 4 % 2 ? LEARNHOLDS : 0, clauses);
+            if (HasFatalFailure())
+                return;
         }
         printf("setting %d: %ld clauses learned\n", kind, clauses);
     }
