@@ -39,7 +39,9 @@ void unarranged(int size, int width, char *why);
              another the distance that twins keep; NULL for no families;
    pinned    per cell, 1 where the grid's block was placed by hand and never moves, or where the
              cell holds no block (HOLE); NULL for none;
-   layout    how the blocks are set, and so who touches whom (one of the settings below).
+   layout    how the blocks are set, and so who touches whom (one of the settings below);
+   spread    0, or the radius in steps, from 1 to SPREADMOST, of the patches over which the plan
+             spreads each pattern and family evenly (spreadfigure).
    The grid holds HOLE in each cell without a block; the pieces add up to the other cells. */
 #define HOLE (-1)
 struct rules {
@@ -47,6 +49,7 @@ struct rules {
     const int *family;
     const signed char *pinned;
     int layout;
+    int spread;
 };
 
 /* The settings. Each is a grid of size cells, width to a row; "touches" is one step.
@@ -85,5 +88,28 @@ int feasibleunder(const int *quilt, const int *blocks, int patterns, int size, i
                   char *why);
 int arrangeunder(int *quilt, int patterns, int size, int width, const struct rules *r);
 void unarrangedunder(const int *blocks, int patterns, int size, int width, const struct rules *r, char *why);
+
+/* The largest radius of the patches over which a plan spreads its patterns. */
+#define SPREADMOST 3
+
+/* How evenly a quilt's patterns lie over its patches of radius steps (1 to SPREADMOST), on the
+   setting and with the families of r (NULL for the square grid without families): a patch is a
+   block with every block within radius steps of it, counted only where it lies wholly inside the
+   quilt and holds no cell without a block (HOLE). A pattern's share of a patch is its blocks in
+   the quilt times the patch's blocks over the quilt's blocks; a family's likewise, counted as one.
+   1 with the spread figure in *worst, the largest difference between what a patch holds of a
+   pattern or family and its share; 0 where no patch lies whole; -1 without memory. */
+int spreadfigure(const int *quilt, int patterns, int size, int width, const struct rules *r, int radius,
+                 double *worst);
+
+/* A patch of radius steps on a setting in the quilter's words, into out (WHYSIZE bytes): "5 x 5
+   blocks" on the square grid and on point, "19 hexagons", "19 blocks" in offset rows or columns. */
+void patchwords(int layout, int radius, char *out);
+
+/* The line that goes with a plan spread over patches of radius steps, into out (WHYSIZE bytes):
+   "Spread: every 5 x 5 patch holds each pattern's share to within 1.2 blocks", or "Spread: every
+   patch of 19 hexagons ..."; where found is 0, "Spread: the quilt is too small for a whole 5 x 5
+   patch". */
+void spreadline(int layout, int radius, int found, double worst, char *out);
 
 #endif

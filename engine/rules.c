@@ -6,6 +6,7 @@
 #include "learn.h"
 #include "scatter.h"
 #include "seek.h"
+#include "spread.h"
 #include "tabu.h"
 
 /* The first stage's swaps: so many per block, and a floor for small quilts; or where the tabu
@@ -15,6 +16,15 @@
 #define SWAPFLOOR 500L
 #define TABUSTEPS 2
 #define TABULATER 8
+
+/* The walk that mixes a plan, so that it looks drawn at random from every plan that keeps the
+   rules: MIXMOVES swaps made per free block, or MIXTRIES tried, where few swaps keep the rules. And
+   the evening out of a spread plan: SPREADTRIES swaps tried per free block. */
+#ifndef MIXMOVES
+#define MIXMOVES 20
+#endif
+#define MIXTRIES 400
+#define SPREADTRIES 200
 
 /* Restarts of the complete search: the learning search with so many steps per block times the
    Luby sequence, or where it has no room, the backtracking with a quarter of them. */
@@ -128,8 +138,6 @@ static int classify(int *grid, const struct classes *k)
     tabufree(t);
     learnfree(learner);
     free(work);
-    if (found == ARRANGED)
-        stirunder(grid, l, (wide)2 * l->size);
     return found;
 }
 
@@ -166,30 +174,42 @@ static void shareout(int *quilt, const int *grid, const struct classes *k, int *
             quilt[c] = pool[start[grid[c]]++];
 }
 
+/* Mixes the plan of classes in grid by the walk, shares out each class's cells among its
+   patterns, and evens the patterns out where r asks for it. */
+static void finish(int *quilt, int *grid, const struct classes *k, const struct rules *r)
+{
+    const struct layout *l = &k->layout;
+
+    mixunder(grid, l, (wide)MIXMOVES * l->size, (wide)MIXTRIES * l->size);
+    shareout(quilt, grid, k, grid + l->size);
+    if (r != NULL && r->spread > 0)
+        spreadunder(quilt, grid, k, r->spread, (wide)SPREADTRIES * l->size);
+}
+
 int arrangeunder(int *quilt, int patterns, int size, int width, const struct rules *r)
 {
     struct classes k;
-    int *blocks, *grid, c, found;
+    int *blocks, *grid, c, found, plain;
 
     blocks = allocate((wide)patterns);
     if (blocks == NULL)
         return NOMEMORY;
     tally(quilt, size, blocks);
-    if (ruleless(blocks, patterns, size, r)) {
-        free(blocks);
-        return arrange(quilt, size, width);
-    }
-    grid = allocate((wide)2 * size + patterns + 2);
+    plain = ruleless(blocks, patterns, size, r);
+    found = plain ? arrange(quilt, size, width) : ARRANGED;
+    grid = found == ARRANGED ? allocate((wide)2 * size + patterns + 2) : NULL;
     if (grid == NULL || !classesof(&k, quilt, blocks, patterns, size, width, r)) {
+        /* a plan found without the rules stands as it is, unmixed */
         free(grid);
         free(blocks);
-        return NOMEMORY;
+        return plain ? found : NOMEMORY;
     }
     for (c = 0; c < size; c++)
         grid[c] = quilt[c] == HOLE ? HOLE : k.of[quilt[c]];
-    found = classify(grid, &k);
+    if (!plain)
+        found = classify(grid, &k);
     if (found == ARRANGED)
-        shareout(quilt, grid, &k, grid + size);
+        finish(quilt, grid, &k, r);
     classesfree(&k);
     free(grid);
     free(blocks);

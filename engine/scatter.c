@@ -126,17 +126,18 @@ wide scatter(int *grid, const struct layout *l, wide bound)
     return s.clashing > 0 ? -1 : swaps;
 }
 
-void stirunder(int *grid, const struct layout *l, wide tries)
+wide mixunder(int *grid, const struct layout *l, wide moves, wide tries)
 {
     int *near = allocate((wide)reach(l) + l->size), *cells, frees = 0, c, i, r, kept;
+    wide made = 0;
 
     if (near == NULL)
-        return;
+        return 0;
     cells = near + reach(l);
     for (c = 0; c < l->size; c++)
         if (given(l, c) == FREE)
             cells[frees++] = c;
-    for (; frees > 1 && tries > 0; tries--) {
+    for (; frees > 1 && made < moves && tries > 0; tries--) {
         i = cells[rnd(frees) - 1];
         r = cells[rnd(frees) - 1];
         if (grid[i] == grid[r] || alike(grid, l, i, grid[r], r, near) > 0 || alike(grid, l, r, grid[i], i, near) > 0)
@@ -144,8 +145,10 @@ void stirunder(int *grid, const struct layout *l, wide tries)
         kept = grid[i];
         grid[i] = grid[r];
         grid[r] = kept;
+        made++;
     }
     free(near);
+    return made;
 }
 
 int pourunder(int *grid, const struct layout *l, const int *count, int classes)

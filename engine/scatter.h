@@ -16,8 +16,10 @@ int pourunder(int *grid, const struct layout *l, const int *count, int classes);
    -2 when there was no memory. */
 wide scatter(int *grid, const struct layout *l, wide bound);
 
-/* tries random swaps of free cells' blocks, each made only where it keeps the grid clear. */
-void stirunder(int *grid, const struct layout *l, wide tries);
+/* The walk that mixes a plan: random swaps of free cells' blocks, each made only where it keeps
+   the grid clear, until moves of them are made or tries are tried: the swaps made. Every swap
+   can be undone by another, so a long walk reaches each plan that it can reach as often. */
+wide mixunder(int *grid, const struct layout *l, wide moves, wide tries);
 
 /* How many of cell c's neighbours, cell skip aside, hold class v. */
 int alike(const int *grid, const struct layout *l, int c, int v, int skip, int *near);

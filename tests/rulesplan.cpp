@@ -6,8 +6,11 @@
 // PATTERNS PIECES... DISTANCE SEED FAMILIES, then for each family its size and its pattern
 // numbers from 1, then 0 or 1, and after a 1 the cells row by row in the setting's shape: 0 free,
 // a pattern number from 1 pinned there, -1 no block. The shape is HEIGHT rows of WIDTH, or on
-// point 2 HEIGHT - 1 rows, WIDTH and WIDTH - 1 long by turns.
-// Output: "arranged" and the plan's rows in that shape (pattern numbers, 0 for no block);
+// point 2 HEIGHT - 1 rows, WIDTH and WIDTH - 1 long by turns. An optional last number, the
+// spread's radius from 0 to 3, asks for the plan spread evenly over patches of that radius.
+// Output: "arranged" and the plan's rows in that shape (pattern numbers, 0 for no block), and
+// with a spread "spread RADIUS FIGURE" (the figure to six decimals, or "none" where no patch lies
+// whole);
 // "impossible" and the reason; "total"; "bad" and what is wrong; or "nomemory". Exit status 0,
 // or 1 when the input is not of that shape.
 #include <cctype>
@@ -123,6 +126,9 @@ int main()
         if (n > 0)
             left[(size_t)n - 1]--;
     }
+    long spread = 0;
+    if (std::scanf("%ld", &spread) == 1 && (spread < 0 || spread > SPREADMOST))
+        wrong = "the spread is out of range";
     if (distance < 1 || distance > DISTANCEMOST)
         wrong = "the distance is out of range";
     if (wrong)
@@ -131,7 +137,7 @@ int main()
         std::printf("total\n");
         return 0;
     }
-    struct rules r = {(int)distance, family.data(), given ? pinned.data() : nullptr, kind};
+    struct rules r = {(int)distance, family.data(), given ? pinned.data() : nullptr, kind, (int)spread};
     char why[WHYSIZE];
     if (!feasibleunder(quilt.data(), pieces.data(), (int)patterns, size, (int)width, &r, why)) {
         std::printf("impossible\n%s\n", why);
@@ -163,6 +169,11 @@ int main()
             if (c % width == width - 1)
                 std::printf("\n");
         }
+        double worst;
+        if (spread > 0 && spreadfigure(quilt.data(), (int)patterns, size, (int)width, &r, (int)spread, &worst) > 0)
+            std::printf("spread %ld %.6f\n", spread, worst);
+        else if (spread > 0)
+            std::printf("spread %ld none\n", spread);
     }
     return 0;
 }

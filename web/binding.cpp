@@ -71,7 +71,7 @@ int overfixed(const int *left, int patterns)
 int settle(int *quilt, signed char *pinned, int *left, const int *pieces, int patterns, int size, int width,
            unsigned seed, int distance, const int *family, const int *fixed, int layout, char *why)
 {
-    struct rules r = {distance, family, pinned, layout};
+    struct rules r = {distance, family, pinned, layout, 0};
     wide total = 0;
     int p, blocks = size, status;
 
