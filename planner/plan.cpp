@@ -35,7 +35,7 @@ Result plan(const quiltfile::Request &r, std::uint32_t seed)
     char why[WHYSIZE] = "";
     int status = planunder(r.height, r.width, r.pieces.data(), n, seed, r.distance,
                            family.empty() ? nullptr : family.data(), r.fixed ? r.fixed->data() : nullptr, r.layout,
-                           &grid, why);
+                           0, &grid, why);
     if (status == ARRANGED) {
         out.status = "arranged";
         size_t i = 0;

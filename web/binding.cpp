@@ -69,9 +69,9 @@ int overfixed(const int *left, int patterns)
 // The checks and the search on grids allocated for them: left has room for a count per pattern,
 // and pinned for a mark per cell when cells are fixed.
 int settle(int *quilt, signed char *pinned, int *left, const int *pieces, int patterns, int size, int width,
-           unsigned seed, int distance, const int *family, const int *fixed, int layout, char *why)
+           unsigned seed, int distance, const int *family, const int *fixed, int layout, int spread, char *why)
 {
-    struct rules r = {distance, family, pinned, layout, 0};
+    struct rules r = {distance, family, pinned, layout, spread};
     wide total = 0;
     int p, blocks = size, status;
 
@@ -176,11 +176,11 @@ int largestdistance(void)
 
 int plan(int height, int width, const int *pieces, int patterns, unsigned seed, int **grid, char *why)
 {
-    return planunder(height, width, pieces, patterns, seed, 1, NULL, NULL, SQUARE, grid, why);
+    return planunder(height, width, pieces, patterns, seed, 1, NULL, NULL, SQUARE, 0, grid, why);
 }
 
 int planunder(int height, int width, const int *pieces, int patterns, unsigned seed, int distance,
-              const int *family, const int *fixed, int layout, int **grid, char *why)
+              const int *family, const int *fixed, int layout, int spread, int **grid, char *why)
 {
     int *quilt, *left, *given, size, status;
     signed char *pinned = NULL;
@@ -199,7 +199,7 @@ int planunder(int height, int width, const int *pieces, int patterns, unsigned s
         status = NOMEMORY;
     else
         status = settle(quilt, pinned, left, pieces, patterns, size, width, seed, distance, family, given, layout,
-                        why);
+                        spread, why);
     free(pinned);
     free(given);
     free(left);
@@ -210,6 +210,42 @@ int planunder(int height, int width, const int *pieces, int patterns, unsigned s
     }
     free(quilt);
     return status;
+}
+
+double spreadof(const int *cells, int height, int width, int layout, const int *family, int patterns, int radius)
+{
+    struct rules r = {1, family, NULL, layout, 0};
+    wide cellcount = engineCells(layout, height, width);
+    int size = cellcount > MAXCELLS ? 0 : (int)cellcount, c, k = 0, found;
+    int *quilt = cellcount > MAXCELLS ? NULL : allocate(size);
+    double worst = 0;
+
+    if (quilt == NULL)
+        return -2;
+    for (c = 0; c < size; c++)
+        if (padding(layout, c, width))
+            quilt[c] = HOLE;
+        else
+            quilt[c] = cells[k++] - 1;  /* 0, a cell without a block, is HOLE */
+    found = spreadfigure(quilt, patterns, size, width, &r, radius, &worst);
+    free(quilt);
+    return found > 0 ? worst : found == 0 ? -1 : -2;
+}
+
+const char *patchname(int layout, int radius)
+{
+    static char words[WHYSIZE];  // until the next call
+
+    patchwords(layout, radius, words);
+    return words;
+}
+
+const char *spreadtext(int layout, int radius, double worst)
+{
+    static char line[WHYSIZE];  // until the next call
+
+    spreadline(layout, radius, worst >= 0, worst, line);
+    return line;
 }
 
 const char *palettecolour(int n)

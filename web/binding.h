@@ -31,9 +31,25 @@ int plan(int height, int width, const int *pieces, int patterns, unsigned seed, 
    cell without a block; layout, one of the engine's settings (SQUARE ...). The cells of fixed and
    of the grid come in row order, height rows of width, or on point 2 height - 1 rows, alternately
    width and width - 1 long. The pieces must add up to the cells that hold a block; the grid holds
-   HOLE in the others. A pattern with more blocks placed by hand than pieces is IMPOSSIBLE. */
+   HOLE in the others. A pattern with more blocks placed by hand than pieces is IMPOSSIBLE.
+   spread, 0 or the radius from 1 to SPREADMOST, asks for the plan spread evenly over patches of so
+   many steps (spreadof). */
 int planunder(int height, int width, const int *pieces, int patterns, unsigned seed, int distance,
-              const int *family, const int *fixed, int layout, int **grid, char *why);
+              const int *family, const int *fixed, int layout, int spread, int **grid, char *why);
+
+/* The spread figure of a plan over its patches of radius steps (1 to SPREADMOST): cells as the
+   grid that planunder gives, pattern numbers from 1 and 0 in a cell without a block, height and
+   width as planunder takes them, family NULL or per pattern of patterns its family from 1. The
+   figure, the largest difference between what a patch holds of a pattern or family and its
+   share; -1 where no patch lies whole; -2 without memory. */
+double spreadof(const int *cells, int height, int width, int layout, const int *family, int patterns, int radius);
+
+/* A patch of radius steps in the quilter's words, "5 x 5 blocks" or "19 hexagons"; and the line on a
+   plan's spread for a figure that spreadof gave, "Spread: every 5 x 5 patch holds each pattern's
+   share to within 1.2 blocks" (a figure of -1: "Spread: the quilt is too small for a whole 5 x 5
+   patch"). Each until its next call. */
+const char *patchname(int layout, int radius);
+const char *spreadtext(int layout, int radius, double worst);
 
 /* The colour that the picture gives the nth pattern of a plan when the quilter gives none, as
    "#RRGGBB", or "" past the palette. */

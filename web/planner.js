@@ -64,7 +64,7 @@ var QuiltPlanner = (function () {
         var familyAt = put(e, pieces, block), fixedAt = put(e, family, familyAt), slot = put(e, fixed, fixedAt);
         var why = slot + 4;
         var status = STATUS[e._planunder(h, w, block, n, seed, checked.distance, checked.family ? familyAt : 0,
-            checked.fixed ? fixedAt : 0, QuiltDescribe.LAYOUTS.indexOf(layout), slot, why)];
+            checked.fixed ? fixedAt : 0, QuiltDescribe.LAYOUTS.indexOf(layout), 0, slot, why)];
         var grid = e.HEAP32[slot >> 2];
         result = {status: status, seed: seed, reason: ''};
         if (status === 'arranged') {
