@@ -49,6 +49,7 @@ struct Options {
     double block_mm = 0;   // the side of a block on paper (of a hexagon, one of its six sides); 0 fits
                            // the whole picture to a page
     int layout = SQUARE;  // the setting, which gives the blocks' shapes and who touches whom
+    std::string note;     // a line under the legend, such as the plan's spread; empty for none
     LegendTable table;
 };
 

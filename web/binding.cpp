@@ -260,7 +260,7 @@ void photo(int pattern, const char *uri)
     photos[pattern] = uri != NULL ? uri : "";
 }
 
-int picture(const int *cells, int height, int width, const char *fabrics, int layout)
+int picture(const int *cells, int height, int width, const char *fabrics, int layout, const char *note)
 {
     quiltdraw::Plan grid;
     quiltdraw::Options options;
@@ -280,6 +280,7 @@ int picture(const int *cells, int height, int width, const char *fabrics, int la
     if (drawn.error.empty())
         drawn.error = add_photos(given);
     options.layout = layout;
+    options.note = note != NULL ? note : "";
     if (drawn.error.empty())
         drawn = quiltdraw::draw(grid, given, options);
     photos.clear();

@@ -64,8 +64,9 @@ void photo(int pattern, const char *uri);
    numbers from 1 in row order in the shape that planunder gives, with the fabrics given as lines
    "NUMBER COLOUR NAME" and the photos given since the last picture: 1 with the SVG in drawing(0)
    and any warning in drawing(1), or 0 with the error in drawing(2), such as a photo that is no
-   data URI of a JPEG or PNG in base64. Forgets the photos. */
-int picture(const int *cells, int height, int width, const char *fabrics, int layout);
+   data URI of a JPEG or PNG in base64. note, NULL or a line such as the plan's spread, goes
+   under the legend. Forgets the photos. */
+int picture(const int *cells, int height, int width, const char *fabrics, int layout, const char *note);
 
 /* A part of the last picture: 0 the SVG, 1 the warning, 2 the error. */
 const char *drawing(int part);

@@ -237,7 +237,7 @@ var QuiltPlanner = (function () {
             e.HEAP32.set(grid[r], k);
         e.stringToUTF8(text, words, bytes);
         putPhotos(e, kept.map(function (f) { return fabrics[f]; }));
-        e._picture(cells, layout === 'on-point' ? (n + 1) / 2 : n, w, words, QuiltDescribe.LAYOUTS.indexOf(layout));
+        e._picture(cells, layout === 'on-point' ? (n + 1) / 2 : n, w, words, QuiltDescribe.LAYOUTS.indexOf(layout), 0);
         e._free(cells);
         return {svg: e.UTF8ToString(e._drawing(0)), warning: e.UTF8ToString(e._drawing(1)),
                 error: e.UTF8ToString(e._drawing(2)).replace(/^line (\d+): /, function (_, line) {
