@@ -64,7 +64,7 @@ static void rankshares(struct patches *p)
 }
 
 /* Each pattern's group and its family's, with their shares: blocks[q] pieces of pattern q. */
-static void groupsof(struct patches *p, const struct classes *k, const int *blocks)
+static void sharesof(struct patches *p, const struct classes *k, const int *blocks)
 {
     int q, total = 0, *members = p->mark, *family = p->held;
 
@@ -118,7 +118,7 @@ static int patchesof(struct patches *p, const struct classes *k, const int *bloc
     p->held = p->mark + most;
     p->near = p->held + most;
     p->touched = p->near + p->m;
-    groupsof(p, k, blocks);
+    sharesof(p, k, blocks);
     for (p->n = 0, c = 0; c < l->size; c++) {
         p->centre[c] = given(l, c) != HOLE && around(&p->l, c, p->near) == p->m - 1 ? p->n++ : -1;
         if (p->centre[c] >= 0)
@@ -162,8 +162,8 @@ static double worstof(struct patches *p, const int *quilt)
             touched = tick(p, n, p->kin[quilt[p->near[i]]], touched);
         }
         for (i = 0; i < touched; i++)
-            if (gap(p->held[p->touched[i]], p->share[p->touched[i]]) > worst)
-                worst = gap(p->held[p->touched[i]], p->share[p->touched[i]]);
+            if (gap((double)p->held[p->touched[i]], p->share[p->touched[i]]) > worst)
+                worst = gap((double)p->held[p->touched[i]], p->share[p->touched[i]]);
         /* the largest share of a group that the patch lacks */
         for (i = 0; i < p->groups && p->mark[p->rank[i]] == n; i++)
             ;
@@ -189,7 +189,7 @@ int spreadfigure(const int *quilt, int patterns, int size, int width, const stru
     struct rules holes;
     struct classes k;
     struct patches p;
-    signed char *pinned = (signed char *)calloc((size_t)(size > 0 ? size : 1), 1);
+    signed char *pinned = (signed char *)calloc((size_t)(size > 0 ? size : 1), (size_t)1);
     int *blocks = allocate((wide)patterns), c, found = -1;
 
     holes.distance = 1;
@@ -234,7 +234,7 @@ struct evening {
 
 static double costof(struct evening *e, int count, double share)
 {
-    double d = gap(count, share);
+    double d = gap((double)count, share);
 
     return d > e->target + SPREADEVEN ? 1 + d - e->target : 0;
 }
@@ -276,7 +276,7 @@ static void aim(struct evening *e, double target)
     for (g = 0; g < p->groups; g++)
         for (i = 0; i <= p->m; i++) {
             p->cost[g * (p->m + 1) + i] = costof(e, i, p->share[g]);
-            e->beyond[g * (p->m + 1) + i] = gap(i, p->share[g]) > target + SPREADEVEN;
+            e->beyond[g * (p->m + 1) + i] = gap((double)i, p->share[g]) > target + SPREADEVEN;
         }
     for (e->over = 0, n = 0; n < (wide)p->n * p->groups; n++)
         e->over += e->beyond[n % p->groups * (p->m + 1) + p->count[n]];
@@ -290,8 +290,8 @@ static double below(const struct patches *p, double level)
 
     for (g = 0; g < p->groups; g++)
         for (i = 0; i <= p->m; i++)
-            if (gap(i, p->share[g]) < level - SPREADEVEN && gap(i, p->share[g]) > next)
-                next = gap(i, p->share[g]);
+            if (gap((double)i, p->share[g]) < level - SPREADEVEN && gap((double)i, p->share[g]) > next)
+                next = gap((double)i, p->share[g]);
     return next;
 }
 
@@ -302,8 +302,8 @@ static double counted(const struct patches *p)
     double worst = 0;
 
     for (n = 0; n < (wide)p->n * p->groups; n++)
-        if (gap(p->count[n], p->share[n % p->groups]) > worst)
-            worst = gap(p->count[n], p->share[n % p->groups]);
+        if (gap((double)p->count[n], p->share[n % p->groups]) > worst)
+            worst = gap((double)p->count[n], p->share[n % p->groups]);
     return worst;
 }
 
