@@ -97,7 +97,7 @@ static void sharesof(struct patches *p, const struct classes *k, const int *bloc
 static int patchesof(struct patches *p, const struct classes *k, const int *blocks, int radius)
 {
     const struct layout *l = &k->layout;
-    int c, most = k->patterns + k->n + 1, *at;
+    int c, most = k->patterns + k->n + 1;
 
     layoutof(&p->l, l->kind, l->size, l->width, radius, l->cell);
     p->m = reach(&p->l) + 1;
@@ -110,8 +110,7 @@ static int patchesof(struct patches *p, const struct classes *k, const int *bloc
         return 0;
     }
     p->cellof = p->centre + l->size;
-    at = p->cellof + l->size;
-    p->own = at;
+    p->own = p->cellof + l->size;
     p->kin = p->own + k->patterns;
     p->rank = p->kin + k->patterns;
     p->mark = p->rank + most;
