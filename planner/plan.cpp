@@ -4,11 +4,24 @@
 #include "plan.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "../engine/quilt.h"
 #include "../web/binding.h"
 
 namespace quiltplan {
+
+namespace {
+
+std::vector<int> flat(const std::vector<std::vector<int>> &grid)
+{
+    std::vector<int> cells;
+    for (const std::vector<int> &row : grid)
+        cells.insert(cells.end(), row.begin(), row.end());
+    return cells;
+}
+
+}  // namespace
 
 std::string wrong_total(long long blocks, long long total)
 {
@@ -18,6 +31,21 @@ std::string wrong_total(long long blocks, long long total)
            (total < blocks ? plural(blocks - total) + " missing." : plural(total - blocks) + " too many.");
 }
 
+Spread spread_of(const quiltfile::Request &r, const std::vector<int> &cells)
+{
+    std::vector<int> family = quiltfile::family_of(r);
+    double worst = spreadof(cells.data(), r.height, r.width, r.layout, family.empty() ? nullptr : family.data(),
+                            (int)r.pieces.size(), r.spread);
+    if (worst < -1)
+        throw std::bad_alloc();
+    Spread out;
+    out.radius = r.spread;
+    if (worst >= 0)
+        out.worst = worst;
+    out.line = spreadtext(r.layout, r.spread, worst);
+    return out;
+}
+
 Result plan(const quiltfile::Request &r, std::uint32_t seed)
 {
     Result out;
@@ -25,17 +53,12 @@ Result plan(const quiltfile::Request &r, std::uint32_t seed)
     int n = (int)r.pieces.size();
     long shown = quiltfile::cells_of(r.layout, r.height, r.width), blocks = shown;
     long long total = 0;
-    std::vector<int> family;
-    for (size_t f = 0; f < r.families.size(); f++) {
-        family.resize((size_t)n, 0);
-        for (int p : r.families[f])
-            family[(size_t)p - 1] = (int)f + 1;
-    }
+    std::vector<int> family = quiltfile::family_of(r);
     int *grid = nullptr;
     char why[WHYSIZE] = "";
     int status = planunder(r.height, r.width, r.pieces.data(), n, seed, r.distance,
                            family.empty() ? nullptr : family.data(), r.fixed ? r.fixed->data() : nullptr, r.layout,
-                           0, &grid, why);
+                           r.spread, &grid, why);
     if (status == ARRANGED) {
         out.status = "arranged";
         size_t i = 0;
@@ -46,6 +69,8 @@ Result plan(const quiltfile::Request &r, std::uint32_t seed)
             out.grid.push_back(cells);
         }
         std::free(grid);
+        if (r.spread > 0)
+            out.spread = spread_of(r, flat(out.grid));
     } else if (status == IMPOSSIBLE) {
         out.status = "impossible";
         out.reason = std::string("No arrangement is possible: ") + why;
