@@ -352,17 +352,20 @@ def check_case(program, case):
 
 
 def check_json_verdicts(program):
-    """The JSON of a verdict that is no plan: its status and reason, no grid, exit status 1."""
+    """The JSON of a verdict that is no plan: its status and reason, no grid and no spread, exit
+    status 1."""
     wrong = []
     for args, status, reason in [
             (size(1, 2, [2]), 'impossible', 'No arrangement is possible: '),
             (size(2, 3, [5]), 'total', 'The quilt size is 6, but you specified a total number of 5 pieces'),
             (size(50000, 50000, [1]), 'toolarge', 'A quilt of 50000 x 50000 blocks is too large')]:
-        code, out, err = run(program, args + ['--json', '--seed', '9'])
-        result = json.loads(out)
-        if code != 1 or result['status'] != status or not result['reason'].startswith(reason) or \
-                result['grid'] is not None or err != f'quiltplan: {result["reason"]}\n':
-            wrong.append(f'{status}: {code} {result} {err!r}')
+        for spread in ([], ['--spread', '1']):
+            code, out, err = run(program, args + ['--json', '--seed', '9'] + spread)
+            result = json.loads(out)
+            if code != 1 or list(result) != ['status', 'seed', 'grid', 'reason', 'errors'] or \
+                    result['status'] != status or not result['reason'].startswith(reason) or \
+                    result['grid'] is not None or err != f'quiltplan: {result["reason"]}\n':
+                wrong.append(f'{status} {spread}: {code} {result} {err!r}')
         if status == 'toolarge' and [e['field'] for e in result['errors']] != ['width']:
             wrong.append(f'toolarge names {result["errors"]}')
     return wrong
@@ -494,7 +497,7 @@ def main():
             failed += 1
             print(f'FAIL {name}: ' + '; '.join(wrong[:5]))
     code, out, err = run(program, ['--help'])
-    if code or not out.startswith('usage: quiltplan') or len(out.split('\n')) > 25:
+    if code or not out.startswith('usage: quiltplan') or '--spread R' not in out or len(out.split('\n')) > 25:
         failed += 1
         print('FAIL --help')
     if run(program, ['--version']) != (0, 'quiltplan (quilt) 1.0\n', ''):
