@@ -72,22 +72,27 @@ DRAWENGINE = engine/layout.c
 # picture
 FILESRC = planner/quiltfile.cpp
 FILEHEADERS = planner/quiltfile.h engine/quilt.h engine/quiltconf.h $(DRAWHEADERS)
-SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC) $(DRAWENGINE) $(FILESRC)
-SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS) $(FILEHEADERS)
-quiltsvg: $(SVGSRC) $(SVGHEADERS)
+# a request planned, and a plan's spread measured, through the page's binding and the engine
+BINDSRC = planner/plan.cpp web/binding.cpp
+BINDHEADERS = planner/plan.h web/binding.h $(FILEHEADERS)
+# quiltsvg measures the spread of a saved quilt's wall as quiltplan does, so it links the whole
+# engine, whose layout.c the picture asks who touches whom
+SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC) $(FILESRC) $(BINDSRC)
+SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS) $(BINDHEADERS)
+quiltsvg: $(SVGSRC) $(SVGHEADERS) $(ENGINE_OBJECTS)
 	@sh tests/need.sh $(PHOTOTOOLS) $(JSONTOOLS)
-	$(CXX) $(CXXFLAGS) -o $@ $(SVGSRC) $(PHOTOLIBS)
+	$(CXX) $(CXXFLAGS) -o $@ $(SVGSRC) $(ENGINE_OBJECTS) $(PHOTOLIBS)
 
 # and with the sanitizers, for the photos' hostile files
-$(B)/quiltsvg-san: $(SVGSRC) $(SVGHEADERS)
+$(B)/quiltsvg-san: $(SVGSRC) $(SVGHEADERS) $(ENGINE) $(HEADERS)
 	@sh tests/need.sh $(PHOTOTOOLS) $(JSONTOOLS)
 	mkdir -p $(B)
-	$(CXX) $(SANFLAGS) -o $@ $(SVGSRC) $(PHOTOLIBS)
+	$(CXX) $(SANFLAGS) -o $@ $(SVGSRC) -x c++ $(ENGINE) -x none $(PHOTOLIBS)
 
 # the planner for the terminal, with the rules and layouts of the page: it plans through the page's
 # binding, so that both pin, pour and check alike
-PLANSRC = planner/quiltplan.cpp planner/plan.cpp web/binding.cpp $(FILESRC) $(DRAWSRC)
-PLANHEADERS = planner/plan.h web/binding.h $(FILEHEADERS) $(DRAWHEADERS)
+PLANSRC = planner/quiltplan.cpp $(BINDSRC) $(FILESRC) $(DRAWSRC)
+PLANHEADERS = $(BINDHEADERS) $(DRAWHEADERS)
 quiltplan: $(PLANSRC) $(PLANHEADERS) $(ENGINE_OBJECTS)
 	@sh tests/need.sh $(JSONTOOLS)
 	$(CXX) $(CXXFLAGS) -o $@ $(PLANSRC) $(ENGINE_OBJECTS)
@@ -284,8 +289,7 @@ lint:
 		$(CC) -std=c89 -pedantic -Wall -Wextra -Wdeclaration-after-statement -Wtraditional-conversion \
 			-Werror -fsyntax-only -x c $$f || exit 1; \
 	done
-	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $(SVGSRC) planner/quiltplan.cpp planner/plan.cpp
-	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only web/binding.cpp
+	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $(SVGSRC) planner/quiltplan.cpp
 	mandoc -Tlint -Wwarning $(MANPAGES)
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small \
