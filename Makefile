@@ -40,7 +40,7 @@ CORE = engine/grid.c engine/reason.c engine/layout.c engine/check.c engine/shuff
 	engine/learn.c engine/search.c engine/arrange.c
 RULES = engine/classes.c engine/rulecheck.c engine/scatter.c engine/tabu.c engine/seek.c engine/spread.c engine/rules.c engine/request.c
 ENGINE = $(CORE) $(RULES)
-HEADERS = engine/quilt.h engine/quiltconf.h engine/grid.h engine/reason.h engine/layout.h engine/check.h \
+HEADERS = engine/engine.h engine/quiltconf.h engine/grid.h engine/reason.h engine/layout.h engine/check.h \
 	engine/shuffle.h engine/solver.h engine/learn.h engine/search.h engine/classes.h engine/scatter.h engine/tabu.h \
 	engine/seek.h engine/spread.h
 ENGINE_OBJECTS = $(ENGINE:engine/%.c=$(B)/%.o)
@@ -65,13 +65,13 @@ quilt: $(OBJECTS)
 
 # the picture asks the engine's layout who touches whom; the page's build has it among the engine's
 DRAWSRC = picture/quiltdraw.cpp picture/quiltcolour.cpp picture/quiltcut.cpp
-DRAWHEADERS = picture/quiltdraw.h picture/quiltcolour.h picture/quiltcut.h engine/layout.h engine/quilt.h \
+DRAWHEADERS = picture/quiltdraw.h picture/quiltcolour.h picture/quiltcut.h engine/layout.h engine/engine.h \
 	engine/quiltconf.h
 DRAWENGINE = engine/layout.c
 # the saved quilt's reader, which quiltsvg and quiltplan link; it takes the layouts' names from the
 # picture
 FILESRC = planner/quiltfile.cpp
-FILEHEADERS = planner/quiltfile.h engine/quilt.h engine/quiltconf.h $(DRAWHEADERS)
+FILEHEADERS = planner/quiltfile.h engine/engine.h engine/quiltconf.h $(DRAWHEADERS)
 # a request planned, and a plan's spread measured, through the page's binding and the engine
 BINDSRC = planner/plan.cpp web/binding.cpp
 BINDHEADERS = planner/plan.h web/binding.h $(FILEHEADERS)
@@ -132,7 +132,7 @@ $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/quiltcut.o: $(B)/wasm/%.
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -c -o $@ picture/$*.cpp
 
-$(B)/wasm/binding.o: web/binding.cpp web/binding.h engine/quilt.h engine/quiltconf.h $(DRAWHEADERS)
+$(B)/wasm/binding.o: web/binding.cpp web/binding.h engine/engine.h engine/quiltconf.h $(DRAWHEADERS)
 	@sh tests/need.sh em++:emscripten
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -c -o $@ web/binding.cpp

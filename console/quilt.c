@@ -2,7 +2,7 @@
    patterns, checks them, has the engine arrange the blocks and prints the plan. */
 #include <stdio.h>
 #include <stdlib.h>
-#include "../engine/quilt.h"
+#include "../engine/engine.h"
 
 /* Results of reading an answer. */
 #define ANSWER 0

@@ -1,6 +1,6 @@
 /* arrange.c: the engine's top layer, arrange: the first stage, and where it gives up, the
    complete search. */
-#include "quilt.h"
+#include "engine.h"
 #include "shuffle.h"
 #include "search.h"
 

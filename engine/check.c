@@ -1,7 +1,7 @@
 /* check.c: the engine's checks, on the grid's primitives: the bounds that every arrangement obeys,
    the checks that reject a description before any search, and the exact rule for four patterns,
    with its layout. */
-#include "quilt.h"
+#include "engine.h"
 #include "grid.h"
 #include "check.h"
 #include "reason.h"
@@ -49,7 +49,7 @@ static wide roomfrom(int height, int width, int row, int col, int k)
 }
 
 /* Finds the three largest counts: top[0] >= top[1] >= top[2], with their patterns in which[]. */
-void largest(const int *count, int patterns, wide *top, int *which)
+void topthree(const int *count, int patterns, wide *top, int *which)
 {
     int p, k;
 
@@ -75,7 +75,7 @@ int overflows(const int *count, int patterns, int height, int width, int n, stru
     wide top[3];
     int k;
 
-    largest(count, patterns, top, e->which);
+    topthree(count, patterns, top, e->which);
     e->pieces = 0;
     for (k = 1; k <= 3; k++) {
         e->pieces += top[k - 1];

@@ -1,5 +1,5 @@
 /* check.h: the bounds that every arrangement obeys and the rule for four patterns (check.c), for
-   the complete search and the tests; front ends use feasible and unarranged, in quilt.h. */
+   the complete search and the tests; front ends use feasible and unarranged, in engine.h. */
 #ifndef CHECK_H
 #define CHECK_H
 
@@ -17,7 +17,7 @@ struct excess {
 wide holdsfrom(int height, int width, int row, int col, int k);
 
 /* The three largest counts, top[0] >= top[1] >= top[2], with their patterns in which[]. */
-void largest(const int *count, int patterns, wide *top, int *which);
+void topthree(const int *count, int patterns, wide *top, int *which);
 
 /* Whether the counts fit the cells from cell n on: the number of patterns (1 to 3) that together
    overflow the room that the bounds give them, with the figures in *e, or 0. */

@@ -5,7 +5,7 @@
 #ifndef CLASSES_H
 #define CLASSES_H
 
-#include "quilt.h"
+#include "engine.h"
 #include "layout.h"
 
 struct classes {

@@ -1,6 +1,6 @@
 /* grid.c: the engine's bottom layer, the primitives that every stage shares: the random draw, the
    scan for clashing cells, the allocation of the grid and its counts, and the restart schedule. */
-#include "quilt.h"
+#include "engine.h"
 #include "grid.h"
 
 int rnd(int max)

@@ -1,18 +1,18 @@
 /* layout.h: the engine's rule of who touches whom (layout.c), at the bottom beside the grid's
-   primitives, for every setting (quilt.h): two blocks touch when they lie at most distance steps
+   primitives, for every setting (engine.h): two blocks touch when they lie at most distance steps
    apart, a step going from a block to one that it touches. The stages above ask these functions
    alone who touches whom. */
 #ifndef LAYOUT_H
 #define LAYOUT_H
 
-#include "quilt.h"
+#include "engine.h"
 
 /* In a layout's cell[], beside HOLE and the indices of blocks placed for good: a cell whose block
    the search chooses. */
 #define FREE (-2)
 
 struct layout {
-    int kind;                   /* the setting: SQUARE, OFFSETROWS, ... (quilt.h) */
+    int kind;                   /* the setting: SQUARE, OFFSETROWS, ... (engine.h) */
     int size, width, height;
     int distance;               /* twins lie more than distance apart */
     const int *cell;            /* per cell: FREE, HOLE, or the index of a block placed there for

@@ -1,7 +1,7 @@
 /* learn.c: the engine's learning search, the quilt's encoding over the solver's core (solver.c).
    Conflict-driven search over "cell c holds pattern p", with the rules of the quilt propagated
    natively and a clause learned from every dead end. */
-#include "quilt.h"
+#include "engine.h"
 #include "grid.h"
 #include "layout.h"
 #include "solver.h"
@@ -740,7 +740,7 @@ static int lexleader(struct learn *l)
    group's first cell and the group has as many cells as the largest, none of them a hole: their
    number, in row order into cells[], with out[] room for the cells around c; 0 otherwise. The
    cells of a group all touch one another, so they lie around its first. */
-static int whole(const struct learn *l, int s, int c, int *cells, int *out)
+static int fullgroup(const struct learn *l, int s, int c, int *cells, int *out)
 {
     const struct layout *lay = &l->layout;
     int g, m, i, n = 1;
@@ -771,7 +771,7 @@ static wide rainbows(struct learn *l, int write)
 
     for (c = 0; l->patterns == l->square && c < l->size; c++)
         for (s = 0; s < ways; s++) {
-            if ((n = whole(l, s, c, cells, out)) == 0)
+            if ((n = fullgroup(l, s, c, cells, out)) == 0)
                 continue;
             found++;
             for (p = 0; write && p < l->patterns; p++) {
@@ -964,7 +964,7 @@ static void openevents(struct learn *l, struct count *t)
 
 /* Sets at level 0 what the layout holds for good: no pattern in a hole, and its pattern in a
    cell held by one. */
-static void settle(struct learn *l)
+static void fixlevelzero(struct learn *l)
 {
     int c, p, g;
 
@@ -1212,7 +1212,7 @@ static struct learn *build(struct learn *probe, const int *count, const int *key
     for (i = 0; i < patterns; i++)
         if (l->counts[2 * i + 1].limit < 0)
             l->s.unsat = 1;
-    settle(l);
+    fixlevelzero(l);
     for (j = 0; j < l->ncounts && !l->s.unsat; j++)
         if (l->counts[j].encoded && counter(l, &l->counts[j])) {
             /* never: the arena was sized for them */

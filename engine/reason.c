@@ -1,6 +1,6 @@
 /* reason.c: the words of the engine's reasons, at the bottom: text appended to a reason as far as
    its room (WHYSIZE bytes) goes. */
-#include "quilt.h"
+#include "engine.h"
 #include "reason.h"
 
 /* Appends text to the reason in why, from place at on, as far as it has room; the new end. */

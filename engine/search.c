@@ -2,7 +2,7 @@
    primitives. It arranges any description that can be arranged and proves the rest impossible:
    pours of the blocks into classes of cells, mended, alternating with backtracking over the cells
    and with the learning search, in restarts of growing budgets. */
-#include "quilt.h"
+#include "engine.h"
 #include "grid.h"
 #include "check.h"
 #include "layout.h"
@@ -131,7 +131,7 @@ static int opposed(struct search *s, int n)
             if (m > 0 && (r > 0 || first <= c))
                 crowded |= shutout(s, n, cells, m, pass, room[1]);
         }
-    largest(s->left, s->patterns, most, which);
+    topthree(s->left, s->patterns, most, which);
     for (pieces = 0, k = 1; k <= 3; k++)
         if ((pieces += most[k - 1]) > room[k])
             crowded = 1;

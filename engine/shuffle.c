@@ -1,6 +1,6 @@
 /* shuffle.c: the engine's first stage, which swaps blocks at random until none touches a twin or
    it gives up, making exactly the swaps of a search that rescans the grid after every swap. */
-#include "quilt.h"
+#include "engine.h"
 #include "grid.h"
 #include "shuffle.h"
 
@@ -63,7 +63,7 @@ static void spread(struct stage *s, int centre)
    cell, in the list) and r. Only cells in the 3 x 3 squares around them can change. The listed
    cells among them are tested whole; a clear cell there starts to clash only by holding the
    pattern that the swap put next to it, and then its new neighbour i or r clashes as well. */
-static void settle(struct stage *s, int i, int r)
+static void rescanswap(struct stage *s, int i, int r)
 {
     const int *quilt = s->quilt;
     int size = s->size, width = s->width, ri = i / width, ci = i % width, rr = r / width, cr = r % width;
@@ -121,6 +121,6 @@ wide shuffle(int *quilt, int size, int width, wide bound)
             s.n = s.clean = 0;
             continue;
         }
-        settle(&s, i, r);
+        rescanswap(&s, i, r);
     }
 }

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "../engine/quilt.h"
+#include "../engine/engine.h"
 
 namespace quiltcut {
 

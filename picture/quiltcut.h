@@ -26,7 +26,7 @@ Error read_length(const std::string &text, const std::string &what, Length &leng
 // The usable width of fabric when none is given: 40 in, or 100 cm.
 Length default_width(Unit unit);
 
-// A quilt to cut: its blocks per pattern, its setting (engine/quilt.h: SQUARE ... ONPOINT) and
+// A quilt to cut: its blocks per pattern, its setting (engine/engine.h: SQUARE ... ONPOINT) and
 // size in blocks (on point, the long rows: height rows of width blocks), the finished side of a
 // block (for hexagons, of the hexagon), and the fabric's usable width.
 struct Quilt {

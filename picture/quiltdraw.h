@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine/quilt.h"
+#include "../engine/engine.h"
 #include "quiltcolour.h"
 
 namespace quiltdraw {
@@ -22,7 +22,7 @@ using Error = std::string;
 using Plan = std::vector<std::vector<int>>;
 inline constexpr int no_block = 0;
 
-// The settings (SQUARE, OFFSETROWS, OFFSETCOLUMNS, HEXAGONS, ONPOINT, engine/quilt.h) by the names
+// The settings (SQUARE, OFFSETROWS, OFFSETCOLUMNS, HEXAGONS, ONPOINT, engine/engine.h) by the names
 // that a plan's text and the page give them: "square", "offset-rows", "offset-columns",
 // "hexagons", "on-point". layout_named leaves setting as it was for a name that is none of these;
 // layout_name gives "" for a number that is no setting.

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "../engine/quilt.h"
+#include "../engine/engine.h"
 #include "../planner/plan.h"
 #include "../planner/quiltfile.h"
 #include "quiltcut.h"

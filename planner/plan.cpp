@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "../engine/quilt.h"
+#include "../engine/engine.h"
 #include "../web/binding.h"
 
 namespace quiltplan {

@@ -13,7 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../engine/quiltconf.h"
-#include "../engine/quilt.h"
+#include "../engine/engine.h"
 #include "../picture/quiltdraw.h"
 
 namespace quiltfile {

@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../engine/quilt.h"
+#include "../engine/engine.h"
 #include "../picture/quiltdraw.h"
 #include "plan.h"
 #include "quiltfile.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine/quilt.h"
+#include "../engine/engine.h"
 #include "../engine/shuffle.h"
 #include "literal.h"
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "../engine/quilt.h"
+#include "../engine/engine.h"
 #include "../picture/quiltcut.h"
 
 namespace {

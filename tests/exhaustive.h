@@ -67,7 +67,7 @@ inline void partitions(int n, int most, std::vector<int> &part, std::vector<std:
 // A description under the quilter's rules: twins more than distance apart (as a king moves on the
 // square grid), and per cell (cells empty: all open) OPENCELL, HOLECELL (no block, touching
 // nothing) or a class whose block lies there for good, which pieces counts too; on a setting
-// (quilt.h), SQUARE unless named. The pieces add up to the cells that are not holes, on point
+// (engine.h), SQUARE unless named. The pieces add up to the cells that are not holes, on point
 // the last cell of each short row being one.
 const int OPENCELL = -2, HOLECELL = -1;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine/quilt.h"
+#include "../engine/engine.h"
 #include "../engine/search.h"
 #include "../engine/layout.h"
 #include "../engine/learn.h"

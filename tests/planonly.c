@@ -1,7 +1,7 @@
 /* planonly.c: an engine that checks nothing and arranges nothing, so that the dialogue linked
    with it prints the blocks as they were filled in: the bench times the DOS printout with it. */
 #include <stdlib.h>
-#include "../engine/quilt.h"
+#include "../engine/engine.h"
 
 int *allocate(wide n)
 {

@@ -19,7 +19,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../engine/quilt.h"
+#include "../engine/engine.h"
 
 namespace {
 

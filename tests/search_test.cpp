@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "../engine/quilt.h"
+#include "../engine/engine.h"
 #include "../engine/grid.h"
 #include "../engine/shuffle.h"
 #include "../engine/search.h"

@@ -9,7 +9,7 @@
 #include <string.h>
 #include <map>
 #include <string>
-#include "../engine/quilt.h"
+#include "../engine/engine.h"
 #include "../picture/quiltcut.h"
 #include "../picture/quiltdraw.h"
 #include "binding.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../engine/quilt.h"
+#include "../../engine/engine.h"
 #include "../../web/binding.h"
 
 int main()

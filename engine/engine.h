@@ -1,7 +1,7 @@
-/* quilt.h: the planner's engine (engine/), as its front ends see it.
+/* engine.h: the planner's engine (engine/), as its front ends see it.
    A quilt grid is size cells, width to a row, each holding a pattern index from 0. */
-#ifndef QUILT_H
-#define QUILT_H
+#ifndef ENGINE_H
+#define ENGINE_H
 
 #include "quiltconf.h"
 
