@@ -18,12 +18,14 @@
 #define TABULATER 8
 
 /* The walk that mixes a plan, so that it looks drawn at random from every plan that keeps the
-   rules: MIXMOVES swaps made per block, or MIXTRIES tried, where few swaps keep the rules. And the
-   evening out of a spread plan: SPREADTRIES swaps tried per block, and SPREADCAP at most. */
+   rules: MIXMOVES swaps made per block, or where few swaps keep the rules MIXTRIES tried per block
+   and MIXCAP at most. And the evening out of a spread plan: SPREADTRIES swaps tried per block, and
+   SPREADCAP at most. */
 #ifndef MIXMOVES
 #define MIXMOVES 20
 #endif
-#define MIXTRIES 400
+#define MIXTRIES 8000
+#define MIXCAP ((wide)1 << 23)
 #define SPREADTRIES 3000
 #define SPREADCAP ((wide)1 << 21)
 
@@ -181,7 +183,8 @@ static void finish(int *quilt, int *grid, const struct classes *k, const struct 
 {
     const struct layout *l = &k->layout;
 
-    mixunder(grid, l, (wide)MIXMOVES * l->size, (wide)MIXTRIES * l->size);
+    mixunder(grid, l, (wide)MIXMOVES * l->size,
+             (wide)MIXTRIES * l->size < MIXCAP ? (wide)MIXTRIES * l->size : MIXCAP);
     shareout(quilt, grid, k, grid + l->size);
     if (r != NULL && r->spread > 0)
         spreadunder(quilt, grid, k, r->spread,

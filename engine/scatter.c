@@ -126,19 +126,39 @@ wide scatter(int *grid, const struct layout *l, wide bound)
     return s.clashing > 0 ? -1 : swaps;
 }
 
+/* xorshift on 32 bits: x must never be 0 */
+void drawsfrom(struct draws *d)
+{
+    d->x = ((((unsigned long)rand() << 16) ^ (unsigned long)rand()) & 0xffffffffUL) | 1UL;
+}
+
+int drawn(struct draws *d, int max)
+{
+    unsigned long x = d->x;
+
+    x ^= (x << 13) & 0xffffffffUL;
+    x ^= x >> 17;
+    x ^= (x << 5) & 0xffffffffUL;
+    d->x = x;
+    /* the top 24 bits scaled to max, as rnd scales a fraction */
+    return (int)(((wide)(x >> 8) * max) >> 24) + 1;
+}
+
 wide mixunder(int *grid, const struct layout *l, wide moves, wide tries)
 {
+    struct draws d;
     int *cells = allocate((wide)l->size), frees = 0, c, i, r, kept;
     wide made = 0;
 
     if (cells == NULL)
         return 0;
+    drawsfrom(&d);
     for (c = 0; c < l->size; c++)
         if (given(l, c) == FREE)
             cells[frees++] = c;
     for (; frees > 1 && made < moves && tries > 0; tries--) {
-        i = cells[rnd(frees) - 1];
-        r = cells[rnd(frees) - 1];
+        i = cells[drawn(&d, frees) - 1];
+        r = cells[drawn(&d, frees) - 1];
         if (grid[i] == grid[r] || nearby(l, grid, i, grid[r], r) || nearby(l, grid, r, grid[i], i))
             continue;
         kept = grid[i];

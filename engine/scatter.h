@@ -16,6 +16,17 @@ int pourunder(int *grid, const struct layout *l, const int *count, int classes);
    -2 when there was no memory. */
 wide scatter(int *grid, const struct layout *l, wide bound);
 
+/* A quick generator of the long walks' own, seeded from rand(), so that the plan number still
+   gives the plan: the C library's rand() takes a lock at every draw, which the walks, millions of
+   draws long, would spend most of their time on. */
+struct draws {
+    unsigned long x;
+};
+void drawsfrom(struct draws *d);
+
+/* A whole number from 1 to max, as rnd. */
+int drawn(struct draws *d, int max);
+
 /* The walk that mixes a plan: random swaps of free cells' blocks, each made only where it keeps
    the grid clear, until moves of them are made or tries are tried: the swaps made. Every swap
    can be undone by another, so a long walk reaches each plan that it can reach as often. */

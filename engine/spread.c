@@ -5,6 +5,7 @@
    is the largest difference between what a patch holds of a pattern or family and its share. */
 #include "grid.h"
 #include "reason.h"
+#include "scatter.h"
 #include "spread.h"
 
 /* The most counts, patches times patterns and families, that the evening out keeps; and the
@@ -223,8 +224,12 @@ int spreadfigure(const int *quilt, int patterns, int size, int width, const stru
    meet it as far as they do. */
 struct evening {
     struct patches *p;
-    int *quilt, *grid, *cells, *ball, *other, *wrong, *best;
+    int *quilt, *grid, *cells, *wrong, *best;
+    int *ball, *balls;          /* per cell: the cells within the radius, itself first, at ball[c] in
+                                   balls, up to ball[c + 1] */
+    int *stamp, stamps;         /* per cell: the last swap that marked it near the other cell */
     const struct classes *k;
+    struct draws d;
     int frees, wrongs;
     wide over;                  /* counts beyond the target */
     double target;
@@ -335,20 +340,40 @@ static double trade(struct evening *e, int n, int from, int to, int apply)
     return change;
 }
 
-/* The patches that hold cell i but not cell j, the cells around i lying in ball (cells of them):
-   pattern from gives way to pattern to in each, as shift. */
-static double exchange(struct evening *e, const int *ball, int cells, int j, int from, int to, int apply)
+/* Marks the cells within the radius of cell c: the mark. */
+static int markball(struct evening *e, int c)
+{
+    int i;
+
+    e->stamps++;
+    for (i = e->ball[c]; i < e->ball[c + 1]; i++)
+        e->stamp[e->balls[i]] = e->stamps;
+    return e->stamps;
+}
+
+/* The patches that hold cell i but not the cells marked with mark: pattern from gives way to
+   pattern to in each, as shift. */
+static double exchange(struct evening *e, int i, int mark, int from, int to, int apply)
 {
     struct patches *p = e->p;
-    int i, c;
+    int k, c;
     double change = 0;
 
-    for (i = 0; i < cells; i++) {
-        c = ball[i];
-        if (p->centre[c] >= 0 && c != j && !touch(&p->l, c, j))
+    for (k = e->ball[i]; k < e->ball[i + 1]; k++) {
+        c = e->balls[k];
+        if (p->centre[c] >= 0 && e->stamp[c] != mark)
             change += trade(e, p->centre[c], from, to, apply);
     }
     return change;
+}
+
+/* What swapping the blocks of cells i and j does to the patches around them, as shift. */
+static double swapcost(struct evening *e, int i, int j, int apply)
+{
+    int a = e->quilt[i], b = e->quilt[j];
+    double change = exchange(e, i, markball(e, j), a, b, apply);
+
+    return change + exchange(e, j, markball(e, i), b, a, apply);
 }
 
 /* Whether swapping the blocks of free cells i and j keeps every block of grid's classes clear of
@@ -362,19 +387,13 @@ static int clear(const int *grid, const struct classes *k, int i, int j)
 /* Swaps the blocks of free cells i and j where that keeps every rule and makes no patch worse. */
 static void attempt(struct evening *e, int i, int j)
 {
-    int n, m, kept, *quilt = e->quilt;
+    int kept, *quilt = e->quilt;
 
     if (quilt[i] == quilt[j] || !clear(e->grid, e->k, i, j))
         return;
-    n = around(&e->p->l, i, e->ball);
-    e->ball[n++] = i;
-    m = around(&e->p->l, j, e->other);
-    e->other[m++] = j;
-    if (exchange(e, e->ball, n, j, quilt[i], quilt[j], 0) + exchange(e, e->other, m, i, quilt[j], quilt[i], 0)
-        > SPREADEVEN)
+    if (swapcost(e, i, j, 0) > SPREADEVEN)
         return;
-    exchange(e, e->ball, n, j, quilt[i], quilt[j], 1);
-    exchange(e, e->other, m, i, quilt[j], quilt[i], 1);
+    swapcost(e, i, j, 1);
     kept = quilt[i];
     quilt[i] = quilt[j];
     quilt[j] = kept;
@@ -394,7 +413,7 @@ static int among(const struct patches *p, int q, int g)
 static void listwrong(struct evening *e)
 {
     struct patches *p = e->p;
-    wide all = (wide)p->n * p->groups, from = (wide)(rnd(p->n) - 1) * p->groups, i, n;
+    wide all = (wide)p->n * p->groups, from = (wide)(drawn(&e->d, p->n) - 1) * p->groups, i, n;
 
     for (e->wrongs = 0, i = 0; i < all && e->wrongs < SPREADWRONG; i++) {
         n = (from + i) % all;
@@ -407,11 +426,10 @@ static void listwrong(struct evening *e)
    -1 where the draws find none. */
 static int drawnear(struct evening *e, int c, int g, int in)
 {
-    int cells = around(&e->p->l, c, e->ball), k, x;
+    int cells = e->ball[c + 1] - e->ball[c], k, x;
 
-    e->ball[cells++] = c;
     for (k = 0; k < SPREADDRAWS; k++) {
-        x = e->ball[rnd(cells) - 1];
+        x = e->balls[e->ball[c] + drawn(&e->d, cells) - 1];
         if (given(&e->k->layout, x) == FREE && among(e->p, e->quilt[x], g) == in)
             return x;
     }
@@ -425,7 +443,7 @@ static int drawany(struct evening *e, int g, int in)
     int k, x;
 
     for (k = 0; k < SPREADDRAWS; k++) {
-        x = e->cells[rnd(e->frees) - 1];
+        x = e->cells[drawn(&e->d, e->frees) - 1];
         if (among(e->p, e->quilt[x], g) == in)
             return x;
     }
@@ -438,11 +456,11 @@ static int drawany(struct evening *e, int g, int in)
 static void mend(struct evening *e)
 {
     struct patches *p = e->p;
-    int n = e->wrong[rnd(e->wrongs) - 1], g = n % p->groups, many = p->count[n] > p->share[g], i, j, k, o;
+    int n = e->wrong[drawn(&e->d, e->wrongs) - 1], g = n % p->groups, many = p->count[n] > p->share[g], i, j, k, o;
 
     i = drawnear(e, p->cellof[n / p->groups], g, many);
     for (j = -1, k = 0; j < 0 && k < SPREADDRAWS; k++) {
-        o = e->wrong[rnd(e->wrongs) - 1];
+        o = e->wrong[drawn(&e->d, e->wrongs) - 1];
         if (o % p->groups == g && (p->count[o] > p->share[g]) != many)
             j = drawnear(e, p->cellof[o / p->groups], g, !many);
     }
@@ -464,7 +482,7 @@ static int meet(struct evening *e, wide *tries)
         if (t % 2 == 0 && e->wrongs > 0)
             mend(e);
         else
-            attempt(e, e->cells[rnd(e->frees) - 1], e->cells[rnd(e->frees) - 1]);
+            attempt(e, e->cells[drawn(&e->d, e->frees) - 1], e->cells[drawn(&e->d, e->frees) - 1]);
     }
     return e->over == 0;
 }
@@ -497,6 +515,24 @@ static void even(struct evening *e, wide tries)
     }
 }
 
+/* The cells within the radius of each cell, into e's balls: 1, or 0 without memory. */
+static int ballsof(struct evening *e)
+{
+    struct patches *p = e->p;
+    int c, n, size = p->l.size;
+
+    e->balls = allocate((wide)size * p->m);
+    if (e->balls == NULL)
+        return 0;
+    for (n = 0, c = 0; c < size; c++) {
+        e->ball[c] = n;
+        e->balls[n] = c;
+        n += 1 + around(&p->l, c, e->balls + n + 1);
+    }
+    e->ball[size] = n;
+    return 1;
+}
+
 void spreadunder(int *quilt, int *grid, const struct classes *k, int radius, wide tries)
 {
     struct patches p;
@@ -515,20 +551,26 @@ void spreadunder(int *quilt, int *grid, const struct classes *k, int radius, wid
     e.quilt = quilt;
     e.grid = grid;
     e.k = k;
-    e.cells = allocate(2 * (wide)l->size + 2 * (wide)p.m + SPREADWRONG);
+    e.balls = NULL;
+    e.cells = allocate(4 * (wide)l->size + 1 + SPREADWRONG);
     e.beyond = (signed char *)malloc((size_t)p.groups * (size_t)(p.m + 1));
     if (e.cells != NULL && e.beyond != NULL && p.n > 0 && countsof(&p, quilt)) {
         e.best = e.cells + l->size;
-        e.ball = e.best + l->size;
-        e.other = e.ball + p.m;
-        e.wrong = e.other + p.m;
-        for (e.frees = 0, c = 0; c < l->size; c++)
+        e.stamp = e.best + l->size;
+        e.ball = e.stamp + l->size;
+        e.wrong = e.ball + l->size + 1;
+        for (e.frees = 0, c = 0; c < l->size; c++) {
+            e.stamp[c] = 0;
             if (given(l, c) == FREE)
                 e.cells[e.frees++] = c;
+        }
+        e.stamps = 0;
         e.wrongs = 0;
-        if (e.frees > 1)
+        drawsfrom(&e.d);
+        if (e.frees > 1 && ballsof(&e))
             even(&e, tries);
     }
+    free(e.balls);
     free(e.beyond);
     free(e.cells);
     patchesfree(&p);
