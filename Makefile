@@ -268,6 +268,15 @@ $(B)/cut_test: tests/cut_test.cpp tests/cutcases.json picture/quiltcut.cpp pictu
 $(B)/rulesplan: $(ENGINE_OBJECTS) tests/rulesplan.cpp
 	$(CXX) $(CXXFLAGS) -o $@ tests/rulesplan.cpp $(ENGINE_OBJECTS)
 
+# and with the walk that mixes a plan turned off, for the benchmark's plans before mixing
+$(B)/unmixed/rules.o: engine/rules.c $(HEADERS)
+	mkdir -p $(B)/unmixed
+	$(CXX) $(CXXFLAGS) -DMIXMOVES=0 -c -o $@ engine/rules.c
+
+UNMIXED_OBJECTS = $(filter-out $(B)/rules.o,$(ENGINE_OBJECTS)) $(B)/unmixed/rules.o
+$(B)/rulesplan-unmixed: $(UNMIXED_OBJECTS) tests/rulesplan.cpp
+	$(CXX) $(CXXFLAGS) -o $@ tests/rulesplan.cpp $(UNMIXED_OBJECTS)
+
 $(B)/literal: tests/literal.cpp tests/literal.h
 	mkdir -p $(B)
 	$(CXX) $(CXXFLAGS) -o $@ tests/literal.cpp
@@ -308,6 +317,7 @@ check: tools lint $(TESTS)
 	ASAN_OPTIONS=detect_leaks=1 python3 tests/property.py $(B)/quilt-san 60
 	python3 tests/oracle.py ./quilt 40
 	python3 tests/rules.py $(B)/rulesplan
+	python3 tests/mixed.py $(B)/rulesplan
 	python3 tests/cases.py QUILT.COM
 	python3 tests/dosbytes.py QUILT.COM $(B)/TICKS.COM ./quilt
 	python3 tests/property.py QUILT.COM 4
