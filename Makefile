@@ -377,10 +377,11 @@ $(B)/PLANONLY.COM: $(CONSOLE) tests/planonly.c $(DOSCALLS) $(HEADERS)
 	mkdir -p $(B)
 	$(BCC) -ansi -Md -o $@ $(CONSOLE) tests/planonly.c $(DOSCALLS)
 
-bench: tools quilt QUILT.COM $(B)/bench $(B)/literal $(B)/TICKS.COM $(B)/PLANONLY.COM $(B)/rulesplan
+bench: tools quilt QUILT.COM $(B)/bench $(B)/literal $(B)/TICKS.COM $(B)/PLANONLY.COM $(B)/rulesplan \
+		$(B)/rulesplan-unmixed
 	$(B)/bench --benchmark_min_time=0.1
 	python3 tests/bench.py ./quilt $(B)/literal QUILT.COM $(B)/TICKS.COM $(B)/PLANONLY.COM
-	python3 tests/rulesbench.py $(B)/rulesplan
+	python3 tests/rulesbench.py $(B)/rulesplan $(B)/rulesplan-unmixed
 	$(MAKE) webbench
 
 install: quilt quiltsvg quiltplan

@@ -359,16 +359,16 @@ def shared(q, a, b):
     return sum(a[c] == b[c] for c in free_cells(q))
 
 
-def mixing(q, plan, seed):
-    """How far plan stands out from the walk's samples from it, and how far the walk's last
-    sample does from the others; each as (z, offset). And the walk's samples."""
+def walked(q, plan, seed):
+    """The walk's samples from plan, the offsets, and per sample its twins at each offset."""
     keys = offsets(q)
     walk = samples(q, plan, seed)
-    counts = [twins(keys, s) for s in walk]
-    total = {key: sum(c[key] for c in counts) for key in keys}
-    mean = {key: total[key] / (len(walk) * len(keys[key][0])) for key in keys}
-    others = {key: (total[key] - counts[-1][key]) / ((len(walk) - 1) * len(keys[key][0])) for key in keys}
-    return standout(keys, mean, twins(keys, plan)), standout(keys, others, counts[-1]), walk
+    return walk, keys, [twins(keys, s) for s in walk]
+
+
+def mean(keys, counts):
+    """Per offset, the share of twins among its pairs over the samples' counts."""
+    return {key: sum(c[key] for c in counts) / (len(counts) * len(pairs[0])) for key, pairs in keys.items()}
 
 
 def alike(q, a, b, walk):
@@ -408,7 +408,9 @@ def judge(driver, q, radius):
     if again[0] != a[0] or spread_again[0] != spread[0]:
         faults.append('the same plan number gave another plan')
     plan = flat(a[0])
-    (z, key), (own, _), walk = mixing(q, plan, q.seed)
+    walk, keys, counts = walked(q, plan, q.seed)
+    z, key = standout(keys, mean(keys, counts), twins(keys, plan))
+    own, _ = standout(keys, mean(keys, counts[:-1]), counts[-1])
     if z > ZMOST:
         faults.append(f'not mixed: z {z:.1f} at {key} (rows, columns, parity), over {ZMOST}')
     z_shared, both, expected = alike(q, plan, flat(b[0]), walk)
@@ -426,7 +428,9 @@ def striped():
     """The faults of the measure itself: a striped plan, twins 10 blocks apart along the rows,
     must stand out."""
     q = described('striped', 'square', 20, 20, 10, 1)
-    (z, _), _, _ = mixing(q, [(3 * r + c) % 10 + 1 for r, c in q.places], 1)
+    plan = [(3 * r + c) % 10 + 1 for r, c in q.places]
+    _, keys, counts = walked(q, plan, 1)
+    z, _ = standout(keys, mean(keys, counts), twins(keys, plan))
     return [] if z > ZMOST else [f'a striped plan stands out by only {z:.1f}']
 
 
