@@ -122,6 +122,23 @@ int around(const struct layout *l, int c, int *out)
     return n;
 }
 
+int nearby(const struct layout *l, const int *grid, int c, int v, int skip)
+{
+    int d = l->distance, rows = l->kind == ONPOINT ? 2 * d : d, cols = l->kind == ONPOINT ? d + 1 : d;
+    int r = c / l->width, col = c % l->width, r0, r1, c0, c1, i, j, e;
+
+    r0 = r - rows < 0 ? 0 : r - rows;
+    r1 = r + rows >= l->height ? l->height - 1 : r + rows;
+    c0 = col - cols < 0 ? 0 : col - cols;
+    c1 = col + cols >= l->width ? l->width - 1 : col + cols;
+    /* the value first: most cells hold another, and then the steps need no counting */
+    for (i = r0; i <= r1; i++)
+        for (j = c0, e = i * l->width + c0; j <= c1; j++, e++)
+            if (grid[e] == v && e != c && e != skip && given(l, e) != HOLE && (l->kind == SQUARE || steps(l, c, e) <= d))
+                return 1;
+    return 0;
+}
+
 int touch(const struct layout *l, int a, int b)
 {
     int dr, dc;

@@ -30,6 +30,10 @@ int reach(const struct layout *l);
 /* The cells that cell c touches, holes left out, in index order into out: their number. */
 int around(const struct layout *l, int c, int *out);
 
+/* Whether some cell that cell c touches, cell skip aside, holds v in grid: the test of a swap, which
+   stops at the first such cell. */
+int nearby(const struct layout *l, const int *grid, int c, int v, int skip);
+
 /* Whether cells a and b, both holding blocks, touch. */
 int touch(const struct layout *l, int a, int b);
 

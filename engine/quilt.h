@@ -112,4 +112,59 @@ void patchwords(int layout, int radius, char *out);
    patch". */
 void spreadline(int layout, int radius, int found, double worst, char *out);
 
+/* Planning requests, as the page and the terminal planner make them (request.c): the description
+   with its rules in the setting's rows, checked, pinned, poured and planned, and the outcome in the
+   quilter's words. The console dialogue makes its own calls of the engine. What a request reports
+   beyond arrange's results: the checks made before the engine plans. */
+#define TOOLARGE 3
+#define WRONGTOTAL 4
+
+/* A quilt of height x width blocks, on point its long rows and the blocks in each; pieces[p] of
+   each of patterns patterns, every number 0 or more; the draw's seed; twins more than distance
+   apart (1 to DISTANCEMOST); family NULL or per pattern its family from 1 (0 for none); placed NULL
+   or per cell of the setting's rows 0 where the search places a block, a pattern number from 1 for
+   a block placed there in the description, or -1 for a cell without a block; the setting (SQUARE
+   ...); spread 0 or the radius of the patches over which the plan spreads its patterns evenly. The
+   setting's rows are height rows of width, or on point 2 height - 1 rows, width and width - 1 long
+   by turns. */
+struct request {
+    int height, width;
+    const int *pieces;
+    int patterns;
+    unsigned seed;
+    int distance;
+    const int *family;
+    const int *placed;
+    int layout;
+    int spread;
+};
+
+/* What a request gives: status ARRANGED with grid, the plan in the setting's rows as pattern
+   numbers from 1 and 0 in each cell without a block (the caller frees it), and where a spread was
+   asked its figure in worst (spreadfound 0 where no patch lies whole); or IMPOSSIBLE, NOMEMORY,
+   TOOLARGE or WRONGTOTAL with the quilter's sentence in why, such as "No arrangement is possible:
+   pattern 2 has ...". */
+struct outcome {
+    int status;
+    int *grid;
+    int spreadfound;
+    double worst;
+    char why[2 * WHYSIZE];
+};
+
+/* The cells of the setting's rows, and of the engine's grid, whose short rows on point end in a
+   cell that is no cell. */
+wide rowcells(int layout, int height, int width);
+wide gridcells(int layout, int height, int width);
+
+/* Checks and plans a request, drawing from its seed, with the dialogue's checks in the dialogue's
+   order: the quilt's size, the total, the checks before the search, then the search. */
+void planrequest(const struct request *q, struct outcome *o);
+
+/* The spread figure of a plan in the setting's rows, as a request's grid (pattern numbers from 1,
+   0 for no block), over patches of radius steps, with family as a request takes it: as
+   spreadfigure. */
+int rowsfigure(const int *cells, int height, int width, int layout, const int *family, int patterns, int radius,
+               double *worst);
+
 #endif

@@ -18,13 +18,14 @@
 #define TABULATER 8
 
 /* The walk that mixes a plan, so that it looks drawn at random from every plan that keeps the
-   rules: MIXMOVES swaps made per free block, or MIXTRIES tried, where few swaps keep the rules. And
-   the evening out of a spread plan: SPREADTRIES swaps tried per free block. */
+   rules: MIXMOVES swaps made per block, or MIXTRIES tried, where few swaps keep the rules. And the
+   evening out of a spread plan: SPREADTRIES swaps tried per block, and SPREADCAP at most. */
 #ifndef MIXMOVES
 #define MIXMOVES 20
 #endif
 #define MIXTRIES 400
-#define SPREADTRIES 200
+#define SPREADTRIES 3000
+#define SPREADCAP ((wide)1 << 21)
 
 /* Restarts of the complete search: the learning search with so many steps per block times the
    Luby sequence, or where it has no room, the backtracking with a quarter of them. */
@@ -183,7 +184,8 @@ static void finish(int *quilt, int *grid, const struct classes *k, const struct 
     mixunder(grid, l, (wide)MIXMOVES * l->size, (wide)MIXTRIES * l->size);
     shareout(quilt, grid, k, grid + l->size);
     if (r != NULL && r->spread > 0)
-        spreadunder(quilt, grid, k, r->spread, (wide)SPREADTRIES * l->size);
+        spreadunder(quilt, grid, k, r->spread,
+                    (wide)SPREADTRIES * l->size < SPREADCAP ? (wide)SPREADTRIES * l->size : SPREADCAP);
 }
 
 int arrangeunder(int *quilt, int patterns, int size, int width, const struct rules *r)

@@ -128,26 +128,25 @@ wide scatter(int *grid, const struct layout *l, wide bound)
 
 wide mixunder(int *grid, const struct layout *l, wide moves, wide tries)
 {
-    int *near = allocate((wide)reach(l) + l->size), *cells, frees = 0, c, i, r, kept;
+    int *cells = allocate((wide)l->size), frees = 0, c, i, r, kept;
     wide made = 0;
 
-    if (near == NULL)
+    if (cells == NULL)
         return 0;
-    cells = near + reach(l);
     for (c = 0; c < l->size; c++)
         if (given(l, c) == FREE)
             cells[frees++] = c;
     for (; frees > 1 && made < moves && tries > 0; tries--) {
         i = cells[rnd(frees) - 1];
         r = cells[rnd(frees) - 1];
-        if (grid[i] == grid[r] || alike(grid, l, i, grid[r], r, near) > 0 || alike(grid, l, r, grid[i], i, near) > 0)
+        if (grid[i] == grid[r] || nearby(l, grid, i, grid[r], r) || nearby(l, grid, r, grid[i], i))
             continue;
         kept = grid[i];
         grid[i] = grid[r];
         grid[r] = kept;
         made++;
     }
-    free(near);
+    free(cells);
     return made;
 }
 

@@ -5,7 +5,6 @@
    is the largest difference between what a patch holds of a pattern or family and its share. */
 #include "grid.h"
 #include "reason.h"
-#include "scatter.h"
 #include "spread.h"
 
 /* The most counts, patches times patterns and families, that the evening out keeps; and the
@@ -13,12 +12,23 @@
 #define SPREADROOM ((wide)1 << 22)
 #define SPREADEVEN 1e-9
 
+/* The counts beyond the target listed at a time for the aimed swaps, and the draws of a cell for
+   one of them. */
+#define SPREADWRONG 1024
+#define SPREADDRAWS 16
+
+/* The swaps tried for one level of the target, at most: so many per free block, and a floor for
+   small quilts. */
+#define SPREADLEVEL 1000
+#define SPREADFLOOR 100000L
+
 /* The patches of a quilt and what they count: each pattern with pieces is a group, and so is each
    family of two or more of them. */
 struct patches {
     struct layout l;            /* the quilt's layout, its distance the patches' radius */
     int n, groups, m;           /* the patches, the groups, and the blocks of a patch */
     int *centre;                /* per cell: the index of the patch around it, or -1 */
+    int *cellof;                /* per patch: the cell at its centre */
     int *own, *kin;             /* per pattern: its group, and its family's (-1 for none) */
     int *rank;                  /* the groups, the largest share first */
     int *mark, *held;           /* per group: the patch last counted, and its blocks there */
@@ -54,7 +64,7 @@ static void rankshares(struct patches *p)
 }
 
 /* Each pattern's group and its family's, with their shares: blocks[q] pieces of pattern q. */
-static void groupsof(struct patches *p, const struct classes *k, const int *blocks)
+static void sharesof(struct patches *p, const struct classes *k, const int *blocks)
 {
     int q, total = 0, *members = p->mark, *family = p->held;
 
@@ -87,29 +97,32 @@ static void groupsof(struct patches *p, const struct classes *k, const int *bloc
 static int patchesof(struct patches *p, const struct classes *k, const int *blocks, int radius)
 {
     const struct layout *l = &k->layout;
-    int c, most = k->patterns + k->n + 1, *at;
+    int c, most = k->patterns + k->n + 1;
 
     layoutof(&p->l, l->kind, l->size, l->width, radius, l->cell);
     p->m = reach(&p->l) + 1;
     p->count = NULL;
     p->cost = NULL;
-    p->centre = allocate((wide)l->size + 2 * (wide)k->patterns + 3 * (wide)most + 3 * (wide)p->m);
+    p->centre = allocate(2 * (wide)l->size + 2 * (wide)k->patterns + 3 * (wide)most + 3 * (wide)p->m);
     p->share = (double *)calloc((size_t)most, sizeof(double));
     if (p->centre == NULL || p->share == NULL) {
         patchesfree(p);
         return 0;
     }
-    at = p->centre + l->size;
-    p->own = at;
+    p->cellof = p->centre + l->size;
+    p->own = p->cellof + l->size;
     p->kin = p->own + k->patterns;
     p->rank = p->kin + k->patterns;
     p->mark = p->rank + most;
     p->held = p->mark + most;
     p->near = p->held + most;
     p->touched = p->near + p->m;
-    groupsof(p, k, blocks);
-    for (p->n = 0, c = 0; c < l->size; c++)
+    sharesof(p, k, blocks);
+    for (p->n = 0, c = 0; c < l->size; c++) {
         p->centre[c] = given(l, c) != HOLE && around(&p->l, c, p->near) == p->m - 1 ? p->n++ : -1;
+        if (p->centre[c] >= 0)
+            p->cellof[p->centre[c]] = c;
+    }
     return 1;
 }
 
@@ -148,8 +161,8 @@ static double worstof(struct patches *p, const int *quilt)
             touched = tick(p, n, p->kin[quilt[p->near[i]]], touched);
         }
         for (i = 0; i < touched; i++)
-            if (gap(p->held[p->touched[i]], p->share[p->touched[i]]) > worst)
-                worst = gap(p->held[p->touched[i]], p->share[p->touched[i]]);
+            if (gap((double)p->held[p->touched[i]], p->share[p->touched[i]]) > worst)
+                worst = gap((double)p->held[p->touched[i]], p->share[p->touched[i]]);
         /* the largest share of a group that the patch lacks */
         for (i = 0; i < p->groups && p->mark[p->rank[i]] == n; i++)
             ;
@@ -175,7 +188,7 @@ int spreadfigure(const int *quilt, int patterns, int size, int width, const stru
     struct rules holes;
     struct classes k;
     struct patches p;
-    signed char *pinned = (signed char *)calloc((size_t)(size > 0 ? size : 1), 1);
+    signed char *pinned = (signed char *)calloc((size_t)(size > 0 ? size : 1), (size_t)1);
     int *blocks = allocate((wide)patterns), c, found = -1;
 
     holes.distance = 1;
@@ -203,19 +216,32 @@ int spreadfigure(const int *quilt, int patterns, int size, int width, const stru
     return found;
 }
 
-/* The cost of count blocks of a group whose share is share: steep, so that the largest gaps go
-   first, and the sum of the squares among gaps alike. */
-static double costof(int count, double share)
-{
-    double d = gap(count, share), square = d * d;
+/* The evening out, which works level by level: the figure's target is lowered to the next gap
+   that some count can make, and swaps that make no patch worse bring every count within it; where
+   the swaps run out first, the plan of the last target met stands. A count beyond the target costs
+   1 and its excess, and a count within it nothing, so that the swaps roam freely among plans that
+   meet it as far as they do. */
+struct evening {
+    struct patches *p;
+    int *quilt, *grid, *cells, *ball, *other, *wrong, *best;
+    const struct classes *k;
+    int frees, wrongs;
+    wide over;                  /* counts beyond the target */
+    double target;
+    signed char *beyond;        /* per group and count from 0 to m: whether it lies beyond */
+};
 
-    return square * square * square + square;
+static double costof(struct evening *e, int count, double share)
+{
+    double d = gap((double)count, share);
+
+    return d > e->target + SPREADEVEN ? 1 + d - e->target : 0;
 }
 
-/* The counts per patch and group, and their costs: 1, or 0 where they take too much room. */
+/* The counts per patch and group: 1, or 0 where they take too much room. */
 static int countsof(struct patches *p, const int *quilt)
 {
-    int c, n, i, g, cells;
+    int c, n, i, cells, q;
 
     if ((wide)p->n * p->groups > SPREADROOM)
         return 0;
@@ -223,78 +249,260 @@ static int countsof(struct patches *p, const int *quilt)
     p->cost = (double *)malloc((size_t)p->groups * (size_t)(p->m + 1) * sizeof(double));
     if (p->count == NULL || p->cost == NULL)
         return 0;
-    for (g = 0; g < p->groups; g++)
-        for (i = 0; i <= p->m; i++)
-            p->cost[g * (p->m + 1) + i] = costof(i, p->share[g]);
     for (c = 0; c < p->l.size; c++) {
         if ((n = p->centre[c]) < 0)
             continue;
         cells = around(&p->l, c, p->near);
         p->near[cells++] = c;
         for (i = 0; i < cells; i++) {
-            if (p->own[quilt[p->near[i]]] >= 0)
-                p->count[n * p->groups + p->own[quilt[p->near[i]]]]++;
-            if (p->kin[quilt[p->near[i]]] >= 0)
-                p->count[n * p->groups + p->kin[quilt[p->near[i]]]]++;
+            q = quilt[p->near[i]];
+            p->count[(wide)n * p->groups + p->own[q]]++;
+            if (p->kin[q] >= 0)
+                p->count[(wide)n * p->groups + p->kin[q]]++;
         }
     }
     return 1;
 }
 
+/* Sets the target, the costs and the flags beyond it, and counts the counts beyond it. */
+static void aim(struct evening *e, double target)
+{
+    struct patches *p = e->p;
+    int g, i;
+    wide n;
+
+    e->target = target;
+    for (g = 0; g < p->groups; g++)
+        for (i = 0; i <= p->m; i++) {
+            p->cost[g * (p->m + 1) + i] = costof(e, i, p->share[g]);
+            e->beyond[g * (p->m + 1) + i] = gap((double)i, p->share[g]) > target + SPREADEVEN;
+        }
+    for (e->over = 0, n = 0; n < (wide)p->n * p->groups; n++)
+        e->over += e->beyond[n % p->groups * (p->m + 1) + p->count[n]];
+}
+
+/* The largest gap that a count makes below level, or -1 where none does. */
+static double below(const struct patches *p, double level)
+{
+    int g, i;
+    double next = -1;
+
+    for (g = 0; g < p->groups; g++)
+        for (i = 0; i <= p->m; i++)
+            if (gap((double)i, p->share[g]) < level - SPREADEVEN && gap((double)i, p->share[g]) > next)
+                next = gap((double)i, p->share[g]);
+    return next;
+}
+
+/* The figure from the counts. */
+static double counted(const struct patches *p)
+{
+    wide n;
+    double worst = 0;
+
+    for (n = 0; n < (wide)p->n * p->groups; n++)
+        if (gap((double)p->count[n], p->share[n % p->groups]) > worst)
+            worst = gap((double)p->count[n], p->share[n % p->groups]);
+    return worst;
+}
+
 /* Group g's count in patch n changed by step: the change in cost, or where apply is set, none,
    the count changed. */
-static double shift(struct patches *p, int n, int g, int step, int apply)
+static double shift(struct evening *e, int n, int g, int step, int apply)
 {
-    int *count;
+    struct patches *p = e->p;
+    int *count, at;
 
     if (g < 0)
         return 0;
     count = p->count + (wide)n * p->groups + g;
-    if (apply) {
-        *count += step;
-        return 0;
-    }
-    return p->cost[g * (p->m + 1) + *count + step] - p->cost[g * (p->m + 1) + *count];
+    at = g * (p->m + 1) + *count;
+    if (!apply)
+        return p->cost[at + step] - p->cost[at];
+    e->over += e->beyond[at + step] - e->beyond[at];
+    *count += step;
+    return 0;
 }
 
 /* A block of pattern from gives way to one of pattern to in patch n: as shift. */
-static double trade(struct patches *p, int n, int from, int to, int apply)
+static double trade(struct evening *e, int n, int from, int to, int apply)
 {
-    double change = shift(p, n, p->own[from], -1, apply) + shift(p, n, p->own[to], 1, apply);
+    struct patches *p = e->p;
+    double change = shift(e, n, p->own[from], -1, apply) + shift(e, n, p->own[to], 1, apply);
 
     if (p->kin[from] != p->kin[to])
-        change += shift(p, n, p->kin[from], -1, apply) + shift(p, n, p->kin[to], 1, apply);
+        change += shift(e, n, p->kin[from], -1, apply) + shift(e, n, p->kin[to], 1, apply);
     return change;
 }
 
-/* The patches that hold cell i but not cell j, whose cells around lie in ball (cells of them):
+/* The patches that hold cell i but not cell j, the cells around i lying in ball (cells of them):
    pattern from gives way to pattern to in each, as shift. */
-static double exchange(struct patches *p, const int *ball, int cells, int j, int from, int to, int apply)
+static double exchange(struct evening *e, const int *ball, int cells, int j, int from, int to, int apply)
 {
-    int i, e;
+    struct patches *p = e->p;
+    int i, c;
     double change = 0;
 
     for (i = 0; i < cells; i++) {
-        e = ball[i];
-        if (p->centre[e] >= 0 && e != j && !touch(&p->l, e, j))
-            change += trade(p, p->centre[e], from, to, apply);
+        c = ball[i];
+        if (p->centre[c] >= 0 && c != j && !touch(&p->l, c, j))
+            change += trade(e, p->centre[c], from, to, apply);
     }
     return change;
 }
 
 /* Whether swapping the blocks of free cells i and j keeps every block of grid's classes clear of
    its class. */
-static int clear(const int *grid, const struct classes *k, int i, int j, int *near)
+static int clear(const int *grid, const struct classes *k, int i, int j)
 {
     return grid[i] == grid[j]
-        || (alike(grid, &k->layout, i, grid[j], j, near) == 0 && alike(grid, &k->layout, j, grid[i], i, near) == 0);
+        || (!nearby(&k->layout, grid, i, grid[j], j) && !nearby(&k->layout, grid, j, grid[i], i));
+}
+
+/* Swaps the blocks of free cells i and j where that keeps every rule and makes no patch worse. */
+static void attempt(struct evening *e, int i, int j)
+{
+    int n, m, kept, *quilt = e->quilt;
+
+    if (quilt[i] == quilt[j] || !clear(e->grid, e->k, i, j))
+        return;
+    n = around(&e->p->l, i, e->ball);
+    e->ball[n++] = i;
+    m = around(&e->p->l, j, e->other);
+    e->other[m++] = j;
+    if (exchange(e, e->ball, n, j, quilt[i], quilt[j], 0) + exchange(e, e->other, m, i, quilt[j], quilt[i], 0)
+        > SPREADEVEN)
+        return;
+    exchange(e, e->ball, n, j, quilt[i], quilt[j], 1);
+    exchange(e, e->other, m, i, quilt[j], quilt[i], 1);
+    kept = quilt[i];
+    quilt[i] = quilt[j];
+    quilt[j] = kept;
+    kept = e->grid[i];
+    e->grid[i] = e->grid[j];
+    e->grid[j] = kept;
+}
+
+/* Whether pattern q counts in group g. */
+static int among(const struct patches *p, int q, int g)
+{
+    return p->own[q] == g || p->kin[q] == g;
+}
+
+/* Lists up to SPREADWRONG counts beyond the target, as patch * groups + group, from a place drawn
+   at random on. */
+static void listwrong(struct evening *e)
+{
+    struct patches *p = e->p;
+    wide all = (wide)p->n * p->groups, from = (wide)(rnd(p->n) - 1) * p->groups, i, n;
+
+    for (e->wrongs = 0, i = 0; i < all && e->wrongs < SPREADWRONG; i++) {
+        n = (from + i) % all;
+        if (e->beyond[n % p->groups * (p->m + 1) + p->count[n]])
+            e->wrong[e->wrongs++] = (int)n;
+    }
+}
+
+/* A free cell of patch n (around cell c) that holds group g, or where in is 0 one that does not;
+   -1 where the draws find none. */
+static int drawnear(struct evening *e, int c, int g, int in)
+{
+    int cells = around(&e->p->l, c, e->ball), k, x;
+
+    e->ball[cells++] = c;
+    for (k = 0; k < SPREADDRAWS; k++) {
+        x = e->ball[rnd(cells) - 1];
+        if (given(&e->k->layout, x) == FREE && among(e->p, e->quilt[x], g) == in)
+            return x;
+    }
+    return -1;
+}
+
+/* A free cell anywhere that holds group g, or where in is 0 one that does not; -1 where the draws
+   find none. */
+static int drawany(struct evening *e, int g, int in)
+{
+    int k, x;
+
+    for (k = 0; k < SPREADDRAWS; k++) {
+        x = e->cells[rnd(e->frees) - 1];
+        if (among(e->p, e->quilt[x], g) == in)
+            return x;
+    }
+    return -1;
+}
+
+/* One swap aimed at a count beyond the target: a block of its group out of its patch where the
+   patch holds too many, or one into it where too few, traded with a patch listed as wrong the other
+   way for the same group where the draws find one, else with any cell. */
+static void mend(struct evening *e)
+{
+    struct patches *p = e->p;
+    int n = e->wrong[rnd(e->wrongs) - 1], g = n % p->groups, many = p->count[n] > p->share[g], i, j, k, o;
+
+    i = drawnear(e, p->cellof[n / p->groups], g, many);
+    for (j = -1, k = 0; j < 0 && k < SPREADDRAWS; k++) {
+        o = e->wrong[rnd(e->wrongs) - 1];
+        if (o % p->groups == g && (p->count[o] > p->share[g]) != many)
+            j = drawnear(e, p->cellof[o / p->groups], g, !many);
+    }
+    if (j < 0)
+        j = drawany(e, g, !many);
+    if (i >= 0 && j >= 0)
+        attempt(e, i, j);
+}
+
+/* Goes on for up to *tries swaps tried, half of them aimed, until no count lies beyond the
+   target: whether none does. */
+static int meet(struct evening *e, wide *tries)
+{
+    wide t;
+
+    for (t = 0; e->over > 0 && *tries > 0; t++, (*tries)--) {
+        if (t % e->frees == 0)
+            listwrong(e);
+        if (t % 2 == 0 && e->wrongs > 0)
+            mend(e);
+        else
+            attempt(e, e->cells[rnd(e->frees) - 1], e->cells[rnd(e->frees) - 1]);
+    }
+    return e->over == 0;
+}
+
+/* Lowers the target from level to level while the swaps meet it, each level within its share of
+   the tries; the quilt ends with the plan of the last target met. */
+static void even(struct evening *e, wide tries)
+{
+    struct patches *p = e->p;
+    int c;
+    double level = counted(p);
+    wide left, most = (wide)SPREADLEVEL * e->frees < SPREADFLOOR ? SPREADFLOOR : (wide)SPREADLEVEL * e->frees;
+
+    for (c = 0; c < p->l.size; c++)
+        e->best[c] = e->quilt[c];
+    while ((level = below(p, level)) >= 0) {
+        aim(e, level);
+        left = tries < most ? tries : most;
+        tries -= left;
+        if (!meet(e, &left))
+            break;
+        tries += left;
+        for (c = 0; c < p->l.size; c++)
+            e->best[c] = e->quilt[c];
+    }
+    for (c = 0; c < p->l.size; c++) {
+        e->quilt[c] = e->best[c];
+        if (e->quilt[c] != HOLE)
+            e->grid[c] = e->k->of[e->quilt[c]];
+    }
 }
 
 void spreadunder(int *quilt, int *grid, const struct classes *k, int radius, wide tries)
 {
     struct patches p;
+    struct evening e;
     const struct layout *l = &k->layout;
-    int *blocks = allocate((wide)k->patterns), *cells = NULL, *ball, *other, *near, frees = 0, found, c, i, j, n, m, kept;
+    int *blocks = allocate((wide)k->patterns), found, c;
 
     if (blocks == NULL)
         return;
@@ -303,41 +511,27 @@ void spreadunder(int *quilt, int *grid, const struct classes *k, int radius, wid
     free(blocks);
     if (!found)
         return;
-    cells = allocate((wide)l->size + 2 * (wide)p.m + reach(l));
-    if (cells == NULL) {
-        patchesfree(&p);
-        return;
+    e.p = &p;
+    e.quilt = quilt;
+    e.grid = grid;
+    e.k = k;
+    e.cells = allocate(2 * (wide)l->size + 2 * (wide)p.m + SPREADWRONG);
+    e.beyond = (signed char *)malloc((size_t)p.groups * (size_t)(p.m + 1));
+    if (e.cells != NULL && e.beyond != NULL && p.n > 0 && countsof(&p, quilt)) {
+        e.best = e.cells + l->size;
+        e.ball = e.best + l->size;
+        e.other = e.ball + p.m;
+        e.wrong = e.other + p.m;
+        for (e.frees = 0, c = 0; c < l->size; c++)
+            if (given(l, c) == FREE)
+                e.cells[e.frees++] = c;
+        e.wrongs = 0;
+        if (e.frees > 1)
+            even(&e, tries);
     }
-    ball = cells + l->size;
-    other = ball + p.m;
-    near = other + p.m;
-    for (c = 0; c < l->size; c++)
-        if (given(l, c) == FREE)
-            cells[frees++] = c;
-    if (p.n > 0 && frees > 1 && countsof(&p, quilt))
-        for (; tries > 0; tries--) {
-            i = cells[rnd(frees) - 1];
-            j = cells[rnd(frees) - 1];
-            if (quilt[i] == quilt[j] || !clear(grid, k, i, j, near))
-                continue;
-            n = around(&p.l, i, ball);
-            ball[n++] = i;
-            m = around(&p.l, j, other);
-            other[m++] = j;
-            if (exchange(&p, ball, n, j, quilt[i], quilt[j], 0) + exchange(&p, other, m, i, quilt[j], quilt[i], 0)
-                > SPREADEVEN)
-                continue;
-            exchange(&p, ball, n, j, quilt[i], quilt[j], 1);
-            exchange(&p, other, m, i, quilt[j], quilt[i], 1);
-            kept = quilt[i];
-            quilt[i] = quilt[j];
-            quilt[j] = kept;
-            kept = grid[i];
-            grid[i] = grid[j];
-            grid[j] = kept;
-        }
+    free(e.beyond);
+    free(e.cells);
     patchesfree(&p);
-    free(cells);
 }
 
 void patchwords(int layout, int radius, char *out)

@@ -1,6 +1,5 @@
-// plan.cpp: a request planned as the page plans it, through the binding's planunder, which pins
-// the cells given by hand, pours the other pieces, turns the grid between the layout's shape and
-// the engine's, and makes the checks and the search in the dialogue's order.
+// plan.cpp: a request planned as the page plans it, through the binding's planunder, which hands
+// it to the engine's planning request.
 #include "plan.h"
 
 #include <cstdlib>
@@ -10,21 +9,11 @@
 
 namespace quiltplan {
 
-std::string wrong_total(long long blocks, long long total)
-{
-    auto plural = [](long long n) { return std::to_string(n) + (n == 1 ? " piece" : " pieces"); };
-    return "The quilt size is " + std::to_string(blocks) + ", but you specified a total number of " +
-           std::to_string(total) + " pieces: " +
-           (total < blocks ? plural(blocks - total) + " missing." : plural(total - blocks) + " too many.");
-}
-
 Result plan(const quiltfile::Request &r, std::uint32_t seed)
 {
     Result out;
     out.seed = seed;
     int n = (int)r.pieces.size();
-    long shown = quiltfile::cells_of(r.layout, r.height, r.width), blocks = shown;
-    long long total = 0;
     std::vector<int> family;
     for (size_t f = 0; f < r.families.size(); f++) {
         family.resize((size_t)n, 0);
@@ -32,33 +21,23 @@ Result plan(const quiltfile::Request &r, std::uint32_t seed)
             family[(size_t)p - 1] = (int)f + 1;
     }
     int *grid = nullptr;
-    char why[WHYSIZE] = "";
+    std::vector<char> why((size_t)whysize());
     int status = planunder(r.height, r.width, r.pieces.data(), n, seed, r.distance,
                            family.empty() ? nullptr : family.data(), r.fixed ? r.fixed->data() : nullptr, r.layout,
-                           0, &grid, why);
+                           0, &grid, why.data());
     if (status == ARRANGED) {
         out.status = "arranged";
         size_t i = 0;
         for (long row = 0; r.width > 0 && row < quiltfile::rows_of(r.layout, r.height); row++) {
-            std::vector<int> cells;
-            for (long c = 0; c < quiltfile::row_cells(r.layout, r.width, row); c++, i++)
-                cells.push_back(grid[i] == HOLE ? 0 : grid[i] + 1);
-            out.grid.push_back(cells);
+            long cells = quiltfile::row_cells(r.layout, r.width, row);
+            out.grid.emplace_back(grid + i, grid + i + cells);
+            i += (size_t)cells;
         }
         std::free(grid);
-    } else if (status == IMPOSSIBLE) {
-        out.status = "impossible";
-        out.reason = std::string("No arrangement is possible: ") + why;
-    } else if (status == WRONGTOTAL) {
-        for (int p : r.pieces)
-            total += p;
-        for (size_t i = 0; r.fixed && i < r.fixed->size(); i++)
-            blocks -= (*r.fixed)[i] < 0;
-        out.status = "total";
-        out.reason = wrong_total(blocks, total);
     } else {
-        out.status = "nomemory";
-        out.reason = "not enough memory for a quilt of " + std::to_string(shown) + " blocks.";
+        out.status = status == IMPOSSIBLE ? "impossible" : status == WRONGTOTAL ? "total"
+                     : status == TOOLARGE ? "toolarge" : "nomemory";
+        out.reason = why.data();
     }
     return out;
 }

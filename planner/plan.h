@@ -25,9 +25,6 @@ struct Result {
 // Plans a good request (quiltfile::request_of found nothing wrong with it) from seed.
 Result plan(const quiltfile::Request &r, std::uint32_t seed);
 
-// The page's message for pieces that do not add up to the blocks.
-std::string wrong_total(long long blocks, long long total);
-
 }  // namespace quiltplan
 
 #endif

@@ -3,45 +3,33 @@
 #ifndef BINDING_H
 #define BINDING_H
 
-/* What plan reports beyond arrange's results: checks that the dialogue makes before the engine runs. */
-#define TOOLARGE 3
-#define WRONGTOTAL 4
-
 extern "C" {
 
 /* The largest quilt that this build holds, in blocks, and the largest answer that the dialogue takes. */
 int largest(void);
 int largestanswer(void);
 
-/* The bytes that a reason needs, with its final NUL. */
+/* The bytes that a sentence of planunder needs, with its final NUL. */
 int whysize(void);
 
 /* The largest distance between twins that planunder takes. */
 int largestdistance(void);
 
 /* Plans a quilt of height x width blocks from the pieces of each pattern, drawing from seed, with
-   the dialogue's checks in the dialogue's order: ARRANGED with the grid in *grid (the caller frees
-   it), IMPOSSIBLE with the reason in why (WHYSIZE bytes), NOMEMORY, TOOLARGE or WRONGTOTAL.
-   Every number must be 0 or more. */
+   the dialogue's checks in the dialogue's order: planunder without rules. */
 int plan(int height, int width, const int *pieces, int patterns, unsigned seed, int **grid, char *why);
 
-/* As plan, under the quilter's rules: twins more than distance apart (1 to DISTANCEMOST);
-   family, NULL or per pattern its family from 1 (0 for none); fixed, NULL or per cell 0 where the
-   search places a block, a pattern number from 1 for a block placed there by hand, or -1 for a
-   cell without a block; layout, one of the engine's settings (SQUARE ...). The cells of fixed and
-   of the grid come in row order, height rows of width, or on point 2 height - 1 rows, alternately
-   width and width - 1 long. The pieces must add up to the cells that hold a block; the grid holds
-   HOLE in the others. A pattern with more blocks placed by hand than pieces is IMPOSSIBLE.
-   spread, 0 or the radius from 1 to SPREADMOST, asks for the plan spread evenly over patches of so
-   many steps (spreadof). */
+/* The engine's planning request (planrequest): ARRANGED with the plan in *grid, in the setting's
+   rows as pattern numbers from 1 and 0 in a cell without a block (the caller frees it); else
+   IMPOSSIBLE, NOMEMORY, TOOLARGE or WRONGTOTAL with the quilter's sentence in why (whysize()
+   bytes). Every number must be 0 or more; fixed is the request's placed cells. */
 int planunder(int height, int width, const int *pieces, int patterns, unsigned seed, int distance,
               const int *family, const int *fixed, int layout, int spread, int **grid, char *why);
 
 /* The spread figure of a plan over its patches of radius steps (1 to SPREADMOST): cells as the
-   grid that planunder gives, pattern numbers from 1 and 0 in a cell without a block, height and
-   width as planunder takes them, family NULL or per pattern of patterns its family from 1. The
-   figure, the largest difference between what a patch holds of a pattern or family and its
-   share; -1 where no patch lies whole; -2 without memory. */
+   grid that planunder gives, height and width as planunder takes them, family NULL or per pattern
+   of patterns its family from 1. The figure, the largest difference between what a patch holds of
+   a pattern or family and its share; -1 where no patch lies whole; -2 without memory. */
 double spreadof(const int *cells, int height, int width, int layout, const int *family, int patterns, int radius);
 
 /* A patch of radius steps in the quilter's words, "5 x 5 blocks" or "19 hexagons"; and the line on a

@@ -30,7 +30,7 @@ var QuiltPlanner = (function () {
         // a quilt without blocks has no rows, however high
         for (r = 0; width > 0 && r < count; r++) {
             for (row = [], c = QuiltDescribe.rowLength(layout, width, r); c > 0; c--)
-                row.push(cells[k++] + 1);
+                row.push(cells[k++]);
             out.push(row);
         }
         return out;
@@ -70,14 +70,8 @@ var QuiltPlanner = (function () {
         if (status === 'arranged') {
             result.grid = rows(e, grid, h, w, layout);
             e._free(grid);
-        } else if (status === 'impossible') {
-            result.reason = 'No arrangement is possible: ' + e.UTF8ToString(why);
-        } else if (status === 'total') {
-            // the pieces fill the cells that hold a block
-            var blocks = size - fixed.filter(function (v) { return v < 0; }).length;
-            result.reason = QuiltDescribe.wrongTotal(blocks, pieces.reduce(function (a, b) { return a + b; }, 0));
         } else {
-            result.reason = 'not enough memory for a quilt of ' + size + ' blocks.';
+            result.reason = e.UTF8ToString(why);
         }
         e._free(block);
         return result;

@@ -15,7 +15,7 @@ int main()
 {
     const int runs = 3;
     std::string line;
-    std::vector<char> why(WHYSIZE);
+    std::vector<char> why((size_t)whysize());
     while (std::getline(std::cin, line)) {
         std::istringstream words(line);
         int height, width, n;

@@ -86,7 +86,7 @@ function resultProblem(r) {
 
 // A plan whose grid is known, to see that nothing before it harmed the engine's memory.
 const KNOWN = {height: 4, width: 5, pieces: [4, 4, 4, 4, 4], seed: 2010};
-const KNOWN_GRID = [[2, 5, 4, 2, 4], [3, 1, 3, 1, 5], [5, 2, 4, 2, 4], [3, 1, 3, 1, 5]];
+const KNOWN_GRID = [[1, 3, 1, 5, 4], [5, 4, 2, 3, 2], [3, 1, 5, 1, 5], [4, 2, 3, 2, 4]];
 
 test('plan() gives a whole result for any value in any field, and never throws', async () => {
     const planner = await loaded;

@@ -1,0 +1,265 @@
+/* request.c: one planning request from the setting's rows to the plan. The cells without a block
+   and the blocks placed in the description are pinned, the other pieces poured in pattern order and
+   row order, the draw seeded, then the checks and the search; on point the rows are padded to the
+   engine's grid of rows of width cells, whose short rows end in a cell that is no cell, and the plan
+   is given back without that padding. */
+#include <string.h>
+#include "grid.h"
+#include "layout.h"
+#include "reason.h"
+
+wide rowcells(int layout, int height, int width)
+{
+    return layout == ONPOINT && height > 0 ? (wide)height * width + (wide)(height - 1) * (width - 1)
+                                           : (wide)height * width;
+}
+
+wide gridcells(int layout, int height, int width)
+{
+    return layout == ONPOINT ? (height > 0 ? 2 * (wide)height - 1 : 0) * width : (wide)height * width;
+}
+
+/* Whether cell c of the engine's grid, width to a row, is the padding that ends a short row. */
+static int padding(int layout, int c, int width)
+{
+    struct layout l;
+
+    layoutof(&l, layout, c + 1, width, 1, NULL);
+    return nocell(&l, c);
+}
+
+/* The placed cells of the setting's rows (NULL for none) on the engine's grid of size cells: 0
+   where none is placed, and -1 in the padding, which is pinned whether or not cells are placed;
+   NULL for none, or in *room 0 when there was no memory. */
+static int *placedgrid(const struct request *q, int size, int *room)
+{
+    int *out, c, k = 0;
+
+    *room = 1;
+    if (q->placed == NULL && q->layout != ONPOINT)
+        return NULL;
+    out = allocate((wide)size);
+    *room = out != NULL;
+    for (c = 0; out != NULL && c < size; c++)
+        out[c] = padding(q->layout, c, q->width) ? -1 : q->placed != NULL ? q->placed[k++] : 0;
+    return out;
+}
+
+/* Puts the holes and the placed blocks into quilt and pins them, counting the blocks off their
+   patterns' pieces in left: the cells that hold a block. */
+static int pinplaced(int *quilt, signed char *pinned, int *left, const int *placed, int size)
+{
+    int c, blocks = size;
+
+    for (c = 0; c < size; c++)
+        if (placed[c] != 0) {
+            pinned[c] = 1;
+            quilt[c] = placed[c] < 0 ? HOLE : placed[c] - 1;
+            if (placed[c] < 0)
+                blocks--;
+            else
+                left[placed[c] - 1]--;
+        }
+    return blocks;
+}
+
+/* Fills the unpinned cells with the pieces left of each pattern, in pattern order and row order,
+   never past the grid's end. */
+static void pourleft(int *quilt, const signed char *pinned, const int *left, int patterns, int size)
+{
+    int c = 0, p, k;
+
+    for (p = 0; p < patterns; p++)
+        for (k = 0; k < left[p]; k++, c++) {
+            while (c < size && pinned != NULL && pinned[c])
+                c++;
+            if (c == size)
+                return;
+            quilt[c] = p;
+        }
+}
+
+/* Whether some pattern has more blocks placed than pieces. */
+static int overplaced(const int *left, int patterns)
+{
+    int p;
+
+    for (p = 0; p < patterns && left[p] >= 0; p++)
+        ;
+    return p < patterns;
+}
+
+/* "The quilt size is S, but you specified a total number of T pieces: N pieces missing." */
+static void putwrongtotal(char *why, wide blocks, wide total)
+{
+    wide off = total < blocks ? blocks - total : total - blocks;
+    int at = put(why, 0, "The quilt size is ");
+
+    at = putnumber(why, at, blocks);
+    at = put(why, at, ", but you specified a total number of ");
+    at = putnumber(why, at, total);
+    at = put(why, at, " pieces: ");
+    at = putnumber(why, at, off);
+    at = put(why, at, off == 1 ? " piece" : " pieces");
+    put(why, at, total < blocks ? " missing." : " too many.");
+}
+
+/* The checks and the search on grids allocated for them: left has room for a count per pattern,
+   and pinned for a mark per cell when cells are placed. */
+static int planpinned(const struct request *q, int *quilt, signed char *pinned, int *left, const int *placed,
+                      int size, char *why)
+{
+    struct rules r;
+    wide total = 0;
+    int p, blocks = size, status;
+
+    r.distance = q->distance;
+    r.family = q->family;
+    r.pinned = pinned;
+    r.layout = q->layout;
+    r.spread = q->spread;
+    for (p = 0; p < q->patterns; p++) {
+        total += q->pieces[p];
+        left[p] = q->pieces[p];
+    }
+    if (placed != NULL)
+        blocks = pinplaced(quilt, pinned, left, placed, size);
+    if (total != blocks) {
+        putwrongtotal(why, (wide)blocks, total);
+        return WRONGTOTAL;
+    }
+    if (!feasibleunder(quilt, q->pieces, q->patterns, size, q->width, &r, why))
+        return IMPOSSIBLE;
+    /* feasibleunder rejects more blocks placed than pieces, unless it lacked the memory for its
+       checks */
+    if (overplaced(left, q->patterns))
+        return NOMEMORY;
+    pourleft(quilt, pinned, left, q->patterns, size);
+    srand(q->seed);
+    status = arrangeunder(quilt, q->patterns, size, q->width, &r);
+    if (status == IMPOSSIBLE)
+        unarrangedunder(q->pieces, q->patterns, size, q->width, &r, why);
+    return status;
+}
+
+/* Turns the engine's grid of size cells into the setting's rows in place: the padding left out,
+   pattern numbers from 1, 0 for no block. */
+static void torows(int *quilt, int layout, int size, int width)
+{
+    int c, k = 0;
+
+    for (c = 0; c < size; c++)
+        if (!padding(layout, c, width))
+            quilt[k++] = quilt[c] + 1;
+}
+
+/* Puts words before the sentence in why, as far as its room goes. */
+static void prefix(char *why, int room, const char *words)
+{
+    size_t n = strlen(words), kept = strlen(why);
+
+    if (kept + n >= (size_t)room)
+        kept = (size_t)room - 1 - n;
+    memmove(why + n, why, kept);
+    why[n + kept] = '\0';
+    memcpy(why, words, n);
+}
+
+/* The outcome's sentence for a status that planpinned gave a reason alone, or none. */
+static void word(const struct request *q, struct outcome *o)
+{
+    int at;
+
+    if (o->status == IMPOSSIBLE) {
+        prefix(o->why, (int)sizeof o->why, "No arrangement is possible: ");
+    } else if (o->status == TOOLARGE) {
+        at = put(o->why, 0, "A quilt of ");
+        at = putnumber(o->why, at, (wide)q->height);
+        at = put(o->why, at, " x ");
+        at = putnumber(o->why, at, (wide)q->width);
+        at = put(o->why, at, q->layout == ONPOINT ? " blocks on point" : " blocks");
+        at = put(o->why, at, " is too large: the planner holds at most ");
+        at = putnumber(o->why, at, (wide)MAXCELLS);
+        put(o->why, at, " blocks.");
+    } else if (o->status == NOMEMORY) {
+        at = put(o->why, 0, "not enough memory for a quilt of ");
+        at = putnumber(o->why, at, rowcells(q->layout, q->height, q->width));
+        put(o->why, at, " blocks.");
+    }
+}
+
+/* The spread figure of the plan in quilt, size cells of the engine's grid, where one was asked:
+   0, or NOMEMORY. */
+static int figure(const struct request *q, const int *quilt, int size, struct outcome *o)
+{
+    struct rules r;
+
+    r.distance = q->distance;
+    r.family = q->family;
+    r.pinned = NULL;
+    r.layout = q->layout;
+    r.spread = 0;
+    o->spreadfound = spreadfigure(quilt, q->patterns, size, q->width, &r, q->spread, &o->worst);
+    return o->spreadfound < 0 ? NOMEMORY : ARRANGED;
+}
+
+void planrequest(const struct request *q, struct outcome *o)
+{
+    int *quilt, *left, *placed, size, room;
+    signed char *pinned = NULL;
+
+    o->grid = NULL;
+    o->why[0] = '\0';
+    o->spreadfound = 0;
+    o->worst = 0;
+    if (gridcells(q->layout, q->height, q->width) > MAXCELLS) {
+        o->status = TOOLARGE;
+        word(q, o);
+        return;
+    }
+    size = (int)gridcells(q->layout, q->height, q->width);
+    quilt = allocate((wide)size);
+    left = allocate((wide)q->patterns);
+    placed = placedgrid(q, size, &room);
+    if (placed != NULL)
+        pinned = (signed char *)calloc((size_t)(size > 0 ? size : 1), (size_t)1);
+    if (quilt == NULL || left == NULL || !room || (placed != NULL && pinned == NULL))
+        o->status = NOMEMORY;
+    else
+        o->status = planpinned(q, quilt, pinned, left, placed, size, o->why);
+    if (o->status == ARRANGED && q->spread > 0)
+        o->status = figure(q, quilt, size, o);
+    free(pinned);
+    free(placed);
+    free(left);
+    if (o->status == ARRANGED) {
+        torows(quilt, q->layout, size, q->width);
+        o->grid = quilt;
+        return;
+    }
+    free(quilt);
+    word(q, o);
+}
+
+int rowsfigure(const int *cells, int height, int width, int layout, const int *family, int patterns, int radius,
+               double *worst)
+{
+    struct rules r;
+    wide count = gridcells(layout, height, width);
+    int size = count > MAXCELLS ? 0 : (int)count, c, k = 0, found;
+    int *quilt = count > MAXCELLS ? NULL : allocate((wide)size);
+
+    if (quilt == NULL)
+        return -1;
+    /* 0, a cell without a block, is HOLE */
+    for (c = 0; c < size; c++)
+        quilt[c] = padding(layout, c, width) ? HOLE : cells[k++] - 1;
+    r.distance = 1;
+    r.family = family;
+    r.pinned = NULL;
+    r.layout = layout;
+    r.spread = 0;
+    found = spreadfigure(quilt, patterns, size, width, &r, radius, worst);
+    free(quilt);
+    return found;
+}
