@@ -253,6 +253,11 @@ def figures(values, places=2):
     return f'median {statistics.median(values):.{places}f}, max {max(values):.{places}f}' if values else 'none'
 
 
+def evened(figure, before):
+    """Whether a spread plan's figure meets its goals beside the figure of the plan without it."""
+    return figure <= 1.5 and (figure <= before / 2 or figure <= 1)
+
+
 def mixing_report(layout, driver, unmixed):
     cases = setting_quilters(layout, SETTING_QUILTERS)
     workers = max(1, min(4, (os.cpu_count() or 2) // 2))
@@ -261,20 +266,24 @@ def mixing_report(layout, driver, unmixed):
     done = [(q, p) for q, p in zip(cases, plans) if p is not None]
     with concurrent.futures.ProcessPoolExecutor(max_workers=workers) as pool:
         zs = list(pool.map(standing, *zip(*[(q, mixed.flat(p[0][0]), mixed.flat(p[1][0])) for q, p in done])))
-    spread = [(p[2][1], mixed.spread_figure(q, mixed.flat(p[0][0]), SPREAD)) for q, p in done]
-    spread = [(s, u) for s, u in spread if s is not None]
-    low, halved = sum(s <= 1.5 for s, _ in spread), sum(s <= u / 2 or s <= 1 for s, u in spread)
+    # per description with a whole patch: the figure with the spread, without it, and the time with it
+    spread = [(p[2][1], mixed.spread_figure(q, mixed.flat(p[0][0]), SPREAD), p[2][2], q) for q, p in done
+              if p[2][1] is not None]
     print(f'\n{layout}, like a quilter\'s, mixed and spread: {len(cases)} descriptions, '
           f'{len(cases) - len(done)} without a plan within {mixed.DRIVER_SECONDS} s')
     print(f'  largest z: with the walk {max(z for z, _ in zs):.1f} ({sum(z > mixed.ZMOST for z, _ in zs)} over '
           f'{mixed.ZMOST}), without it {min(u for _, u in zs):.1f} to {max(u for _, u in zs):.1f}')
     print(f'  spread figure over patches of radius {SPREAD}, {len(spread)} with a whole patch: with the spread '
-          f'{figures([s for s, _ in spread])}, without {figures([u for _, u in spread])}; {low} at most 1.5, '
-          f'{halved} at most half the figure without or 1 block')
+          f'{figures([s for s, *_ in spread])}, without {figures([u for _, u, *_ in spread])}; '
+          f'{sum(evened(s, u) for s, u, *_ in spread)} meet the goal')
     print(f'  seconds: without the spread {figures([p[0][2] for _, p in done], 3)}, with it '
           f'{figures([p[2][2] for _, p in done], 3)}')
-    print(f'  goal: with the spread every figure at most 1.5 blocks and at most half the figure without it or '
-          f'1 block; every one within 1 s, median under 0.05 s without the spread')
+    print('  goal: with the spread every figure at most 1.5 blocks and at most half the figure without it or '
+          '1 block; every one within 1 s, median under 0.05 s without the spread')
+    for s, u, took, q in sorted(spread, key=lambda row: (evened(*row[:2]), -row[0]))[:3]:
+        print(f'  spread {s:.2f}, without {u:.2f}, {took:.2f} s: {q.text()[:160]}')
+    for s, u, took, q in sorted(spread, key=lambda row: -row[2])[:3]:
+        print(f'  slow with the spread: {took:.2f} s, spread {s:.2f}: {q.text()[:160]}')
 
 
 def main():
