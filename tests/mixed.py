@@ -158,6 +158,10 @@ def standout(keys, mean, counts):
 
 # ---------------------------------------------------------------- the walk
 
+def free_cells(q):
+    return [c for c in range(q.size) if q.cell(c) == 0]
+
+
 class Walk:
     """Random swaps of the free cells' blocks of a plan of q (flat, patterns from 1, 0 for no
     block), each made only where it keeps every block clear of its class: per cell, how many of
@@ -168,7 +172,7 @@ class Walk:
         self.rng = random.Random(seed)
         cls = q.classes()
         self.kind = [0] + [k + 1 for k in cls]
-        self.free = [c for c in range(q.size) if q.cell(c) == 0]
+        self.free = free_cells(q)
         self.near = [[e for e in sorted(q.around(c)) if q.cell(e) != -1] for c in range(q.size)]
         self.touch = [set(n) for n in self.near]
         self.count = [[0] * (len(q.pieces) + len(q.families) + 2) for _ in range(q.size)]
@@ -348,10 +352,6 @@ def numbered(q, seed):
     other = copy.copy(q)
     other.seed = seed
     return other
-
-
-def free_cells(q):
-    return [c for c in range(q.size) if q.cell(c) == 0]
 
 
 def shared(q, a, b):
