@@ -72,22 +72,27 @@ DRAWENGINE = engine/layout.c
 # picture
 FILESRC = planner/quiltfile.cpp
 FILEHEADERS = planner/quiltfile.h engine/quilt.h engine/quiltconf.h $(DRAWHEADERS)
-SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC) $(DRAWENGINE) $(FILESRC)
-SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS) $(FILEHEADERS)
-quiltsvg: $(SVGSRC) $(SVGHEADERS)
+# a request planned, and a plan's spread measured, through the page's binding and the engine
+BINDSRC = planner/plan.cpp web/binding.cpp
+BINDHEADERS = planner/plan.h web/binding.h $(FILEHEADERS)
+# quiltsvg measures the spread of a saved quilt's wall as quiltplan does, so it links the whole
+# engine, whose layout.c the picture asks who touches whom
+SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC) $(FILESRC) $(BINDSRC)
+SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS) $(BINDHEADERS)
+quiltsvg: $(SVGSRC) $(SVGHEADERS) $(ENGINE_OBJECTS)
 	@sh tests/need.sh $(PHOTOTOOLS) $(JSONTOOLS)
-	$(CXX) $(CXXFLAGS) -o $@ $(SVGSRC) $(PHOTOLIBS)
+	$(CXX) $(CXXFLAGS) -o $@ $(SVGSRC) $(ENGINE_OBJECTS) $(PHOTOLIBS)
 
 # and with the sanitizers, for the photos' hostile files
-$(B)/quiltsvg-san: $(SVGSRC) $(SVGHEADERS)
+$(B)/quiltsvg-san: $(SVGSRC) $(SVGHEADERS) $(ENGINE) $(HEADERS)
 	@sh tests/need.sh $(PHOTOTOOLS) $(JSONTOOLS)
 	mkdir -p $(B)
-	$(CXX) $(SANFLAGS) -o $@ $(SVGSRC) $(PHOTOLIBS)
+	$(CXX) $(SANFLAGS) -o $@ $(SVGSRC) -x c++ $(ENGINE) -x none $(PHOTOLIBS)
 
 # the planner for the terminal, with the rules and layouts of the page: it plans through the page's
 # binding, so that both pin, pour and check alike
-PLANSRC = planner/quiltplan.cpp planner/plan.cpp web/binding.cpp $(FILESRC) $(DRAWSRC)
-PLANHEADERS = planner/plan.h web/binding.h $(FILEHEADERS) $(DRAWHEADERS)
+PLANSRC = planner/quiltplan.cpp $(BINDSRC) $(FILESRC) $(DRAWSRC)
+PLANHEADERS = $(BINDHEADERS) $(DRAWHEADERS)
 quiltplan: $(PLANSRC) $(PLANHEADERS) $(ENGINE_OBJECTS)
 	@sh tests/need.sh $(JSONTOOLS)
 	$(CXX) $(CXXFLAGS) -o $@ $(PLANSRC) $(ENGINE_OBJECTS)
@@ -179,14 +184,27 @@ node_modules/playwright-core/package.json: package.json package-lock.json
 # engine against ./quilt, and the page itself in chromium, from disk and from a server
 webcheck: web quilt quiltsvg quiltplan $(B)/colourpairs node_modules/playwright-core/package.json
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
+	@$(MAKE) --no-print-directory -j$(CHECKJOBS) --output-sync=target $(WEBSUITES)
+
+WEBSUITES = webcheck-library webcheck-colour webcheck-quiltfile webcheck-photos webcheck-engine webcheck-page \
+	webcheck-rules webcheck-a11y webcheck-quiltplan
+webcheck-library:
 	node --test tests/web/interface.test.js tests/web/property.test.js tests/web/photopicture.test.js tests/web/describe.test.js tests/web/wall.test.js tests/web/cutting.test.js
+webcheck-colour:
 	COLOURPAIRS=$(B)/colourpairs node --test tests/web/colour.test.js
+webcheck-quiltfile:
 	QUILTPLAN=./quiltplan QUILTSVG=./quiltsvg node --test tests/web/quiltfile.test.js
+webcheck-photos:
 	node --test tests/web/photos.test.js
+webcheck-engine:
 	python3 tests/web/engine.py ./quilt
+webcheck-page:
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js tests/web/layoutpage.test.js
+webcheck-rules:
 	node --test tests/web/rules.test.js tests/web/cuttingpage.test.js tests/web/patternlist.test.js tests/web/follow.test.js
+webcheck-a11y:
 	node --test tests/web/a11y.test.js tests/web/offline.test.js
+webcheck-quiltplan:
 	QUILTPLAN=./quiltplan QUILTSVG=./quiltsvg node --test tests/web/quiltplan.test.js
 
 # the picture's colour distance for the page's tests, which check their own against it
@@ -293,43 +311,73 @@ lint:
 		$(CC) -std=c89 -pedantic -Wall -Wextra -Wdeclaration-after-statement -Wtraditional-conversion \
 			-Werror -fsyntax-only -x c $$f || exit 1; \
 	done
-	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $(SVGSRC) planner/quiltplan.cpp planner/plan.cpp
-	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only web/binding.cpp
+	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $(SVGSRC) planner/quiltplan.cpp
 	mandoc -Tlint -Wwarning $(MANPAGES)
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small \
 	$(B)/learn_test $(B)/learn_test_san $(B)/layout_test $(B)/draw_test $(B)/cut_test $(B)/literal $(B)/TICKS.COM \
 	$(B)/rulesplan $(B)/quiltsvg-san quiltplan $(B)/quiltplan-san
 
+# the suites of check, each a target of its own so that they run side by side (CHECKJOBS at once,
+# the machine's cores by default), each one's output shown whole when it ends
+CHECKJOBS = $$(nproc)
+SUITES = check-search check-learn check-learn-san check-layout check-draw check-console check-golden \
+	check-console-san check-console-valgrind check-property check-property-san check-oracle check-rules check-mixed \
+	check-dos check-dosbytes check-dosproperty check-soak check-svg check-cut check-photos check-quiltplan \
+	check-quiltplan-san webcheck
 check: tools lint $(TESTS)
+	@$(MAKE) --no-print-directory -j$(CHECKJOBS) --output-sync=target $(SUITES)
+	@echo "all tests passed"
+
+check-search:
 	$(B)/search_test
 	$(B)/search_test_small
+check-learn:
 	$(B)/learn_test
+check-learn-san:
 	ASAN_OPTIONS=detect_leaks=1 $(B)/learn_test_san
+check-layout:
 	$(B)/layout_test
+check-draw:
 	$(B)/draw_test
 	$(B)/cut_test
+check-console:
 	python3 tests/cases.py ./quilt
+check-golden:
 	python3 tests/golden.py ./quilt
+check-console-san:
 	ASAN_OPTIONS=detect_leaks=1 python3 tests/cases.py $(B)/quilt-san --no-limits
+check-console-valgrind:
 	python3 tests/cases.py $(B)/quilt-valgrind --no-limits
+check-property:
 	python3 tests/property.py ./quilt 300 --literal $(B)/literal
+check-property-san:
 	ASAN_OPTIONS=detect_leaks=1 python3 tests/property.py $(B)/quilt-san 60
+check-oracle:
 	python3 tests/oracle.py ./quilt 40
+check-rules:
 	python3 tests/rules.py $(B)/rulesplan
+check-mixed:
 	python3 tests/mixed.py $(B)/rulesplan
+check-dos:
 	python3 tests/cases.py QUILT.COM
+check-dosbytes:
 	python3 tests/dosbytes.py QUILT.COM $(B)/TICKS.COM ./quilt
+check-dosproperty:
 	python3 tests/property.py QUILT.COM 4
+check-soak:
 	python3 tests/soak.py ./quilt 300
+check-svg:
 	python3 tests/svg.py ./quiltsvg ./quilt
+check-cut:
 	python3 tests/cut.py ./quiltsvg
 	ASAN_OPTIONS=detect_leaks=1 python3 tests/cut.py $(B)/quiltsvg-san
+check-photos:
 	ASAN_OPTIONS=detect_leaks=1 /usr/bin/python3 tests/photos.py ./quiltsvg $(B)/quiltsvg-san
+check-quiltplan:
 	python3 tests/quiltplan.py ./quiltplan ./quiltsvg
+check-quiltplan-san:
 	ASAN_OPTIONS=detect_leaks=1 python3 tests/quiltplan.py $(B)/quiltplan-san ./quiltsvg
-	$(MAKE) webcheck
-	@echo "all tests passed"
 
 # AFL++ through standard input, with the sanitizers; FUZZ_SECONDS sets how long
 FUZZ_SECONDS = 600
@@ -420,4 +468,4 @@ dosdist: QUILT.COM
 clean:
 	rm -rf quilt quiltsvg quiltplan QUILT.COM QUILT.ZIP quilt-$(VERSION).tar.gz $(B)
 
-.PHONY: all dos web webcheck webbench screenshot run tools lint check bench fuzz soak install uninstall dist distcheck dosdist clean
+.PHONY: all dos web webcheck $(SUITES) $(WEBSUITES) webbench screenshot run tools lint check bench fuzz soak install uninstall dist distcheck dosdist clean

@@ -140,15 +140,12 @@ struct request {
 };
 
 /* What a request gives: status ARRANGED with grid, the plan in the setting's rows as pattern
-   numbers from 1 and 0 in each cell without a block (the caller frees it), and where a spread was
-   asked its figure in worst (spreadfound 0 where no patch lies whole); or IMPOSSIBLE, NOMEMORY,
-   TOOLARGE or WRONGTOTAL with the quilter's sentence in why, such as "No arrangement is possible:
-   pattern 2 has ...". */
+   numbers from 1 and 0 in each cell without a block (the caller frees it); or IMPOSSIBLE,
+   NOMEMORY, TOOLARGE or WRONGTOTAL with the quilter's sentence in why, such as "No arrangement is
+   possible: pattern 2 has ...". */
 struct outcome {
     int status;
     int *grid;
-    int spreadfound;
-    double worst;
     char why[2 * WHYSIZE];
 };
 

@@ -188,21 +188,6 @@ static void word(const struct request *q, struct outcome *o)
     }
 }
 
-/* The spread figure of the plan in quilt, size cells of the engine's grid, where one was asked:
-   0, or NOMEMORY. */
-static int figure(const struct request *q, const int *quilt, int size, struct outcome *o)
-{
-    struct rules r;
-
-    r.distance = q->distance;
-    r.family = q->family;
-    r.pinned = NULL;
-    r.layout = q->layout;
-    r.spread = 0;
-    o->spreadfound = spreadfigure(quilt, q->patterns, size, q->width, &r, q->spread, &o->worst);
-    return o->spreadfound < 0 ? NOMEMORY : ARRANGED;
-}
-
 void planrequest(const struct request *q, struct outcome *o)
 {
     int *quilt, *left, *placed, size, room;
@@ -210,8 +195,6 @@ void planrequest(const struct request *q, struct outcome *o)
 
     o->grid = NULL;
     o->why[0] = '\0';
-    o->spreadfound = 0;
-    o->worst = 0;
     if (gridcells(q->layout, q->height, q->width) > MAXCELLS) {
         o->status = TOOLARGE;
         word(q, o);
@@ -227,8 +210,6 @@ void planrequest(const struct request *q, struct outcome *o)
         o->status = NOMEMORY;
     else
         o->status = planpinned(q, quilt, pinned, left, placed, size, o->why);
-    if (o->status == ARRANGED && q->spread > 0)
-        o->status = figure(q, quilt, size, o);
     free(pinned);
     free(placed);
     free(left);

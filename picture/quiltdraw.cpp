@@ -80,10 +80,12 @@ bool blank(const std::string &line)
 
 // The grid lines of a session: those after the heading and its rule, or every line when there is
 // no heading. Blank lines around the grid are dropped; CR LF line ends are taken as LF. named gets
-// what follows "Layout:" on the line directly before the heading, if that line is one.
-Error grid_lines(const std::string &text, std::vector<std::string> &grid, std::optional<std::string> &named)
+// what follows "Layout:" on the line directly before the heading, if that line is one, and note
+// the line "Spread: ..." that may follow the grid, as quiltplan writes it after a spread plan.
+Error grid_lines(const std::string &text, std::vector<std::string> &grid, std::optional<std::string> &named,
+                 std::string &note)
 {
-    const std::string layout_line = "Layout:";
+    const std::string layout_line = "Layout:", spread_line = "Spread:";
     std::istringstream in(text);
     std::vector<std::string> lines;
     std::string line;
@@ -102,6 +104,12 @@ Error grid_lines(const std::string &text, std::vector<std::string> &grid, std::o
             continue;
         }
         lines.push_back(line);
+    }
+    while (!lines.empty() && blank(lines.back()))
+        lines.pop_back();
+    if (!lines.empty() && lines.back().compare(0, spread_line.size(), spread_line) == 0) {
+        note = trimmed(lines.back());
+        lines.pop_back();
     }
     // a session without the heading has no plan, unless it holds nothing but the grid
     if (!heading)
@@ -789,6 +797,27 @@ void legend(std::ostringstream &svg, const Legend &legend, const Frame &frame, c
     }
 }
 
+// The line under the legend and any table, such as the plan's spread, in the legend's type: its
+// width and height in the picture's units (none for no line), and its text.
+const int note_gap = 8;  // between the note and what lies above it
+
+int note_width(const std::string &note)
+{
+    return (15 * characters(note) + 1) / 2;  // 7.5 units a character at font size 13
+}
+
+int note_height(const std::string &note)
+{
+    return note.empty() ? 0 : note_gap + row;
+}
+
+void note_line(std::ostringstream &svg, const std::string &note, int top)
+{
+    if (!note.empty())
+        svg << "<text x=\"" << margin << "\" y=\"" << top + note_gap + 14 << "\" font-size=\"13\" fill=\"#000000\">"
+            << xml_escaped(note) << "</text>\n";
+}
+
 // The table under the legend: its columns' cells wrapped at words to fit the picture's width.
 struct Table {
     static constexpr int font = 12, line = 16, gap = 12, narrowest = 12;
@@ -931,11 +960,12 @@ std::string layout_name(int setting)
     return setting >= 0 && setting < SETTINGS ? layout_names[setting] : "";
 }
 
-Error read_plan(const std::string &text, Plan &plan, int &layout, bool asked)
+Error read_plan(const std::string &text, Plan &plan, int &layout, bool asked, std::string *note)
 {
     std::vector<std::string> lines;
     std::optional<std::string> named;
-    if (Error e = grid_lines(text, lines, named); !e.empty())
+    std::string spread;
+    if (Error e = grid_lines(text, lines, named, spread); !e.empty())
         return e;
     int setting = layout;
     if (named && !layout_named(*named, &setting))
@@ -966,6 +996,8 @@ Error read_plan(const std::string &text, Plan &plan, int &layout, bool asked)
                " rows, but it begins and ends with a long row, so their number is odd";
     plan = grid;
     layout = setting;
+    if (note)
+        *note = spread;
     return "";
 }
 
@@ -1088,6 +1120,8 @@ Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options)
 {
     if (Error e = shape_problem(plan, options.layout); !e.empty())
         return Drawing{"", "", e};
+    if (!printable(options.note))
+        return Drawing{"", "", "the line under the legend is not UTF-8 text without control characters"};
     Touches touches(plan, options.layout);
     for (const auto &given : fabrics) {
         if (!std::binary_search(touches.patterns.begin(), touches.patterns.end(), given.first))
@@ -1109,6 +1143,9 @@ Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options)
     int table_top = height - margin;
     width = std::max(width, 2 * margin + table.width());
     height += table.height();
+    int note_top = height - margin;
+    width = std::max(width, 2 * margin + note_width(options.note));
+    height += note_height(options.note);
     double mm = scale(options, frame.side(), width, height);
     std::string size = dimensions(plan, options.layout);
 
@@ -1133,6 +1170,7 @@ Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options)
     svg << "</text>\n";
     legend(svg, key, frame, touches, looks, fabrics, top + 24);
     table.draw(svg, table_top);
+    note_line(svg, options.note, note_top);
     svg << "</svg>\n";
     return Drawing{svg.str(), alike_warning(touches, fabrics), ""};
 }
@@ -1142,7 +1180,7 @@ Drawing draw_text(const std::string &plan, const std::string &fabrics, const std
     Plan grid;
     Fabrics given;
     Options options;
-    Error e = read_plan(plan, grid, options.layout);
+    Error e = read_plan(plan, grid, options.layout, false, &options.note);
     if (e.empty())
         e = read_fabrics(fabrics, given);
     if (e.empty() && !size.empty())

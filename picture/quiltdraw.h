@@ -67,8 +67,9 @@ struct Drawing {
 // A line "Layout: NAME" directly before the heading names the plan's setting; the grid is read in
 // its shape. layout is, on the way in, the setting of a text that names none (SQUARE for a plan as
 // quilt prints it), and on the way out the plan's. When asked, the quilter named layout, and a
-// Layout line that names another is an error.
-Error read_plan(const std::string &text, Plan &plan, int &layout, bool asked = false);
+// Layout line that names another is an error. A line "Spread: ..." after the grid, as quiltplan
+// writes it, goes into note when one is given ("" for a text without it).
+Error read_plan(const std::string &text, Plan &plan, int &layout, bool asked = false, std::string *note = nullptr);
 
 // Reads the photo that a fabrics file names into a fabric: its photo and its colour.
 using PhotoReader = std::function<Error(const std::string &path, Fabric &fabric)>;
@@ -94,11 +95,12 @@ Error read_block_size(const std::string &text, Options &options);
 // triangles at the edges) in its pattern's fill, titled with its row, column and pattern, the
 // number inside; an empty shape for a cell without a block; and a legend. Given colours are kept;
 // the other patterns get colours such that no two blocks that touch in the setting share one. A fabric's photo is embedded once and fills its
-// pattern's blocks and its legend swatch, with the number on a label in the photo's colour.
+// pattern's blocks and its legend swatch, with the number on a label in the photo's colour. The
+// options' note, UTF-8 text without control characters, is a line under the legend and its table.
 Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options);
 
 // All of the above from text alone, for a caller such as a web page: the plan (its Layout line
-// gives the setting), a fabrics file's contents (may be empty) and a block size (empty to fit a
+// gives the setting, its Spread line the note), a fabrics file's contents (may be empty) and a block size (empty to fit a
 // page).
 Drawing draw_text(const std::string &plan, const std::string &fabrics, const std::string &size);
 

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <new>
 #include <optional>
 #include <string>
 
 #include "../engine/quilt.h"
+#include "../planner/plan.h"
 #include "../planner/quiltfile.h"
 #include "quiltcut.h"
 #include "quiltdraw.h"
@@ -191,7 +193,8 @@ std::string picker_colour(int pattern)
 }
 
 // The wall of a saved quilt as it was left, with the fabrics that the page gives its picture: the
-// patterns of the wall with a photo, a colour that the quilter chose or a name.
+// patterns of the wall with a photo, a colour that the quilter chose or a name; and where the
+// quilt asks for a spread, the wall's spread line under the legend.
 void read_saved(const std::string &bytes, const std::string &where, Command &command, quiltdraw::Plan &plan,
                 quiltdraw::Fabrics &fabrics)
 {
@@ -218,6 +221,8 @@ void read_saved(const std::string &bytes, const std::string &where, Command &com
             shown[(size_t)wall->cells[i]] = true;
         }
     }
+    if (r.spread > 0)
+        command.options.note = quiltplan::spread_of(r, wall->cells).line;
     std::string lines;
     std::map<int, std::string> photos;
     for (size_t p = 0; p < d.patterns.size(); p++) {
@@ -255,7 +260,8 @@ int main(int argc, char **argv)
             read_saved(text, (command.plan_file ? *command.plan_file : "standard input") + ": ", command, plan,
                        fabrics);
         else
-            check(quiltdraw::read_plan(text, plan, command.options.layout, command.layout_asked));
+            check(quiltdraw::read_plan(text, plan, command.options.layout, command.layout_asked,
+                                       &command.options.note));
         // the options' fabrics over the saved quilt's
         for (const auto &[number, fabric] : command.fabrics)
             fabrics[number] = fabric;
@@ -270,6 +276,9 @@ int main(int argc, char **argv)
             throw Failure{"cannot write the picture"};
     } catch (const Failure &f) {
         std::cerr << "quiltsvg: " << f.why << "\n";
+        return 1;
+    } catch (const std::bad_alloc &) {
+        std::cerr << "quiltsvg: not enough memory\n";
         return 1;
     }
     return 0;

@@ -3,28 +3,51 @@
 #include "plan.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "../engine/quilt.h"
 #include "../web/binding.h"
 
 namespace quiltplan {
 
+namespace {
+
+std::vector<int> flat(const std::vector<std::vector<int>> &grid)
+{
+    std::vector<int> cells;
+    for (const std::vector<int> &row : grid)
+        cells.insert(cells.end(), row.begin(), row.end());
+    return cells;
+}
+
+}  // namespace
+
+Spread spread_of(const quiltfile::Request &r, const std::vector<int> &cells)
+{
+    std::vector<int> family = quiltfile::family_of(r);
+    double worst = spreadof(cells.data(), r.height, r.width, r.layout, family.empty() ? nullptr : family.data(),
+                            (int)r.pieces.size(), r.spread);
+    if (worst < -1)
+        throw std::bad_alloc();
+    Spread out;
+    out.radius = r.spread;
+    if (worst >= 0)
+        out.worst = worst;
+    out.line = spreadtext(r.layout, r.spread, worst);
+    return out;
+}
+
 Result plan(const quiltfile::Request &r, std::uint32_t seed)
 {
     Result out;
     out.seed = seed;
     int n = (int)r.pieces.size();
-    std::vector<int> family;
-    for (size_t f = 0; f < r.families.size(); f++) {
-        family.resize((size_t)n, 0);
-        for (int p : r.families[f])
-            family[(size_t)p - 1] = (int)f + 1;
-    }
+    std::vector<int> family = quiltfile::family_of(r);
     int *grid = nullptr;
     std::vector<char> why((size_t)whysize());
     int status = planunder(r.height, r.width, r.pieces.data(), n, seed, r.distance,
                            family.empty() ? nullptr : family.data(), r.fixed ? r.fixed->data() : nullptr, r.layout,
-                           0, &grid, why.data());
+                           r.spread, &grid, why.data());
     if (status == ARRANGED) {
         out.status = "arranged";
         size_t i = 0;
@@ -34,6 +57,8 @@ Result plan(const quiltfile::Request &r, std::uint32_t seed)
             i += (size_t)cells;
         }
         std::free(grid);
+        if (r.spread > 0)
+            out.spread = spread_of(r, flat(out.grid));
     } else {
         out.status = status == IMPOSSIBLE ? "impossible" : status == WRONGTOTAL ? "total"
                      : status == TOOLARGE ? "toolarge" : "nomemory";

@@ -310,6 +310,8 @@ std::optional<Description> from_fragment(const std::string &fragment)
     }
     if (has(q, "l"))
         d.layout = field(q, "l");
+    if (has(q, "s"))
+        d.spread = field(q, "s");
     return d;
 }
 
@@ -327,6 +329,8 @@ std::string to_fragment(const Description &d)
         q.emplace_back("x", x.top + "," + x.left + "," + x.bottom + "," + x.right);
     if (d.layout && *d.layout != "square")
         q.emplace_back("l", *d.layout);
+    if (d.spread && *d.spread != "0")
+        q.emplace_back("s", *d.spread);
     if (!d.plan.empty())
         q.emplace_back("n", d.plan);
     std::string out = "#";
@@ -403,6 +407,16 @@ std::vector<std::vector<int>> families_of(const std::vector<std::string> &names)
 }
 
 namespace {
+
+// A spread as the fragment writes it, the radius of its patches, exactly "1" to "3", or "0" for
+// none: into radius, or false for anything else.
+bool spread_named(const std::string &text, int *radius)
+{
+    if (text.size() != 1 || text[0] < '0' || text[0] - '0' > SPREADMOST)
+        return false;
+    *radius = text[0] - '0';
+    return true;
+}
 
 struct Bounds {
     long long top, left, bottom, right;
@@ -487,6 +501,12 @@ Checked request_of(const Description &d)
                     " blocks is too large: the planner holds at most " + std::to_string(lim.cells) + " blocks.";
         out.problems.push_back(e);
     }
+    if (d.spread && !spread_named(*d.spread, &r.spread)) {
+        Problem e;
+        e.field = "spread";
+        e.message = "No such spread: please choose 0 (off), 1, 2 or 3.";
+        out.problems.push_back(e);
+    }
     Whole h = whole(d.height, lim.answer), w = whole(d.width, lim.answer);
     long long rows = h.error.empty() ? rows_of(r.layout, h.value) : lim.answer;
     std::vector<Bounds> panels = check_panels(d.panels, rows, w.error.empty() ? w.value : lim.answer, out.problems);
@@ -506,6 +526,17 @@ Checked request_of(const Description &d)
         r.fixed = fixed;
     }
     return out;
+}
+
+std::vector<int> family_of(const Request &r)
+{
+    std::vector<int> family;
+    for (size_t f = 0; f < r.families.size(); f++) {
+        family.resize(r.pieces.size(), 0);
+        for (int p : r.families[f])
+            family[(size_t)p - 1] = (int)f + 1;
+    }
+    return family;
 }
 
 std::string side_name(const std::string &side)

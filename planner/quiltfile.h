@@ -41,6 +41,7 @@ struct Description {
     bool families = false;                // whether the fragment gives each pattern's family (f)
     std::vector<Panel> panels;
     std::optional<std::string> layout;  // l, when the fragment has it
+    std::optional<std::string> spread;  // s, when the fragment has it
 };
 
 // The description in a fragment, or nothing when it holds none (no h, w or p).
@@ -59,8 +60,8 @@ long cells_of(int setting, long height, long width);
 // --- the entries ---
 
 // What is wrong with an entry or a rule, as the page's JS interface names it: field is "height",
-// "width", "seed", "pieces", "distance", "families", "fixed", "panel" or "layout"; index, row and
-// column from 0 where they apply, -1 where not.
+// "width", "seed", "pieces", "distance", "families", "fixed", "panel", "layout" or "spread";
+// index, row and column from 0 where they apply, -1 where not.
 struct Problem {
     std::string status = "bad";  // or "toolarge"
     std::string field;
@@ -93,6 +94,7 @@ struct Request {
     std::vector<std::vector<int>> families;
     std::optional<std::vector<int>> fixed;
     int layout = 0;
+    int spread = 0;  // the radius of the patches that the plan spreads its patterns over; 0 for none
 };
 
 struct Checked {
@@ -101,8 +103,12 @@ struct Checked {
 };
 
 // The description checked as the page checks its form before a plan: the entries, the panels as
-// cells without a block, the families by their shared names, the layout by its name.
+// cells without a block, the families by their shared names, the layout by its name, the spread
+// as "0" (none), "1", "2" or "3".
 Checked request_of(const Description &d);
+
+// Each pattern's family from 1, or 0 for none, as the engine takes them; empty without families.
+std::vector<int> family_of(const Request &r);
 
 // The patterns of each family name that two patterns or more share, names compared trimmed and
 // without regard to case, in the order they first appear.

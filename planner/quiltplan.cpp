@@ -34,8 +34,10 @@ const char *const usage =
     "  --panel R1-R2,C1-C2   rows R1 to R2 and columns C1 to C2 (from 1) hold no block\n"
     "  --fix R,C=P           a block of pattern P placed by hand in row R, column C\n"
     "  --layout NAME         square, offset-rows, offset-columns, hexagons or on-point\n"
+    "  --spread R            spread each pattern evenly over patches of R steps (1, 2 or 3;\n"
+    "                        0, the default: no spread), and say how evenly after the plan\n"
     "  --seed N              the plan number (0 to 4294967295); a new one without it\n"
-    "  --json                one line of JSON: status, seed, grid, reason, errors\n"
+    "  --json                one line of JSON: status, seed, grid, reason, errors (and spread)\n"
     "  -o FILE.quilt         write the plan as a saved quilt that the page opens\n"
     "  -h, --help            print this help;  --version  print the version\n"
     "FILE.quilt, a quilt saved by the page, gives the description, the rules and the layout;\n"
@@ -55,7 +57,7 @@ struct Failure {
 
 struct Command {
     bool help = false, version = false, json = false;
-    std::optional<std::string> height, width, pieces, distance, layout, seed, output, file;
+    std::optional<std::string> height, width, pieces, distance, layout, spread, seed, output, file;
     std::vector<std::string> families, panels, fixes;
 };
 
@@ -71,9 +73,10 @@ Command read_command(int argc, char **argv)
     const Valued valued[] = {
         {"--height", &Command::height, nullptr},     {"--width", &Command::width, nullptr},
         {"--pieces", &Command::pieces, nullptr},     {"--distance", &Command::distance, nullptr},
-        {"--layout", &Command::layout, nullptr},     {"--seed", &Command::seed, nullptr},
-        {"-o", &Command::output, nullptr},           {"--family", nullptr, &Command::families},
-        {"--panel", nullptr, &Command::panels},      {"--fix", nullptr, &Command::fixes},
+        {"--layout", &Command::layout, nullptr},     {"--spread", &Command::spread, nullptr},
+        {"--seed", &Command::seed, nullptr},         {"-o", &Command::output, nullptr},
+        {"--family", nullptr, &Command::families},   {"--panel", nullptr, &Command::panels},
+        {"--fix", nullptr, &Command::fixes},
     };
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i], name = arg, value;
@@ -251,7 +254,8 @@ quiltfile::Description describe(Command &c)
 // Where a problem lies: the option that gave it, or the field of a saved quilt.
 std::string where(const quiltfile::Problem &e, const Command &c, const quiltfile::Description &d)
 {
-    if (c.file)
+    // --spread stands in place of the file's spread
+    if (c.file && !(e.field == "spread" && c.spread))
         return *c.file + ": " + quiltfile::named(e) + ": ";
     if (e.field == "pieces")
         return "--pieces: pattern " + std::to_string(e.index + 1) + ": ";
@@ -316,6 +320,8 @@ std::string plan_text(const quiltplan::Result &result, int layout)
             text += (p == 0 ? std::string("  ") : (p < 10 ? "0" : "") + std::to_string(p)) + " ";
         text += "\n";
     }
+    if (result.spread)
+        text += result.spread->line + "\n";
     return text;
 }
 
@@ -344,6 +350,11 @@ std::string result_json(const std::string &status, std::optional<std::uint32_t> 
     out["grid"] = plan && status == "arranged" ? nlohmann::ordered_json(plan->grid) : nlohmann::ordered_json(nullptr);
     out["reason"] = reason;
     out["errors"] = errors_json(problems);
+    if (plan && plan->spread) {
+        const quiltplan::Spread &spread = *plan->spread;
+        nlohmann::ordered_json worst = spread.worst ? nlohmann::ordered_json(*spread.worst) : nullptr;
+        out["spread"] = {{"radius", spread.radius}, {"worst", worst}};
+    }
     return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
@@ -406,6 +417,8 @@ int run(int argc, char **argv)
     } else {
         d = describe(c);
     }
+    if (c.spread)
+        d.spread = c.spread;
     if (c.seed) {
         quiltfile::Whole seed = quiltfile::whole(*c.seed, quiltfile::limits().seed);
         if (!seed.error.empty())

@@ -172,6 +172,91 @@ TEST(Read, TakesTheLayoutLine)
     }
 }
 
+// The line "Spread: ..." that quiltplan writes after a spread plan's grid is the note; it may be
+// followed by blank lines but by nothing else, and elsewhere it is no grid line.
+TEST(Read, TakesTheSpreadLineAfterTheGrid)
+{
+    const std::string spread = "Spread: every 5 x 5 patch holds each pattern's share to within 1.2 blocks";
+    const struct {
+        std::string text;
+        std::string note;
+        const char *error;
+    } table[] = {
+        {std::string(heading) + "01 02 \n03 04 \n" + spread + "\n", spread, ""},
+        {std::string("Layout: hexagons\n") + heading + "01 02 \r\n03 04 \r\n" + spread + " \r\n\n\n", spread, ""},
+        {"01 02 \n03 04 \n" + spread + "\n", spread, ""},
+        {std::string(heading) + "01 02 \n03 04 \n", "", ""},
+        {std::string(heading) + "01 02 \n" + spread + "\n03 04 \n", "", "row 2 holds \"Spread:\""},
+        {std::string(heading) + "01 02 \n03 04 \n" + spread + "\nthanks\n", "", "row 3 holds \"Spread:\""},
+        {std::string(heading) + "01 02 \n03 04 \n" + spread + "\n" + spread + "\n", "", "row 3 holds"},
+        {"01 02 \n" + spread + "\n03 04 \n", "", "no quilt pattern found"},
+    };
+    for (const auto &t : table) {
+        quiltdraw::Plan plan;
+        int layout = SQUARE;
+        std::string note = "as it was";
+        quiltdraw::Error e = quiltdraw::read_plan(t.text, plan, layout, false, &note);
+        if (*t.error) {
+            EXPECT_NE(e.find(t.error), std::string::npos) << t.text << " gives " << e;
+            EXPECT_EQ(note, "as it was") << t.text;
+        } else {
+            EXPECT_EQ(e, "") << t.text;
+            EXPECT_EQ(plan, (quiltdraw::Plan{{1, 2}, {3, 4}})) << t.text;
+            EXPECT_EQ(note, t.note) << t.text;
+        }
+    }
+}
+
+// The baselines of a picture's lines of text, in the order drawn, with their text.
+std::vector<std::pair<int, std::string>> text_lines(const std::string &svg)
+{
+    std::regex line("<text x=\"\\d+\" y=\"(\\d+)\"[^>]*>(.*)</text>");
+    std::vector<std::pair<int, std::string>> out;
+    for (auto m = std::sregex_iterator(svg.begin(), svg.end(), line); m != std::sregex_iterator(); ++m)
+        out.emplace_back(std::stoi((*m)[1]), (*m)[2]);
+    return out;
+}
+
+// The picture's size in its units, from its viewBox.
+std::pair<int, int> view_size(const std::string &svg)
+{
+    std::smatch m;
+    std::regex_search(svg, m, std::regex("viewBox=\"0 0 (\\d+) (\\d+)\""));
+    return {std::stoi(m[1]), std::stoi(m[2])};
+}
+
+// The note is one line of text, escaped as XML, below the legend and below a table under it too,
+// inside a picture grown to hold it; a note that is no UTF-8 text is refused.
+TEST(Draw, PutsTheNoteUnderTheLegendAndItsTable)
+{
+    quiltdraw::Options plain, noted, tabled;
+    noted.note = "Spread: every 3 x 3 patch & <more> holds each pattern's share to within 0.5 blocks";
+    tabled = noted;
+    tabled.table = quiltdraw::LegendTable{"Fabric to buy", {{"Pattern", "Blocks"}, {"Pattern 1", "1"}}, {"A note."}};
+    quiltdraw::Plan plan{{1, 2}};
+    auto [width, height] = view_size(quiltdraw::draw(plan, {}, plain).svg);
+    for (const quiltdraw::Options &options : {noted, tabled}) {
+        quiltdraw::Drawing d = quiltdraw::draw(plan, {}, options);
+        ASSERT_EQ(d.error, "");
+        std::vector<std::pair<int, std::string>> lines = text_lines(d.svg);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back().second,
+                  "Spread: every 3 x 3 patch &amp; &lt;more&gt; holds each pattern&apos;s share to within 0.5 blocks");
+        for (size_t i = 0; i + 1 < lines.size(); i++)
+            EXPECT_LT(lines[i].first, lines.back().first) << lines[i].second;
+        auto [w, h] = view_size(d.svg);
+        EXPECT_GE(w, 2 * 10 + 15 * int(options.note.size()) / 2);  // 7.5 units a character at the legend's size
+        EXPECT_GT(h, height);
+        EXPECT_GE(h, lines.back().first + 10);
+    }
+    EXPECT_EQ(view_size(quiltdraw::draw(plan, {}, plain).svg), std::make_pair(width, height));
+    for (const char *bad : {"Spread: caf\xe9", "Spread:\tx", "Spread: \x01"}) {
+        quiltdraw::Options options;
+        options.note = bad;
+        EXPECT_NE(quiltdraw::draw(plan, {}, options).error.find("not UTF-8 text"), std::string::npos) << bad;
+    }
+}
+
 // Whether the blocks at (r, c) and (r2, c2) touch in a setting, as quilters sew it: rows and
 // columns from 0, on point the rows of the plan (long and short by turns).
 bool touching(int setting, int r, int c, int r2, int c2)

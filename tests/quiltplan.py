@@ -11,6 +11,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 
 INT_MAX = 2147483647
 ASK = 'please enter a whole number from {} to {}.'
@@ -42,6 +43,16 @@ def neighbours(layout, r, c):
     return sides + [(r, c - 1), (r, c + 1), (r - 2, c), (r + 2, c)]
 
 
+def within(layout, lengths, r, c, distance):
+    """The cells of a grid with rows of these lengths within distance steps of (r, c), itself among them."""
+    inside = lambda r, c: 0 <= r < len(lengths) and 0 <= c < lengths[r]
+    seen, edge = {(r, c)}, [(r, c)]
+    for _ in range(distance):
+        edge = [n for cell in edge for n in neighbours(layout, *cell) if inside(*n) and n not in seen]
+        seen.update(edge)
+    return seen
+
+
 def problems(plan, layout, h, w, pieces, distance=1, families=(), fixed=None):
     """What is wrong with a plan: its shape, counts, fixed cells, and twins or kin within the
     distance in steps. fixed maps (r, c) from 0 to a pattern, or to -1 for a cell without a block."""
@@ -65,20 +76,69 @@ def problems(plan, layout, h, w, pieces, distance=1, families=(), fixed=None):
                 counts[p - 1] += 1
     if counts != list(pieces):
         found.append(f'the counts are {counts}, not {list(pieces)}')
-    inside = lambda r, c: 0 <= r < len(lengths) and 0 <= c < lengths[r]
     for r, row in enumerate(plan):
         for c, p in enumerate(row):
             if p == 0:
                 continue
-            seen, edge = {(r, c)}, [(r, c)]
-            for _ in range(distance):
-                edge = [n for cell in edge for n in neighbours(layout, *cell) if inside(*n) and n not in seen]
-                seen.update(edge)
+            seen = within(layout, lengths, r, c, distance)
             for (r2, c2) in seen - {(r, c)}:
                 q = plan[r2][c2]
                 if q and kin[q] == kin[p] and (r2, c2) > (r, c):
                     found.append(f'{kin[p]} at ({r}, {c}) and ({r2}, {c2}) within {distance}')
     return found
+
+
+def patch_cells(layout, radius):
+    """The blocks of a whole patch: a square of them on the square grid and on point, a ring of
+    hexagons' neighbours in the others."""
+    return (2 * radius + 1) ** 2 if layout in ('square', 'on-point') else 3 * radius * (radius + 1) + 1
+
+
+def spread_figure(plan, layout, pieces, families, radius):
+    """The spread figure of a plan counted from its definition: over every patch that lies whole
+    and holds no cell without a block, the largest gap between what it holds of a pattern or family
+    and its share; None where no patch lies whole."""
+    lengths, m, total = [len(row) for row in plan], patch_cells(layout, radius), sum(pieces)
+    groups = [[p] for p in range(1, len(pieces) + 1) if pieces[p - 1]] + [list(f) for f in families]
+    worst = None
+    for r, row in enumerate(plan):
+        for c in range(len(row)):
+            patch = [plan[a][b] for a, b in within(layout, lengths, r, c, radius)]
+            if len(patch) != m or 0 in patch:
+                continue
+            for group in groups:
+                share = sum(pieces[p - 1] for p in group) * m / total
+                worst = max(worst or 0, abs(sum(patch.count(p) for p in group) - share))
+    return worst
+
+
+PATCHES = {'square': '{side} x {side} patch', 'on-point': '{side} x {side} patch',
+           'offset-rows': 'patch of {n} blocks', 'offset-columns': 'patch of {n} blocks',
+           'hexagons': 'patch of {n} hexagons'}
+
+
+def spread_problems(plan, line, spread, layout, pieces, families, radius):
+    """What is wrong with a plan's Spread line and its JSON spread, against the figure counted here."""
+    want = spread_figure(plan, layout, pieces, families, radius)
+    patch = PATCHES[layout].format(side=2 * radius + 1, n=patch_cells(layout, radius))
+    wrong = []
+    if spread != {'radius': radius, 'worst': spread['worst']} or (want is None) != (spread['worst'] is None) or \
+            (want is not None and abs(spread['worst'] - want) > 0.005):
+        wrong.append(f'the JSON spread is {spread}, not about {want}')
+    m = re.fullmatch(r"Spread: every (.+) holds each pattern's share to within ([0-9.]+) blocks?", line or '')
+    if want is None and line != f'Spread: the quilt is too small for a whole {patch}':
+        wrong.append(f'the line {line!r} for a quilt too small for a patch')
+    if want is not None and not (m and m[1] == patch and abs(float(m[2]) - want) <= 0.005 + 1e-9):
+        wrong.append(f'the line {line!r}, not of a {patch} within {want:.2f}')
+    return wrong
+
+
+def without_spread(text):
+    """A plan's text without the line on its spread, which comes last, and that line (or None)."""
+    lines = text.split('\n')
+    if len(lines) > 1 and lines[-2].startswith('Spread: '):
+        return '\n'.join(lines[:-2] + ['']), lines[-2]
+    return text, None
 
 
 def grid_of(text):
@@ -98,8 +158,8 @@ def grid_of(text):
 
 # ---------------------------------------------------------------- the cases
 
-def plan(name, args, layout, h, w, pieces, distance=1, families=(), fixed=None, stdin=''):
-    return dict(name=name, args=args, stdin=stdin, status=0,
+def plan(name, args, layout, h, w, pieces, distance=1, families=(), fixed=None, stdin='', spread=0):
+    return dict(name=name, args=args, stdin=stdin, status=0, spread=spread,
                 check=(layout, h, w, pieces, distance, families, fixed or {}))
 
 
@@ -152,6 +212,22 @@ CASES = [
                                    ('on-point', 5, 5, 41, 11)]
 ] + [
     plan('on-point: one long row', size(1, 5, [3, 2]) + ['--layout', 'on-point'], 'on-point', 1, 5, [3, 2]),
+    plan('no spread asked: the plan alone', size(4, 4, [4, 4, 4, 4]) + ['--spread', '0'], 'square', 4, 4, [4] * 4),
+] + [
+    plan(f'{layout}: spread over patches of {radius} steps', size(h, w, pieces) + [
+        '--layout', layout, '--family', '1,2', '--panel', '1-1,1-2', '--spread', str(radius), '--seed', '13'],
+        layout, h, w, pieces, families=[[1, 2]], fixed={(0, 0): -1, (0, 1): -1}, spread=radius)
+    for layout, h, w, pieces, radius in [('square', 10, 10, [6, 6, 22, 22, 22, 20], 1),
+                                         ('offset-rows', 9, 9, [6, 6, 25, 21, 21], 2),
+                                         ('offset-columns', 9, 9, [6, 6, 25, 21, 21], 1),
+                                         ('hexagons', 10, 10, [8, 8, 28, 27, 27], 2),
+                                         ('on-point', 8, 8, [8, 8, 24, 24, 24, 23], 3)]
+] + [
+    plan('a spread over patches larger than the quilt', size(3, 4, [3, 3, 3, 3]) + ['--spread', '2', '--seed', '2'],
+         'square', 3, 4, [3] * 4, spread=2),
+    plan('a spread around panels that leave no whole patch', size(7, 7, [11, 11, 10, 10]) + [
+        '--panel', '4-4,1-7', '--spread', '2', '--seed', '2'], 'square', 7, 7, [11, 11, 10, 10],
+         fixed={(3, c): -1 for c in range(7)}, spread=2),
 
     noplan('no arrangement', size(1, 2, [2]), 'No arrangement is possible: '),
     noplan('a wrong total', size(2, 3, [1, 1, 2, 1]),
@@ -214,6 +290,11 @@ CASES = [
     bad('a plan number past the largest', EIGHT + ['--seed', '4294967296'],
         '--seed: Too large: ' + ASK.format(0, 4294967295)),
     bad('a negative plan number', EIGHT + ['--seed', '-1'], '--seed: Negative: ' + ASK.format(0, 4294967295)),
+] + [
+    bad(f'a spread of {value!r}', EIGHT + ['--spread', value],
+        '--spread: No such spread: please choose 0 (off), 1, 2 or 3.')
+    for value in ['4', '-1', '', ' 1', '02', 'two']
+] + [
     bad('an unknown option', EIGHT + ['--colour', 'red'],
         'unknown option --colour (quiltplan --help lists the options)'),
     bad('an option without its value', ['--height'], '--height needs a value'),
@@ -239,8 +320,9 @@ def check_case(program, case):
         wrong.append(f'exit status {status}, not {case["status"]}')
     if 'check' in case:
         layout, h, w, pieces, distance, families, fixed = case['check']
+        text, line = without_spread(out)
         try:
-            shown, grid = grid_of(out)
+            shown, grid = grid_of(text)
         except AssertionError:
             return wrong + [f'no plan: {out!r} {err!r}']
         if shown != layout:
@@ -248,8 +330,12 @@ def check_case(program, case):
         wrong += problems(grid, layout, h, w, pieces, distance, families, fixed)
         again = run(program, case['args'] + ['--json'], case['stdin'])
         result = json.loads(again[1])
-        if list(result) != ['status', 'seed', 'grid', 'reason', 'errors']:
+        if list(result) != ['status', 'seed', 'grid', 'reason', 'errors'] + (['spread'] if case['spread'] else []):
             wrong.append(f'the JSON has {list(result)}')
+        elif case['spread']:
+            wrong += spread_problems(grid, line, result['spread'], layout, pieces, families, case['spread'])
+        elif line is not None:
+            wrong.append(f'the line {line!r} on a plan without a spread')
         if '--seed' in ' '.join(case['args']) and (result['grid'] != grid or result['status'] != 'arranged'):
             wrong.append('the JSON holds another plan than the text for the same plan number')
         if not 1 <= result['seed'] <= 4294967295 or result['reason'] or result['errors']:
@@ -266,17 +352,20 @@ def check_case(program, case):
 
 
 def check_json_verdicts(program):
-    """The JSON of a verdict that is no plan: its status and reason, no grid, exit status 1."""
+    """The JSON of a verdict that is no plan: its status and reason, no grid and no spread, exit
+    status 1."""
     wrong = []
     for args, status, reason in [
             (size(1, 2, [2]), 'impossible', 'No arrangement is possible: '),
             (size(2, 3, [5]), 'total', 'The quilt size is 6, but you specified a total number of 5 pieces'),
             (size(50000, 50000, [1]), 'toolarge', 'A quilt of 50000 x 50000 blocks is too large')]:
-        code, out, err = run(program, args + ['--json', '--seed', '9'])
-        result = json.loads(out)
-        if code != 1 or result['status'] != status or not result['reason'].startswith(reason) or \
-                result['grid'] is not None or err != f'quiltplan: {result["reason"]}\n':
-            wrong.append(f'{status}: {code} {result} {err!r}')
+        for spread in ([], ['--spread', '1']):
+            code, out, err = run(program, args + ['--json', '--seed', '9'] + spread)
+            result = json.loads(out)
+            if code != 1 or list(result) != ['status', 'seed', 'grid', 'reason', 'errors'] or \
+                    result['status'] != status or not result['reason'].startswith(reason) or \
+                    result['grid'] is not None or err != f'quiltplan: {result["reason"]}\n':
+                wrong.append(f'{status} {spread}: {code} {result} {err!r}')
         if status == 'toolarge' and [e['field'] for e in result['errors']] != ['width']:
             wrong.append(f'toolarge names {result["errors"]}')
     return wrong
@@ -348,6 +437,50 @@ def check_saved(program, svg):
     return wrong
 
 
+def check_saved_spread(program, svg):
+    """A saved quilt keeps its spread in s, after l and before n: planned again from the file it is
+    spread as the file says, or as --spread says over it; s=0 is off, any other value is refused at
+    its field; quiltsvg draws the line of the wall's spread under the legend."""
+    wrong = []
+    with tempfile.TemporaryDirectory() as folder:
+        saved, again = os.path.join(folder, 'spread.quilt'), os.path.join(folder, 'again.quilt')
+        code, out, err = run(program, size(8, 8, [8, 8, 16, 16, 16]) + ['--layout', 'hexagons', '--family', '1,2',
+                                                                        '--spread', '2', '--seed', '8', '-o', saved])
+        data = json.load(open(saved))
+        keys = [f.split('=', 1)[0] for f in data['fragment'][1:].split('&')]
+        if code or keys[-5:] != ['f', 'l', 's', 'n', 'g'] or '&s=2&' not in data['fragment']:
+            wrong.append(f'-o with a spread wrote {data["fragment"]} ({code}, {err!r})')
+        line = without_spread(out)[1]
+        picture = ET.fromstring(run(svg, [saved])[1])
+        texts = [t.text for t in picture.iter('{http://www.w3.org/2000/svg}text')]
+        if texts[-1] != line:
+            wrong.append(f'quiltsvg draws {texts[-1]!r} under the legend of a wall whose spread is {line!r}')
+        for args, patch in [([], 'patch of 19 hexagons'), (['--spread', '1'], 'patch of 7 hexagons'),
+                            (['--spread', '0'], None)]:
+            code, out, err = run(program, [saved, '--seed', '3', '-o', again] + args)
+            line = without_spread(out)[1]
+            written = json.load(open(again))['fragment'] if not code else ''
+            if code or (patch is None) != (line is None) or (patch and patch not in line) or \
+                    ('&s=' in written) != (patch is not None):
+                wrong.append(f'planned again with {args}: {code} {line!r} {written} {err!r}')
+        if run(program, [saved, '--spread', '5']) != (2, '', 'quiltplan: --spread: No such spread: '
+                                                       'please choose 0 (off), 1, 2 or 3.\n'):
+            wrong.append('a bad --spread over a saved quilt is not named as the option')
+        broken = os.path.join(folder, 'broken.quilt')
+        for value, message in [('0', None), ('4', 'No such spread'), ('', 'No such spread'), ('01', 'No such spread'),
+                               ('%201', 'No such spread')]:
+            json.dump({**data, 'fragment': data['fragment'].replace('&s=2&', f'&s={value}&')}, open(broken, 'w'))
+            code, out, err = run(program, [broken])
+            want = (0, None, '') if message is None else \
+                (2, None, f'quiltplan: {broken}: its spread: No such spread: please choose 0 (off), 1, 2 or 3.\n')
+            if (code, without_spread(out)[1], err) != want:
+                wrong.append(f'a saved quilt with s={value}: {code} {out!r} {err!r}')
+        code, out, err = run(svg, [broken])
+        if code != 1 or out or 'its spread: No such spread' not in err:
+            wrong.append(f'quiltsvg of a saved quilt with a bad spread: {code} {err!r}')
+    return wrong
+
+
 def main():
     program, svg = sys.argv[1], sys.argv[2]
     failed = 0
@@ -356,13 +489,15 @@ def main():
         if wrong:
             failed += 1
             print(f'FAIL {case["name"]}: ' + '; '.join(wrong[:5]))
-    for name, check in [('the JSON of verdicts', check_json_verdicts), ('the saved quilt', None)]:
-        wrong = check(program) if check else check_saved(program, svg)
+    for name, check in [('the JSON of verdicts', lambda: check_json_verdicts(program)),
+                        ('the saved quilt', lambda: check_saved(program, svg)),
+                        ('the saved quilt\'s spread', lambda: check_saved_spread(program, svg))]:
+        wrong = check()
         if wrong:
             failed += 1
             print(f'FAIL {name}: ' + '; '.join(wrong[:5]))
     code, out, err = run(program, ['--help'])
-    if code or not out.startswith('usage: quiltplan') or len(out.split('\n')) > 25:
+    if code or not out.startswith('usage: quiltplan') or '--spread R' not in out or len(out.split('\n')) > 25:
         failed += 1
         print('FAIL --help')
     if run(program, ['--version']) != (0, 'quiltplan (quilt) 1.0\n', ''):
@@ -372,7 +507,7 @@ def main():
     if same[0] != same[1]:
         failed += 1
         print('FAIL a plan number gives the same plan again')
-    print(f'quiltplan: {len(CASES) + 5 - failed} of {len(CASES) + 5} cases pass')
+    print(f'quiltplan: {len(CASES) + 6 - failed} of {len(CASES) + 6} cases pass')
     return 1 if failed else 0
 
 

@@ -413,6 +413,12 @@ BAD = [  # (what, options, plan on standard input, a phrase of the message)
     ('a grid on point that ends with a short row', ['-l', 'on-point'], b'01 02 \n03 \n', 'the grid on point has 2 rows'),
     ('ragged rows of hexagons', ['-l', 'hexagons'], b'01 02 \n03 \n01 02 \n', 'row 2 has 1 cell, but row 1 has 2'),
     ('an option without its value', ['-s'], b'01 02\n', 'option -s needs a value'),
+    ('a line after the grid', [], b'HERE IS YOUR QUILT PATTERN\n----\n01 02 \n03 04 \nthanks\n',
+     'row 3 holds "thanks"'),
+    ('a line after the Spread line', [], b'HERE IS YOUR QUILT PATTERN\n----\n01 02 \nSpread: within 1 block\n03 \n',
+     'row 2 holds "Spread:"'),
+    ('a Spread line that is no UTF-8 text', [], b'HERE IS YOUR QUILT PATTERN\n----\n01 02 \nSpread: caf\xe9\n',
+     'the line under the legend is not UTF-8 text'),
 ]
 
 
@@ -592,6 +598,36 @@ def check_layouts(quiltsvg, work):
     return problems
 
 
+SPREAD = "Spread: every patch of 7 hexagons holds each pattern's share to within 1.25 blocks"
+
+
+def check_spread_line(quiltsvg, work):
+    """A plan's text as quiltplan writes it with its spread: the Spread line after the grid is drawn
+    as the last line, under the legend and the fabric to buy, inside the picture; the rest of the
+    picture is that of the plan alone."""
+    problems = []
+    grid = layout_grid('hexagons', 6, 5, 9, 7)
+    for options in ([], ['-b', '5in']):
+        alone = run(quiltsvg, options, session('hexagons', grid))
+        proc = run(quiltsvg, options, session('hexagons', grid) + SPREAD.encode() + b'\r\n\n')
+        if proc.returncode != 0 or proc.stderr:
+            problems.append(f'the Spread line {options}: status {proc.returncode}, stderr {proc.stderr!r}')
+            continue
+        picture = Picture(proc.stdout, work)
+        texts = list(picture.root.iter(SVG + 'text'))
+        bottom = max(float(t.get('y')) for t in texts[:-1])
+        if texts[-1].text != SPREAD or not bottom < float(texts[-1].get('y')) < picture.height:
+            problems.append(f'the Spread line {options}: the last line {texts[-1].text!r} at '
+                            f'{texts[-1].get("y")}, under {bottom}, in {picture.height}')
+        if alone.stdout.split(b'<rect width="100%"')[1].rsplit(b'</text>', 1)[0] + b'</text>' not in proc.stdout:
+            problems.append(f'the Spread line {options}: the picture of the plan changes')
+        ink = {picture.pixels[y][x] for y in range(int(bottom) + 6, int(picture.height))
+               for x in range(int(picture.width))}
+        if len(ink) < 2:
+            problems.append(f'the Spread line {options}: nothing is drawn under the legend')
+    return problems
+
+
 def check_bad(quiltsvg, work):
     problems = []
     os.makedirs(os.path.join(work, 'DIR'), exist_ok=True)
@@ -630,7 +666,7 @@ def main():
         for check in (lambda: check_measure(), lambda: check_plans(quiltsvg, planner, work),
                       lambda: check_css_names(quiltsvg, work), lambda: check_sizes(quiltsvg),
                       lambda: check_warnings(quiltsvg, work), lambda: check_holes(quiltsvg, work),
-                      lambda: check_layouts(quiltsvg, work),
+                      lambda: check_layouts(quiltsvg, work), lambda: check_spread_line(quiltsvg, work),
                       lambda: check_bad(quiltsvg, work)):
             try:
                 problems += check()
