@@ -286,6 +286,15 @@ $(B)/cut_test: tests/cut_test.cpp tests/cutcases.json picture/quiltcut.cpp pictu
 $(B)/rulesplan: $(ENGINE_OBJECTS) tests/rulesplan.cpp
 	$(CXX) $(CXXFLAGS) -o $@ tests/rulesplan.cpp $(ENGINE_OBJECTS)
 
+# and with the walk that mixes a plan turned off, for the benchmark's plans before mixing
+$(B)/unmixed/rules.o: engine/rules.c $(HEADERS)
+	mkdir -p $(B)/unmixed
+	$(CXX) $(CXXFLAGS) -DMIXMOVES=0 -c -o $@ engine/rules.c
+
+UNMIXED_OBJECTS = $(filter-out $(B)/rules.o,$(ENGINE_OBJECTS)) $(B)/unmixed/rules.o
+$(B)/rulesplan-unmixed: $(UNMIXED_OBJECTS) tests/rulesplan.cpp
+	$(CXX) $(CXXFLAGS) -o $@ tests/rulesplan.cpp $(UNMIXED_OBJECTS)
+
 $(B)/literal: tests/literal.cpp tests/literal.h
 	mkdir -p $(B)
 	$(CXX) $(CXXFLAGS) -o $@ tests/literal.cpp
@@ -313,7 +322,7 @@ TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_
 # the machine's cores by default), each one's output shown whole when it ends
 CHECKJOBS = $$(nproc)
 SUITES = check-search check-learn check-learn-san check-layout check-draw check-console check-golden \
-	check-console-san check-console-valgrind check-property check-property-san check-oracle check-rules \
+	check-console-san check-console-valgrind check-property check-property-san check-oracle check-rules check-mixed \
 	check-dos check-dosbytes check-dosproperty check-soak check-svg check-cut check-photos check-quiltplan \
 	check-quiltplan-san webcheck
 check: tools lint $(TESTS)
@@ -348,6 +357,8 @@ check-oracle:
 	python3 tests/oracle.py ./quilt 40
 check-rules:
 	python3 tests/rules.py $(B)/rulesplan
+check-mixed:
+	python3 tests/mixed.py $(B)/rulesplan
 check-dos:
 	python3 tests/cases.py QUILT.COM
 check-dosbytes:
@@ -414,10 +425,11 @@ $(B)/PLANONLY.COM: $(CONSOLE) tests/planonly.c $(DOSCALLS) $(HEADERS)
 	mkdir -p $(B)
 	$(BCC) -ansi -Md -o $@ $(CONSOLE) tests/planonly.c $(DOSCALLS)
 
-bench: tools quilt QUILT.COM $(B)/bench $(B)/literal $(B)/TICKS.COM $(B)/PLANONLY.COM $(B)/rulesplan
+bench: tools quilt QUILT.COM $(B)/bench $(B)/literal $(B)/TICKS.COM $(B)/PLANONLY.COM $(B)/rulesplan \
+		$(B)/rulesplan-unmixed
 	$(B)/bench --benchmark_min_time=0.1
 	python3 tests/bench.py ./quilt $(B)/literal QUILT.COM $(B)/TICKS.COM $(B)/PLANONLY.COM
-	python3 tests/rulesbench.py $(B)/rulesplan
+	python3 tests/rulesbench.py $(B)/rulesplan $(B)/rulesplan-unmixed
 	$(MAKE) webbench
 
 install: quilt quiltsvg quiltplan

@@ -1,19 +1,23 @@
 """The engine's speed under the quilter's rules, through its driver: descriptions like a quilter's,
 and descriptions that sit on the bounds under distances 2 and 3, with the SAT solver cadical's
 times on the same ones (the rules test's encoding) where it is installed, and two more draws of
-those held out from tuning; then a row of each for every setting. The sets are generated from
-fixed seeds, so every run times the same descriptions.
+those held out from tuning; then a row of each for every setting, and on every setting how mixed
+and how evenly spread the plans of the descriptions like a quilter's are (tests/mixed.py's
+measures), with the driver built without the walk that mixes beside it. The sets are generated
+from fixed seeds, so every run times the same descriptions.
 
-Usage: rulesbench.py DRIVER
+Usage: rulesbench.py DRIVER UNMIXED
 """
 import concurrent.futures
 import os
 import random
 import shutil
+import statistics
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bench  # noqa: E402
+import mixed  # noqa: E402
 import rules  # noqa: E402
 
 SEED = 20101224
@@ -23,6 +27,8 @@ SETTING_QUILTERS = 20
 SETTING_NEAR = 30
 # draws of 80 near-bound square descriptions that no tuning has looked at, as a new user's would be
 HELD_OUT = (1001, 2001)
+# the radius of the patches that the plans are spread over
+SPREAD = 2
 
 
 def panel(rng, h, w):
@@ -226,8 +232,62 @@ def report(name, driver, cases, goal, solver):
         print(f'  slow: {"-" if t == float("inf") else "%.2f s" % t} {cases[i].text()[:160]}')
 
 
+def planned(driver, unmixed, q):
+    """A description's plans at its plan number: without a spread, from the driver without the walk,
+    and spread over patches of radius SPREAD; None where the driver gives none."""
+    try:
+        return mixed.engine(driver, q), mixed.engine(unmixed, q), mixed.engine(driver, q, SPREAD)
+    except mixed.Failed:
+        return None
+
+
+def standing(q, plan, before):
+    """The largest z of plan and of before, the plan without the walk, over the walk's samples."""
+    _, keys, counts = mixed.walked(q, plan, q.seed)
+    centre = mixed.mean(keys, counts)
+    return [mixed.standout(keys, centre, mixed.twins(keys, p))[0] for p in (plan, before)]
+
+
+def figures(values, places=2):
+    """The median and the largest of values, none where there are none."""
+    return f'median {statistics.median(values):.{places}f}, max {max(values):.{places}f}' if values else 'none'
+
+
+def evened(figure, before):
+    """Whether a spread plan's figure meets its goals beside the figure of the plan without it."""
+    return figure <= 1.5 and (figure <= before / 2 or figure <= 1)
+
+
+def mixing_report(layout, driver, unmixed):
+    cases = setting_quilters(layout, SETTING_QUILTERS)
+    workers = max(1, min(4, (os.cpu_count() or 2) // 2))
+    with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+        plans = list(pool.map(lambda q: planned(driver, unmixed, q), cases))
+    done = [(q, p) for q, p in zip(cases, plans) if p is not None]
+    with concurrent.futures.ProcessPoolExecutor(max_workers=workers) as pool:
+        zs = list(pool.map(standing, *zip(*[(q, mixed.flat(p[0][0]), mixed.flat(p[1][0])) for q, p in done])))
+    # per description with a whole patch: the figure with the spread, without it, and the time with it
+    spread = [(p[2][1], mixed.spread_figure(q, mixed.flat(p[0][0]), SPREAD), p[2][2], q) for q, p in done
+              if p[2][1] is not None]
+    print(f'\n{layout}, like a quilter\'s, mixed and spread: {len(cases)} descriptions, '
+          f'{len(cases) - len(done)} without a plan within {mixed.DRIVER_SECONDS} s')
+    print(f'  largest z: with the walk {max(z for z, _ in zs):.1f} ({sum(z > mixed.ZMOST for z, _ in zs)} over '
+          f'{mixed.ZMOST}), without it {min(u for _, u in zs):.1f} to {max(u for _, u in zs):.1f}')
+    print(f'  spread figure over patches of radius {SPREAD}, {len(spread)} with a whole patch: with the spread '
+          f'{figures([s for s, *_ in spread])}, without {figures([u for _, u, *_ in spread])}; '
+          f'{sum(evened(s, u) for s, u, *_ in spread)} meet the goal')
+    print(f'  seconds: without the spread {figures([p[0][2] for _, p in done], 3)}, with it '
+          f'{figures([p[2][2] for _, p in done], 3)}')
+    print('  goal: with the spread every figure at most 1.5 blocks and at most half the figure without it or '
+          '1 block; every one within 1 s, median under 0.05 s without the spread')
+    for s, u, took, q in sorted(spread, key=lambda row: (evened(*row[:2]), -row[0]))[:3]:
+        print(f'  spread {s:.2f}, without {u:.2f}, {took:.2f} s: {q.text()[:160]}')
+    for s, u, took, q in sorted(spread, key=lambda row: -row[2])[:3]:
+        print(f'  slow with the spread: {took:.2f} s, spread {s:.2f}: {q.text()[:160]}')
+
+
 def main():
-    driver = sys.argv[1]
+    driver, unmixed = sys.argv[1:3]
     report('Under rules, like a quilter\'s', driver, quilters(40), 'every one within 1 s, median under 0.05 s',
            False)
     report('Under rules, near the bounds at distance 2 and 3', driver, near_bound(60),
@@ -240,6 +300,8 @@ def main():
                'every one within 1 s, median under 0.05 s', True)
         report(f'{layout}, near the bounds', driver, setting_near_bound(layout, SETTING_NEAR),
                'at least 97 % within 1 s, none after 10 s', True)
+    for layout in rules.LAYOUTS:
+        mixing_report(layout, driver, unmixed)
     return 0
 
 
