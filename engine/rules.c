@@ -27,7 +27,9 @@
 #define MIXTRIES 8000
 #define MIXCAP ((wide)1 << 23)
 #define SPREADTRIES 3000
+#ifndef SPREADCAP
 #define SPREADCAP ((wide)1 << 21)
+#endif
 
 /* Restarts of the complete search: the learning search with so many steps per block times the
    Luby sequence, or where it has no room, the backtracking with a quarter of them. */

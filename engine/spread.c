@@ -20,7 +20,9 @@
 
 /* The swaps tried for one level of the target, at most: so many per free block, and a floor for
    small quilts. */
+#ifndef SPREADLEVEL
 #define SPREADLEVEL 1000
+#endif
 #define SPREADFLOOR 100000L
 
 /* The patches of a quilt and what they count: each pattern with pieces is a group, and so is each
