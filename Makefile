@@ -179,7 +179,7 @@ node_modules/playwright-core/package.json: package.json package-lock.json
 # engine against ./quilt, and the page itself in chromium, from disk and from a server
 webcheck: web quilt quiltsvg quiltplan $(B)/colourpairs node_modules/playwright-core/package.json
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
-	node --test tests/web/interface.test.js tests/web/property.test.js tests/web/photopicture.test.js tests/web/describe.test.js tests/web/wall.test.js tests/web/cutting.test.js
+	node --test tests/web/interface.test.js tests/web/property.test.js tests/web/photopicture.test.js tests/web/describe.test.js tests/web/wall.test.js tests/web/cutting.test.js tests/web/spread.test.js
 	COLOURPAIRS=$(B)/colourpairs node --test tests/web/colour.test.js
 	QUILTPLAN=./quiltplan QUILTSVG=./quiltsvg node --test tests/web/quiltfile.test.js
 	node --test tests/web/photos.test.js
