@@ -185,7 +185,7 @@ webcheck: web quilt quiltsvg quiltplan $(B)/colourpairs node_modules/playwright-
 	node --test tests/web/photos.test.js
 	python3 tests/web/engine.py ./quilt
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js tests/web/layoutpage.test.js
-	node --test tests/web/rules.test.js tests/web/cuttingpage.test.js tests/web/patternlist.test.js tests/web/follow.test.js
+	node --test tests/web/rules.test.js tests/web/cuttingpage.test.js tests/web/patternlist.test.js tests/web/follow.test.js tests/web/spreadpage.test.js
 	node --test tests/web/a11y.test.js tests/web/offline.test.js
 	QUILTPLAN=./quiltplan QUILTSVG=./quiltsvg node --test tests/web/quiltplan.test.js
 
