@@ -1,8 +1,9 @@
 // spreadpage.test.js: a plan spread evenly, and a pattern brought out on the wall, in Debian's
 // chromium: the Spread evenly choice named by the layout's patches, the spread asked by Plan,
 // Another plan and Plan the rest, the wall's status line giving the engine's figure after each
-// move, the picture with the spread's line, the choice in the address, over a reload and in a
-// saved quilt, a bad one refused at its field, and Show pattern N by the pointer and the keyboard.
+// move, the picture with the spread's line, the choice in the address, over a reload, in the
+// browser's memory and in a saved quilt, a bad one refused at its field, and Show pattern N by the
+// pointer and the keyboard.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -179,8 +180,8 @@ test('plans spread evenly in the page', async (t) => {
             await page.close();
         });
 
-        await t.test('the choice is kept in the address, over a reload and in a saved quilt; links from before it ' +
-            'open with it off', async () => {
+        await t.test('the choice is kept in the address, over a reload, for the next visit and in a saved quilt; ' +
+            'links from before it open with it off', async () => {
             const page = await recorded(browser, fileURL(), {acceptDownloads: true});
             await describe(page, {height: 8, width: 8, pieces: [16, 16, 16, 16]});
             await page.getByLabel('Layout').selectOption({label: 'Hexagons'});
@@ -194,6 +195,10 @@ test('plans spread evenly in the page', async (t) => {
             assert.strictEqual(await answered(page), 'The wall as it was left.');
             assert.deepStrictEqual([await spreadChoice(page).inputValue(), await wallStatus(page)], ['3', status]);
             assert.strictEqual(await spreadChoice(page).locator('option:checked').textContent(), 'Over 37 hexagons');
+            // the next visit, from the browser's memory
+            const visit = await open(page.context(), fileURL());
+            assert.deepStrictEqual([await spreadChoice(visit).inputValue(), await wallStatus(visit)], ['3', status]);
+            await visit.close();
             const [download] = await Promise.all([page.waitForEvent('download'),
                 page.getByRole('button', {name: 'Save quilt'}).click()]);
             const saved = lib.file.read(fs.readFileSync(await download.path(), 'utf8'));
