@@ -90,14 +90,16 @@ var QuiltPlanner = (function () {
             if (checked.spread > 0)
                 result.spread = {radius: checked.spread, worst: worst === NOPATCH ? null : worst};
         }
-        if (status === 'impossible') {
+        if (worst === NOROOM) {
+            result = {status: 'nomemory', seed: seed, reason: 'not enough memory for a quilt of ' + size + ' blocks.'};
+        } else if (status === 'impossible') {
             result.reason = 'No arrangement is possible: ' + e.UTF8ToString(why);
         } else if (status === 'total') {
             // the pieces fill the cells that hold a block
             var blocks = size - fixed.filter(function (v) { return v < 0; }).length;
             result.reason = QuiltDescribe.wrongTotal(blocks, pieces.reduce(function (a, b) { return a + b; }, 0));
-        } else if (status === 'nomemory' || worst === NOROOM) {
-            result = {status: 'nomemory', seed: seed, reason: 'not enough memory for a quilt of ' + size + ' blocks.'};
+        } else if (status !== 'arranged') {
+            result.reason = 'not enough memory for a quilt of ' + size + ' blocks.';
         }
         e._free(block);
         return result;
