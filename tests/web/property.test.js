@@ -125,7 +125,7 @@ const PATTERN = 999999999, CELLS = 250000;
 // most of them (CELLS unless given), seen apart from the planner.
 function pictured(grid, layout, most = CELLS) {
     const lengths = Array.isArray(grid) && Array.isArray(grid[0]) && layout === 'on-point'
-        ? rowLengths(layout, (grid.length + 1) / 2, grid[0].length) : null;
+        ? rowLengths(layout, Math.ceil(grid.length / 2), grid[0].length) : null;
     return Array.isArray(grid) && grid.every((row, r) => Array.isArray(row) &&
         row.length === (lengths ? lengths[r] : grid[0].length) &&
         row.every((v) => Number.isInteger(v) && v >= 0 && v <= PATTERN)) &&
