@@ -189,7 +189,7 @@ webcheck: web quilt quiltsvg quiltplan $(B)/colourpairs node_modules/playwright-
 WEBSUITES = webcheck-library webcheck-colour webcheck-quiltfile webcheck-photos webcheck-engine webcheck-page \
 	webcheck-rules webcheck-a11y webcheck-quiltplan
 webcheck-library:
-	node --test tests/web/interface.test.js tests/web/property.test.js tests/web/photopicture.test.js tests/web/describe.test.js tests/web/wall.test.js tests/web/cutting.test.js
+	node --test tests/web/interface.test.js tests/web/property.test.js tests/web/photopicture.test.js tests/web/describe.test.js tests/web/wall.test.js tests/web/cutting.test.js tests/web/spread.test.js
 webcheck-colour:
 	COLOURPAIRS=$(B)/colourpairs node --test tests/web/colour.test.js
 webcheck-quiltfile:
@@ -201,7 +201,7 @@ webcheck-engine:
 webcheck-page:
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js tests/web/layoutpage.test.js
 webcheck-rules:
-	node --test tests/web/rules.test.js tests/web/cuttingpage.test.js tests/web/patternlist.test.js tests/web/follow.test.js
+	node --test tests/web/rules.test.js tests/web/cuttingpage.test.js tests/web/patternlist.test.js tests/web/follow.test.js tests/web/spreadpage.test.js
 webcheck-a11y:
 	node --test tests/web/a11y.test.js tests/web/offline.test.js
 webcheck-quiltplan:

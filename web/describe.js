@@ -164,16 +164,31 @@ var QuiltDescribe = (function () {
         return LAYOUTS.indexOf(entry) >= 0 ? entry : undefined;
     }
 
-    // Checks a description {height, width, pieces: [...], seed, distance, families, fixed, layout},
-    // whose entries may be text or numbers and whose seed, rules and layout may be missing, against
-    // the engine's limits {answer, cells, seed, distance}. Gives {height, width, pieces, seed,
-    // distance, family, fixed, layout} as numbers (family per pattern, fixed per cell in row order,
-    // each undefined for none) but the layout's name, or {errors: [{status, field, index, row,
-    // column, message}]}: status 'bad' for an entry that is no whole number in range, a rule that
-    // cannot be or no layout, 'toolarge' for a quilt beyond the engine; field 'height', 'width',
-    // 'seed', 'pieces' (with the pattern's index from 0), 'distance', 'families' (with the family's
-    // index from 0), 'layout' or 'fixed' (in the layout's rows, with the row and the column from 0
-    // of a bad cell, the row alone of a row of the wrong length, neither for the wrong number of rows).
+    // The spreads, by the radius of their patches in steps (the engine's SPREADMOST at most), as the
+    // form offers them and the address's s holds them; '0' is none.
+    var SPREADS = ['0', '1', '2', '3'];
+    var NO_SPREAD = 'No such spread: please choose 0 (off), 1, 2 or 3.';
+
+    // The spread of a description: 0 (none) when none is given, else the entry as a whole number
+    // from 0 to 3, or undefined for one that is none.
+    function spreadOf(entry) {
+        if (entry === undefined || entry === null || entry === '')
+            return 0;
+        var got = whole(entry, SPREADS.length - 1);
+        return got.error === undefined ? got.value : undefined;
+    }
+
+    // Checks a description {height, width, pieces: [...], seed, distance, families, fixed, layout,
+    // spread}, whose entries may be text or numbers and whose seed, rules, layout and spread may be
+    // missing, against the engine's limits {answer, cells, seed, distance}. Gives {height, width,
+    // pieces, seed, distance, family, fixed, layout, spread} as numbers (family per pattern, fixed
+    // per cell in row order, each undefined for none; spread 0 for none) but the layout's name, or
+    // {errors: [{status, field, index, row, column, message}]}: status 'bad' for an entry that is no
+    // whole number in range, a rule that cannot be, no layout or no spread, 'toolarge' for a quilt
+    // beyond the engine; field 'height', 'width', 'seed', 'pieces' (with the pattern's index from
+    // 0), 'distance', 'families' (with the family's index from 0), 'layout', 'spread' or 'fixed' (in
+    // the layout's rows, with the row and the column from 0 of a bad cell, the row alone of a row of
+    // the wrong length, neither for the wrong number of rows).
     // Any value is checked: a description that is no object has no entries, and pieces that are no
     // list are an error at 'pieces' without an index.
     function check(description, limits) {
@@ -208,13 +223,16 @@ var QuiltDescribe = (function () {
         if (layout === undefined)
             errors.push({status: 'bad', field: 'layout', message: 'Not a layout: please choose ' +
                 LAYOUTS.slice(0, -1).join(', ') + ' or ' + LAYOUTS[LAYOUTS.length - 1] + '.'});
+        var spread = spreadOf(d.spread);
+        if (spread === undefined)
+            errors.push({status: 'bad', field: 'spread', message: NO_SPREAD});
         var fixed = checkFixed(d.fixed, height, width, layout, pieces.length, function (row, column, message) {
             errors.push({status: 'bad', field: 'fixed', row: row, column: column, message: message});
         });
         if (errors.length === 0 && engineCells(layout, height, width) > limits.cells)
             errors.push({status: 'toolarge', field: 'width', message: tooLarge(height, width, limits.cells, layout)});
         return errors.length ? {errors: errors} : {height: height, width: width, pieces: pieces, seed: seed,
-            distance: distance, family: family, fixed: fixed, layout: layout};
+            distance: distance, family: family, fixed: fixed, layout: layout, spread: spread};
     }
 
     function plural(n, one, many) {
@@ -358,11 +376,11 @@ var QuiltDescribe = (function () {
     // --- the address ---
 
     // The address fragment of a description {height, width, layout, patterns: [{pieces, colour,
-    // name, family}], distance, panels: [{top, left, bottom, right}], plan}, all entries as typed:
-    // h, w, l (the layout, left out for square or none), one p per pattern ("pieces,colour,name"),
-    // d (the blocks between twins, left out when 1), one f
-    // per pattern (its family, left out when no pattern has one), one x per panel
-    // ("top,left,bottom,right") and n, the plan number.
+    // name, family}], distance, panels: [{top, left, bottom, right}], spread, plan}, all entries as
+    // typed: h, w, l (the layout, left out for square or none), one p per pattern
+    // ("pieces,colour,name"), d (the blocks between twins, left out when 1), one f per pattern (its
+    // family, left out when no pattern has one), one x per panel ("top,left,bottom,right"), s (the
+    // spread, left out when off) and n, the plan number.
     function toFragment(d) {
         var q = new URLSearchParams();
         q.append('h', d.height);
@@ -379,15 +397,17 @@ var QuiltDescribe = (function () {
         (d.panels || []).forEach(function (x) {
             q.append('x', [x.top, x.left, x.bottom, x.right].join(','));
         });
+        if (d.spread !== undefined && d.spread !== null && String(d.spread) !== '0')
+            q.append('s', d.spread);
         if (d.plan !== undefined && d.plan !== '')
             q.append('n', d.plan);
         return '#' + q.toString();
     }
 
-    // The description in a fragment, or null when it holds none. The rules and the layout come
-    // only where the fragment has them (distance for d, panels for x, each pattern's family for f,
-    // layout for l), so that a fragment from before them reads as it did; entries stay as typed,
-    // good or bad.
+    // The description in a fragment, or null when it holds none. The rules, the layout and the
+    // spread come only where the fragment has them (distance for d, panels for x, each pattern's
+    // family for f, layout for l, spread for s), so that a fragment from before them reads as it
+    // did; entries stay as typed, good or bad.
     function fromFragment(fragment) {
         var q = new URLSearchParams(String(fragment).replace(/^#/, ''));
         if (!q.has('h') && !q.has('w') && !q.has('p'))
@@ -411,6 +431,8 @@ var QuiltDescribe = (function () {
             d.distance = q.get('d');
         if (q.has('l'))
             d.layout = q.get('l');
+        if (q.has('s'))
+            d.spread = q.get('s');
         if (q.has('x'))
             d.panels = q.getAll('x').map(function (x) {
                 var parts = x.split(',');
@@ -422,7 +444,7 @@ var QuiltDescribe = (function () {
     return {
         whole: whole, check: check, tally: tally, wrongTotal: wrongTotal, share: share,
         planText: planText, toFragment: toFragment, fromFragment: fromFragment,
-        LAYOUTS: LAYOUTS, layoutOf: layoutOf, rowCount: rowCount, rowLength: rowLength, blockCount: blockCount,
+        LAYOUTS: LAYOUTS, layoutOf: layoutOf, SPREADS: SPREADS, spreadOf: spreadOf, rowCount: rowCount, rowLength: rowLength, blockCount: blockCount,
         shapeOf: shapeOf,
         familiesOf: familiesOf, checkPanels: checkPanels, fixedOf: fixedOf, blocksOf: blocksOf
     };

@@ -21,8 +21,10 @@
     var form = $('quilt-form');
     var fields = new QuiltPatterns.Form(form, library, {
         colour: function (n) { return planner && planner.colour(n); },
+        patchName: function (layout, radius) { return planner ? planner.patchName(layout, radius) : ''; },
         changed: changed,
-        photosChanged: photosChanged
+        photosChanged: photosChanged,
+        show: function (n) { view.spotlight(n); }
     });
     var address = new QuiltAddress.Address(describe);
     var cutting = new QuiltCutting.Cutting();
@@ -174,10 +176,12 @@
         return option ? option.textContent.toLowerCase() : layout;
     }
 
-    // quiltsvg's picture of the wall's grid with the plan's fabrics: {svg, warning, error}.
+    // quiltsvg's picture of the wall's grid with the plan's fabrics, and its spread under the
+    // legend when the plan asks for one: {svg, warning, error}.
     function picture(grid) {
         try {
-            return grid.length && grid[0].length ? planner.picture(grid, fabrics(), {layout: wall.layout})
+            return grid.length && grid[0].length ? planner.picture(grid, fabrics(), {layout: wall.layout,
+                                                                                      note: spreadLine()})
                 : {svg: '', warning: '', error: ''};
         } catch (err) {
             return {svg: '', warning: '', error: 'The picture could not be drawn: ' + err.message + '.'};
@@ -194,6 +198,7 @@
         $('download').disabled = $('print').disabled = true;
         legend = {};
         fills = {};
+        figure = '';
         colour(wall.grid());
         $('plan-view').hidden = false;
         view.show(wall);
@@ -276,8 +281,10 @@
         });
     }
 
+    // The rules that the wall follows as they change, and the spread that its figure measures.
     function rulesOf(request) {
-        return {distance: request.distance, families: request.families, layout: request.layout};
+        return {distance: request.distance, families: request.families, layout: request.layout,
+                spread: request.spread};
     }
 
     // Puts grid (rows of pattern numbers) on the wall, with the cells of locked locked.
@@ -288,21 +295,22 @@
         draw();
     }
 
-    // The request without its rules and plan number: what the wall's blocks were laid out for.
+    // The request without its rules, spread and plan number: what the wall's blocks were laid out for.
     function shapeOf(request) {
-        return JSON.stringify(Object.assign({}, request, {seed: undefined, distance: undefined, families: undefined}));
+        return JSON.stringify(Object.assign({}, request, {seed: undefined, distance: undefined, families: undefined,
+                                                          spread: undefined}));
     }
 
     // Follows the form with the wall on show: new rules (the blocks between twins, families) are
-    // counted at once with the blocks where they are, and Plan the rest plans under them; a
-    // change that the wall cannot show (the size, the pieces, a panel) leaves it as it is, with a
-    // line beside it that says so. Rules that are no good yet change nothing.
+    // counted at once with the blocks where they are, a new spread measured, and Plan the rest
+    // plans under them; a change that the wall cannot show (the size, the pieces, a panel) leaves
+    // it as it is, with a line beside it that says so. Rules that are no good yet change nothing.
     function followForm() {
         if (!wall || !planner)
             return;
         var asked = fields.requestOf(fields.description(), planner.limits), request = asked.request;
         var rulesOnly = asked.errors && asked.errors.every(function (e) {
-            return e.field === 'distance' || e.field === 'families';
+            return e.field === 'distance' || e.field === 'families' || e.field === 'spread';
         });
         if (rulesOnly)
             return;
@@ -317,12 +325,31 @@
         }
     }
 
-    // After each change of the wall: the count and the buttons at once, then the text, the
-    // address and storage (on a large wall a moment after the frame that shows the move, once for
-    // the moves made meanwhile).
-    var keeping = false, KEEP = 250;
+    // The line on the spread of the wall as it stands, in the engine's words, when the plan asks
+    // for a spread; '' when it does not.
+    function spreadLine() {
+        var radius = shown.request.spread, measured;
+        if (!radius)
+            return '';
+        measured = planner.spread(wall.grid(), {layout: wall.layout, families: shown.request.families, radius: radius});
+        return measured.error ? '' : planner.spreadLine(wall.layout, radius, measured.worst);
+    }
+
+    // The status line: what breaks the rules, and the spread as last measured.
+    function showStatus() {
+        $('wall-status').textContent = wall.status() + (figure ? '. ' + figure : '');
+    }
+
+    // After each change of the wall: the count, the spread (but on a wall of more than MEASURED
+    // cells) and the buttons at once, then the text, the address and storage, and the spread of a
+    // wall larger than that (on a large wall a moment after the frame that shows the move, once for
+    // the moves made meanwhile). 5000 cells hold a 50 x 50 wall on point, measured in a few
+    // milliseconds; 40000 on point take a tenth of a second.
+    var keeping = false, KEEP = 250, MEASURED = 5000, figure = '';
     function wallMoved() {
-        $('wall-status').textContent = wall.status();
+        if (wall.cells.length <= MEASURED)
+            figure = spreadLine();
+        showStatus();
         offer('lock', wall.picked >= 0);
         $('lock').setAttribute('aria-pressed', String(wall.picked >= 0 && wall.isLocked(wall.picked)));
         offer('undo', wall.past.length > 0);
@@ -332,11 +359,15 @@
         keeping = true;
         view.soon(function () {
             keeping = false;
-            if (wall) {
-                $('plan-text').value = describe.planText(wall.grid(), wall.layout);
-                showRows(wall.grid());
-                remember();
+            if (!wall)
+                return;
+            if (wall.cells.length > MEASURED) {
+                figure = spreadLine();
+                showStatus();
             }
+            $('plan-text').value = describe.planText(wall.grid(), wall.layout);
+            showRows(wall.grid());
+            remember();
         }, KEEP);
     }
 
@@ -524,6 +555,7 @@
     library.planner.load().then(function (p) {
         planner = p;
         fields.renumber();
+        fields.nameSpreads();
         working(false);
         if (!restoreWall(opened && opened.wall) && opened && opened.opened && opened.description.plan !== '')
             plan();

@@ -1,7 +1,8 @@
-// patterns.js: the description form's fields: the pattern list with each row's photo, the rules'
-// fields (the blocks between twins, families, the panels of cells without a block), the running
-// sum, and the checks' messages at their fields. The form is read and filled as a description
-// (describe.js's shape), so the page never reads a field itself.
+// patterns.js: the description form's fields: the pattern list with each row's photo and the
+// button that shows its pattern on the wall, the rules' fields (the blocks between twins, the spread,
+// families, the panels of cells without a block), the running sum, and the checks' messages at
+// their fields. The form is read and filled as a description (describe.js's shape), so the page
+// never reads a field itself.
 var QuiltPatterns = (function () {
     'use strict';
 
@@ -12,8 +13,9 @@ var QuiltPatterns = (function () {
     }
 
     // The fields of form, with quiltLibrary()'s library. hooks: colour(n) the picture's colour for
-    // pattern n (or ''), changed() after a row is added or removed, photosChanged() after a row's
-    // photo changes.
+    // pattern n (or ''), patchName(layout, radius) the engine's words for a patch (or '' before it
+    // has started), changed() after a row is added or removed, photosChanged() after a row's photo
+    // changes, show(n) after the pattern to show on the wall changes (0 for none).
     function Form(form, library, hooks) {
         this.form = form;
         this.list = $('patterns');
@@ -23,6 +25,8 @@ var QuiltPatterns = (function () {
         this.colours = library.colour;
         // the rules of the last check, as the planner took them: families and good panels
         this.rules = {families: [], panels: []};
+        // the pattern shown on the wall, by its number; 0 for none
+        this.shown = 0;
         $('layout').addEventListener('change', this.hintLayout.bind(this));
         this.hintLayout();
     }
@@ -36,8 +40,21 @@ var QuiltPatterns = (function () {
         'on-point': 'On point: as many long rows as the height, of as many blocks as the width, with a short row between each two.'
     };
 
+    // The hint on the chosen layout, and the spreads named by the patches that it makes.
     Form.prototype.hintLayout = function () {
         $('layout-hint').textContent = LAYOUTHINTS[$('layout').value] || '';
+        this.nameSpreads();
+    };
+
+    // Names each spread by its patch on the chosen layout ("Over 5 x 5 blocks", "Over 19
+    // hexagons"), square while the layout is none; until the engine has started they keep their steps.
+    Form.prototype.nameSpreads = function () {
+        var self = this, layout = this.layoutOf({layout: $('layout').value});
+        $('spread').querySelectorAll('option:not(.stray)').forEach(function (option) {
+            var words = option.value === '0' ? '' : self.hooks.patchName(layout, option.value);
+            if (words)
+                option.textContent = 'Over ' + words;
+        });
     };
 
     // --- the pattern rows ---
@@ -72,9 +89,14 @@ var QuiltPatterns = (function () {
             colour.dataset.chosen = 'yes';
         }
         colour.addEventListener('input', function () { colour.dataset.chosen = 'yes'; });
+        li.querySelector('.show').addEventListener('click', function () {
+            self.show(self.rows().indexOf(li) + 1);
+        });
         li.querySelector('.remove').addEventListener('click', function () {
             var next = li.nextElementSibling || li.previousElementSibling;
             li.remove();
+            // the patterns after it take new numbers, so that the one shown is another
+            self.show(0);
             self.renumber();
             self.hooks.changed();
             self.hooks.photosChanged();
@@ -83,6 +105,18 @@ var QuiltPatterns = (function () {
         this.photoRow(li);
         this.list.appendChild(li);
         return li;
+    };
+
+    // Shows pattern n on the wall, or none for 0 or the pattern shown already, pressing its button alone.
+    Form.prototype.show = function (n) {
+        var shown = n === this.shown ? 0 : n;
+        this.rows().forEach(function (li, i) {
+            li.querySelector('.show').setAttribute('aria-pressed', String(i + 1 === shown));
+        });
+        if (shown !== this.shown) {
+            this.shown = shown;
+            this.hooks.show(shown);
+        }
     };
 
     // --- the panels of cells without a block ---
@@ -130,6 +164,7 @@ var QuiltPatterns = (function () {
                 };
             }),
             distance: $('distance').value,
+            spread: $('spread').value,
             panels: this.panelRows().map(function (li) {
                 var x = {};
                 SIDES.forEach(function (side) { x[side] = li.querySelector('.' + side).value; });
@@ -145,6 +180,8 @@ var QuiltPatterns = (function () {
         $('height').value = d.height;
         $('width').value = d.width;
         this.chooseLayout(d.layout);
+        this.chooseSpread(d.spread);
+        this.show(0);
         this.list.textContent = '';
         d.patterns.forEach(this.addPattern, this);
         this.givePhotos(kept);
@@ -157,22 +194,34 @@ var QuiltPatterns = (function () {
         this.suggestAlike();
     };
 
-    // Shows layout in the Layout choice: square for none, and a layout that is none of the
-    // choices (from an old or a mistyped address) as a choice of its own, which the checks refuse
-    // at the field as they refuse any bad entry.
-    Form.prototype.chooseLayout = function (layout) {
-        var select = $('layout'), stray = select.querySelector('.stray'), name = layout || 'square';
+    // Shows value in the choice select, one of the values known; a value that is none of them
+    // (from an old or a mistyped address) as a choice of its own named words, which the checks
+    // refuse at the field as they refuse any bad entry.
+    function choose(select, value, known, words) {
+        var stray = select.querySelector('.stray');
         if (stray)
             stray.remove();
-        if (this.describe.LAYOUTS.indexOf(name) < 0) {
+        if (known.indexOf(value) < 0) {
             stray = document.createElement('option');
             stray.className = 'stray';
-            stray.value = name;
-            stray.textContent = name + ' (no layout)';
+            stray.value = value;
+            stray.textContent = words;
             select.appendChild(stray);
         }
-        select.value = name;
+        select.value = value;
+    }
+
+    // Shows layout in the Layout choice, square for none.
+    Form.prototype.chooseLayout = function (layout) {
+        var name = layout || 'square';
+        choose($('layout'), name, this.describe.LAYOUTS, name + ' (no layout)');
         this.hintLayout();
+    };
+
+    // Shows spread in the Spread evenly choice, off for none.
+    Form.prototype.chooseSpread = function (spread) {
+        var value = spread === undefined ? '0' : String(spread);
+        choose($('spread'), value, this.describe.SPREADS, (value === '' ? 'empty' : value) + ' (no spread)');
     };
 
     // The layout of description d for the counts that the form makes as it is typed: square while
@@ -275,7 +324,9 @@ var QuiltPatterns = (function () {
         var height = describe.whole(d.height, Infinity).value;
         checked = describe.check({
             height: d.height, width: d.width, seed: d.plan, distance: d.distance, layout: d.layout,
-            pieces: d.patterns.map(function (p) { return p.pieces; })
+            pieces: d.patterns.map(function (p) { return p.pieces; }),
+            // the form takes its four choices alone: any other, from an address, is refused however it reads
+            spread: describe.SPREADS.indexOf(d.spread) >= 0 ? d.spread : 'none'
         }, limits);
         panels = describe.checkPanels(d.panels, height === undefined ? undefined : describe.rowCount(layout, height),
                                       describe.whole(d.width, Infinity).value, limits.answer);
@@ -285,6 +336,7 @@ var QuiltPatterns = (function () {
             return {errors: (checked.errors || []).concat(panels.errors)};
         return {request: {height: checked.height, width: checked.width, pieces: checked.pieces, seed: checked.seed,
                           distance: checked.distance, families: this.rules.families, layout: checked.layout,
+                          spread: checked.spread,
                           fixed: describe.fixedOf(checked.height, checked.width, this.rules.panels, checked.layout)}};
     };
 

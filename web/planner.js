@@ -1,8 +1,9 @@
 // planner.js: the engine and the picture writer in JavaScript, for the page, its worker and other
 // programs. QuiltPlanner.load() gives a promise of a planner whose plan({height, width, pieces,
-// seed, distance, families, fixed, layout}) gives {status, grid, reason, seed}, picture(grid,
-// fabrics, {layout}) quiltsvg's SVG and fabricToBuy(quilt) the fabric to buy and cut; see the
-// README.
+// seed, distance, families, fixed, layout, spread}) gives {status, grid, reason, seed, spread},
+// spread(grid, {layout, families, radius}) how evenly a grid's patterns lie, picture(grid,
+// fabrics, {layout, note}) quiltsvg's SVG and fabricToBuy(quilt) the fabric to buy and cut; see
+// the README.
 var QuiltPlanner = (function () {
     'use strict';
 
@@ -11,6 +12,8 @@ var QuiltPlanner = (function () {
     var STATUS = ['arranged', 'impossible', 'nomemory', 'toolarge', 'total'];
     // srand takes an unsigned 32-bit seed; a new plan draws its number from 1 to NEWPLANS
     var SEEDS = 4294967295, NEWPLANS = 999999;
+    // what spreadof gives for a quilt without a whole patch, and without the memory to measure it
+    var NOPATCH = -1, NOROOM = -2;
 
     function newSeed() {
         return 1 + Math.floor(Math.random() * NEWPLANS);
@@ -42,13 +45,15 @@ var QuiltPlanner = (function () {
         return address + 4 * numbers.length;
     }
 
-    // Plans a description {height, width, pieces, seed, distance, families, fixed, layout}, entries
-    // as numbers or text, the seed, the rules and the layout ('square', 'offset-rows',
-    // 'offset-columns', 'hexagons' or 'on-point') optional: {status, seed, grid, reason}. status is
-    // 'arranged' (grid: rows of pattern numbers in the layout's shape, 0 in a cell without a block),
-    // 'impossible', 'total', 'toolarge', 'nomemory', or 'bad' for an entry that is not a whole number
-    // in range, a rule that cannot be or no layout (then errors: [{field, index, row, column,
-    // message}] as well); reason is the verdict in the console's words, '' for a plan.
+    // Plans a description {height, width, pieces, seed, distance, families, fixed, layout, spread},
+    // entries as numbers or text, the seed, the rules, the layout ('square', 'offset-rows',
+    // 'offset-columns', 'hexagons' or 'on-point') and the spread (0, none, or the radius of its
+    // patches from 1 to 3) optional: {status, seed, grid, reason}. status is 'arranged' (grid: rows
+    // of pattern numbers in the layout's shape, 0 in a cell without a block; with a spread, spread:
+    // {radius, worst} as spread() gives it), 'impossible', 'total', 'toolarge', 'nomemory', or 'bad'
+    // for an entry that is not a whole number in range, a rule that cannot be, no layout or no
+    // spread (then errors: [{field, index, row, column, message}] as well); reason is the verdict
+    // in the console's words, '' for a plan.
     Planner.prototype.plan = function (description) {
         var e = this.engine, checked = QuiltDescribe.check(description, this.limits), result;
         if (checked.errors)
@@ -63,16 +68,23 @@ var QuiltPlanner = (function () {
             return {status: 'nomemory', seed: seed, reason: 'not enough memory for a quilt of ' + size + ' blocks.'};
         var familyAt = put(e, pieces, block), fixedAt = put(e, family, familyAt), slot = put(e, fixed, fixedAt);
         var why = slot + 4;
-        var status = STATUS[e._planunder(h, w, block, n, seed, checked.distance, checked.family ? familyAt : 0,
-            checked.fixed ? fixedAt : 0, QuiltDescribe.LAYOUTS.indexOf(layout), 0, slot, why)];
-        var grid = e.HEAP32[slot >> 2];
+        var setting = QuiltDescribe.LAYOUTS.indexOf(layout), families = checked.family ? familyAt : 0;
+        var status = STATUS[e._planunder(h, w, block, n, seed, checked.distance, families,
+            checked.fixed ? fixedAt : 0, setting, checked.spread, slot, why)];
+        var grid = e.HEAP32[slot >> 2], worst = 0;
         result = {status: status, seed: seed, reason: ''};
         if (status === 'arranged') {
             result.grid = rows(e, grid, h, w, layout);
+            if (checked.spread > 0)
+                worst = e._spreadof(grid, h, w, setting, families, n, checked.spread);
             e._free(grid);
+            if (checked.spread > 0)
+                result.spread = {radius: checked.spread, worst: worst === NOPATCH ? null : worst};
         } else {
             result.reason = e.UTF8ToString(why);
         }
+        if (worst === NOROOM)
+            result = {status: 'nomemory', seed: seed, reason: 'not enough memory for a quilt of ' + size + ' blocks.'};
         e._free(block);
         return result;
     };
@@ -85,10 +97,11 @@ var QuiltPlanner = (function () {
 
     // What the picture takes: a plan of at most CELLS blocks (500 x 500, already far more SVG than a
     // browser shows), pattern numbers of at most nine digits as the fabric text reads them, and
-    // fabrics whose colour is one short word and whose name fits a line of the legend. Within these
-    // the drawing fits the engine's 2 GB: a 500 x 500 plan of as many patterns as blocks takes
-    // some 600 MB, where a larger plan or longer names could exhaust it and stop the engine.
-    var PICTURE = {cells: 250000, pattern: 999999999, colour: 32, name: 200};
+    // fabrics whose colour is one short word and whose name, like the note under the legend, fits a
+    // line of it. Within these the drawing fits the engine's 2 GB: a 500 x 500 plan of as many
+    // patterns as blocks takes some 600 MB, where a larger plan or longer names could exhaust it
+    // and stop the engine.
+    var PICTURE = {cells: 250000, pattern: 999999999, colour: 32, name: 200, note: 200};
 
     // Whether value is a whole number from least to PICTURE.pattern.
     function patternNumber(value, least) {
@@ -102,10 +115,10 @@ var QuiltPlanner = (function () {
         return text.length > 40 ? text.slice(0, 37) + '...' : text;
     }
 
-    // What is wrong with a grid for the picture in layout: rows in the layout's shape, as many
-    // cells as the picture holds at most, each a pattern number or 0; '' when nothing is. The shape
-    // is checked before any cell, so that a long row costs nothing to refuse.
-    function gridProblem(grid, layout) {
+    // What is wrong with a grid in layout: rows in the layout's shape, each cell a pattern number or
+    // 0, and for the picture (most, its cells at most) no more cells than it holds; '' when nothing
+    // is. The shape is checked before any cell, so that a long row costs nothing to refuse.
+    function gridProblem(grid, layout, most) {
         var n, w, r, c, row, want;
         if (!Array.isArray(grid))
             return 'the plan is not a list of rows';
@@ -121,9 +134,9 @@ var QuiltPlanner = (function () {
         }
         if (n % 2 === 0 && n > 0 && layout === 'on-point')
             return 'a plan on point has an odd number of rows, long and short by turns, but this one has ' + n;
-        if (n * w > PICTURE.cells)
+        if (n * w > most)
             return 'a plan of ' + n + ' x ' + w + ' blocks is too large for the picture, which holds at most ' +
-                PICTURE.cells + ' blocks';
+                most + ' blocks';
         for (r = 0; r < n; r++)
             for (row = grid[r], c = 0; c < row.length; c++)
                 if (!patternNumber(row[c], 0))
@@ -171,11 +184,24 @@ var QuiltPlanner = (function () {
     // What XML cannot hold of a name: halves of a UTF-16 pair without their other half, U+FFFE and U+FFFF.
     var NOT_XML = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]|[\uFFFE\uFFFF]/g;
 
-    // A fabric as a line of the fabric text. Control characters in the name become blanks, so that
-    // it keeps to its line, and what XML cannot hold becomes U+FFFD.
+    // Text kept to one line of the picture: control characters become blanks, and what XML cannot
+    // hold becomes U+FFFD.
+    function oneLine(text) {
+        return String(text).replace(/[\x00-\x1f\x7f]/g, ' ').replace(NOT_XML, '\uFFFD');
+    }
+
+    // A fabric as a line of the fabric text, its name kept to the line.
     function fabricLine(f) {
-        var name = String(f.name || '').replace(/[\x00-\x1f\x7f]/g, ' ').replace(NOT_XML, '\uFFFD');
-        return f.pattern + ' ' + f.colour + ' ' + name;
+        return f.pattern + ' ' + f.colour + ' ' + oneLine(f.name || '');
+    }
+
+    // What is wrong with the note under the legend; '' when nothing is.
+    function noteProblem(note) {
+        if (typeof note !== 'string')
+            return 'the note is not text';
+        if (note.length > PICTURE.note)
+            return 'the note is longer than ' + PICTURE.note + ' characters';
+        return '';
     }
 
     // The places in fabrics of those whose pattern is in the grid, in order.
@@ -210,33 +236,145 @@ var QuiltPlanner = (function () {
 
     // quiltsvg's picture of a plan (rows of pattern numbers in the shape of options.layout, square
     // if none, 0 in a cell without a block) with the fabrics given for some of its patterns,
-    // [{pattern, colour, name, photo}], photo optional, with colour then its average colour: {svg,
-    // warning, error}, svg '' when error is set. A grid, fabrics or layout that the picture cannot
-    // take are refused with the error alone. Only the fabrics of patterns in the plan go to the
+    // [{pattern, colour, name, photo}], photo optional, with colour then its average colour, and
+    // options.note, a line such as the plan's spread, under the legend: {svg, warning, error}, svg
+    // '' when error is set. A grid, fabrics, layout or note that the picture cannot take are
+    // refused with the error alone. Only the fabrics of patterns in the plan go to the
     // drawing, the other patterns cannot show; its errors name a fabric by its place in the list given.
     Planner.prototype.picture = function (grid, fabrics, options) {
-        var e = this.engine, given = options !== null && typeof options === 'object' ? options.layout : undefined;
+        var e = this.engine, o = options !== null && typeof options === 'object' ? options : {};
+        var given = o.layout, note = o.note === undefined || o.note === null ? '' : o.note;
         var layout = QuiltDescribe.layoutOf(given);
         var why = (layout === undefined ? 'the layout ' + shown(given) + ' is not one of ' +
-            QuiltDescribe.LAYOUTS.join(', ') : '') || gridProblem(grid, layout) || fabricsProblem(fabrics);
+            QuiltDescribe.LAYOUTS.join(', ') : '') || gridProblem(grid, layout, PICTURE.cells) ||
+            fabricsProblem(fabrics) || noteProblem(note);
         if (why)
             return refused(why);
         var n = grid.length, w = n ? grid[0].length : 0, r, k, kept = shownFabrics(grid, fabrics);
         var size = grid.reduce(function (sum, row) { return sum + row.length; }, 0);
-        var text = kept.map(function (f) { return fabricLine(fabrics[f]); }).join('\n');
-        var bytes = e.lengthBytesUTF8(text) + 1, cells = e._malloc(4 * size + bytes), words = cells + 4 * size;
+        var text = kept.map(function (f) { return fabricLine(fabrics[f]); }).join('\n'), line = oneLine(note);
+        var bytes = e.lengthBytesUTF8(text) + 1, noteBytes = e.lengthBytesUTF8(line) + 1;
+        var cells = e._malloc(4 * size + bytes + noteBytes), words = cells + 4 * size, under = words + bytes;
         if (cells === 0)
             return refused('not enough memory for the picture of a quilt of ' + size + ' blocks.');
         for (r = 0, k = cells >> 2; r < n; k += grid[r].length, r++)
             e.HEAP32.set(grid[r], k);
         e.stringToUTF8(text, words, bytes);
+        e.stringToUTF8(line, under, noteBytes);
         putPhotos(e, kept.map(function (f) { return fabrics[f]; }));
-        e._picture(cells, layout === 'on-point' ? (n + 1) / 2 : n, w, words, QuiltDescribe.LAYOUTS.indexOf(layout), 0);
+        e._picture(cells, layout === 'on-point' ? (n + 1) / 2 : n, w, words, QuiltDescribe.LAYOUTS.indexOf(layout),
+                   line ? under : 0);
         e._free(cells);
         return {svg: e.UTF8ToString(e._drawing(0)), warning: e.UTF8ToString(e._drawing(1)),
                 error: e.UTF8ToString(e._drawing(2)).replace(/^line (\d+): /, function (_, line) {
                     return 'fabric ' + (kept[line - 1] + 1) + ': ';
                 })};
+    };
+
+    // --- how evenly the patterns lie ---
+
+    // The radius of a spread's patches in steps, 1 to 3, read as the spread of a description is;
+    // undefined for anything else.
+    function radiusOf(entry) {
+        var radius = QuiltDescribe.spreadOf(entry);
+        return radius > 0 ? radius : undefined;
+    }
+
+    // The grid's cells in row order, its patterns numbered afresh from 1 as they first come, 0 for
+    // a cell without a block: {cells, order}, order each pattern's new number. The figure depends
+    // only on which blocks share a pattern, and so the engine counts no more patterns than blocks,
+    // whatever their numbers.
+    function renumbered(grid) {
+        var order = new Map(), size = 0, r, c, p, k = 0;
+        grid.forEach(function (row) { size += row.length; });
+        var cells = new Int32Array(size);
+        for (r = 0; r < grid.length; r++)
+            for (c = 0; c < grid[r].length; c++) {
+                p = grid[r][c];
+                if (p > 0 && !order.has(p))
+                    order.set(p, order.size + 1);
+                cells[k++] = p > 0 ? order.get(p) : 0;
+            }
+        return {cells: cells, order: order};
+    }
+
+    // Each renumbered pattern's family from 1 (0 for none), from families as plan() takes them,
+    // lists of pattern numbers with a pattern in one at most: {family}, family null for none, or
+    // {error}. A pattern that the grid does not hold lies in no patch, and is left out.
+    function familiesIn(families, order) {
+        var family = new Int32Array(order.size), seen = new Map(), f, k, members, p;
+        if (families === undefined || families === null)
+            return {family: null};
+        if (!Array.isArray(families))
+            return {error: 'the families are not a list'};
+        for (f = 0; f < families.length; f++) {
+            members = families[f];
+            if (!Array.isArray(members) || !members.length)
+                return {error: 'family ' + (f + 1) + ': not a list of pattern numbers'};
+            for (k = 0; k < members.length; k++) {
+                p = QuiltDescribe.whole(members[k], PICTURE.pattern, 1).value;
+                if (p === undefined)
+                    return {error: 'family ' + (f + 1) + ': ' + shown(members[k]) + ' is not a pattern number from 1 to ' +
+                        PICTURE.pattern};
+                if (seen.has(p))
+                    return {error: 'family ' + (f + 1) + ': pattern ' + p +
+                        (seen.get(p) === f ? ' is in it twice' : ' is in family ' + (seen.get(p) + 1) + ' already')};
+                seen.set(p, f);
+                if (order.has(p))
+                    family[order.get(p) - 1] = f + 1;
+            }
+        }
+        return {family: family};
+    }
+
+    // How evenly the patterns of a plan lie (rows of pattern numbers in the shape of
+    // options.layout, square if none, 0 in a cell without a block) over its patches of
+    // options.radius steps (1 to 3), with options.families as plan() takes them: {radius, worst},
+    // worst the spread figure, the largest difference between what a patch holds of a pattern or
+    // family and its share, or null where the quilt has no whole patch; or {error} alone for a
+    // grid, layout, radius or families that it cannot take.
+    Planner.prototype.spread = function (grid, options) {
+        var e = this.engine, o = options !== null && typeof options === 'object' ? options : {};
+        var layout = QuiltDescribe.layoutOf(o.layout), radius = radiusOf(o.radius);
+        var why = layout === undefined ? 'the layout ' + shown(o.layout) + ' is not one of ' +
+            QuiltDescribe.LAYOUTS.join(', ') : radius === undefined ? 'the radius ' + shown(o.radius) +
+            ' is not 1, 2 or 3' : gridProblem(grid, layout, Infinity);
+        if (why)
+            return {error: why};
+        var numbered = renumbered(grid), kin = familiesIn(o.families, numbered.order), cells = numbered.cells;
+        if (kin.error)
+            return {error: kin.error};
+        var shape = QuiltDescribe.shapeOf(layout, grid), n = numbered.order.size;
+        var at = e._malloc(4 * (cells.length + n) + 4), familyAt = at + 4 * cells.length;
+        if (at === 0)
+            return {error: 'not enough memory for the spread of a quilt of ' + cells.length + ' blocks.'};
+        e.HEAP32.set(cells, at >> 2);
+        if (kin.family)
+            e.HEAP32.set(kin.family, familyAt >> 2);
+        var worst = e._spreadof(at, shape.height, shape.width, QuiltDescribe.LAYOUTS.indexOf(layout),
+                                kin.family ? familyAt : 0, n, radius);
+        e._free(at);
+        if (worst === NOROOM)
+            return {error: 'not enough memory for the spread of a quilt of ' + cells.length + ' blocks.'};
+        return {radius: radius, worst: worst === NOPATCH ? null : worst};
+    };
+
+    // A patch of radius steps (1 to 3) on layout in the quilter's words: "5 x 5 blocks", "19
+    // hexagons"; '' for a layout or radius that is none.
+    Planner.prototype.patchName = function (layout, radius) {
+        var l = QuiltDescribe.layoutOf(layout), r = radiusOf(radius);
+        return l === undefined || r === undefined ? '' :
+            this.engine.UTF8ToString(this.engine._patchname(QuiltDescribe.LAYOUTS.indexOf(l), r));
+    };
+
+    // The line on a plan's spread for the figure worst that spread() gave (null where the quilt has
+    // no whole patch): "Spread: every 5 x 5 patch holds each pattern's share to within 1.2 blocks";
+    // '' for a layout, radius or figure that is none.
+    Planner.prototype.spreadLine = function (layout, radius, worst) {
+        var l = QuiltDescribe.layoutOf(layout), r = radiusOf(radius);
+        var figure = worst === null ? NOPATCH : typeof worst === 'number' && worst >= 0 && isFinite(worst) ? worst : undefined;
+        return l === undefined || r === undefined || figure === undefined ? '' :
+            this.engine.UTF8ToString(this.engine._spreadtext(QuiltDescribe.LAYOUTS.indexOf(l), r, figure));
     };
 
     // The settings' names, in the engine's order.

@@ -1,8 +1,8 @@
-// wallview.js: draws a QuiltWall into an element in its layout and turns clicks, taps and keys
-// into its moves. The blocks, their numbers and their marks are painted on a canvas; over it lies
-// a grid of light, transparent cells that carry the focus, the names and the selection, each cell
-// where its block is drawn. A large wall is painted first and gets its cells just after, so that
-// even 200 x 200 blocks show at once.
+// wallview.js: draws a QuiltWall into an element in its layout, with the blocks of one pattern
+// brought out if asked, and turns clicks, taps and keys into its moves. The blocks, their numbers
+// and their marks are painted on a canvas; over it lies a grid of light, transparent cells that
+// carry the focus, the names and the selection, each cell where its block is drawn. A large wall
+// is painted first and gets its cells just after, so that even 200 x 200 blocks show at once.
 var QuiltWallView = (function () {
     'use strict';
 
@@ -10,6 +10,8 @@ var QuiltWallView = (function () {
     // least for the window's height's sake
     var LARGEST = 56, SMALLEST = 4, TALL = 24;
     var SEAM = '#444444', PAPER = '#ffffff', HOLE = '#eeeeee', MARK = '#000000', PICKED = '#0057b8';
+    // the veil over the blocks of the other patterns while one pattern is brought out
+    var DIM = 'rgba(255, 255, 255, 0.75)';
     // the setting triangles on point: a plain fill
     var SETTING = '#d8d8d8';
     // walls of more cells get their cells after the first frame with the paint
@@ -74,6 +76,8 @@ var QuiltWallView = (function () {
         this.moved = moved;
         this.images = {};
         this.focus = 0;
+        // the pattern whose blocks are brought out, 0 for none
+        this.spotlit = 0;
         element.addEventListener('click', this.clicked.bind(this));
         element.addEventListener('keydown', this.pressed.bind(this));
         element.addEventListener('focusin', this.focused.bind(this));
@@ -183,6 +187,14 @@ var QuiltWallView = (function () {
             this.paint(i);
     };
 
+    // Brings out the blocks of pattern n, the others dimmed, on this wall and those shown after it;
+    // 0 for none.
+    View.prototype.spotlight = function (n) {
+        this.spotlit = n;
+        if (this.wall)
+            this.paintAll();
+    };
+
     // Brings the cells that a move changed up to date: their names, selection and paint.
     View.prototype.update = function (changed) {
         changed.forEach(function (i) {
@@ -256,6 +268,8 @@ var QuiltWallView = (function () {
             this.paintHole(i);
         else
             this.paintBlock(p, i, box);
+        if (this.spotlit && p !== this.spotlit)
+            this.paintDim(i);
         if (this.wall.breaks(i))
             this.paintBreak(i, box);
         if (this.wall.isLocked(i))
@@ -264,6 +278,13 @@ var QuiltWallView = (function () {
             this.paintPicked(i);
         if (marked)
             ctx.restore();
+    };
+
+    // A veil over a block of another pattern than the one brought out; its marks stay clear over it.
+    View.prototype.paintDim = function (i) {
+        this.context.fillStyle = DIM;
+        this.trace(i, 0);
+        this.context.fill();
     };
 
     View.prototype.paintHole = function (i) {

@@ -1,6 +1,7 @@
-// a11y.test.js: the page after a plan, checked by axe-core in Debian's chromium against WCAG 2.1 A
-// and AA, on a wide screen and on a phone, with the wall, its text, the fabric to buy and the rows to
-// sew on show, and again with a block picked up on the wall.
+// a11y.test.js: the page after a plan spread evenly, checked by axe-core in Debian's chromium
+// against WCAG 2.1 A and AA, on a wide screen and on a phone, with the wall, its text, the fabric to
+// buy and the rows to sew on show, and again with a block picked up on the wall and with a pattern
+// brought out.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -39,6 +40,7 @@ test('the page meets WCAG 2.1 A and AA after a plan', async (t) => {
                 for (const [field, value] of [['First row', 4], ['First column', 4], ['Last row', 5], ['Last column', 5]])
                     await page.getByLabel(`${field} of panel 1`, {exact: true}).fill(String(value));
                 await page.getByLabel('Finished block size').fill('5');
+                await page.getByLabel('Spread evenly').selectOption('1');
                 await planButton(page).click();
                 assert.match(await answered(page), /^Planned/);
                 const wall = page.getByRole('grid', {name: /^Quilt wall/});
@@ -50,6 +52,8 @@ test('the page meets WCAG 2.1 A and AA after a plan', async (t) => {
                 await wall.getByRole('gridcell').first().click();
                 await page.locator('[role=gridcell][aria-selected=true]').waitFor();
                 assert.deepStrictEqual(await violations(page), [], 'with a block picked up');
+                await page.getByRole('button', {name: 'Show pattern 2', exact: true}).click();
+                assert.deepStrictEqual(await violations(page), [], 'with a pattern brought out');
                 await context.close();
             });
     } finally {

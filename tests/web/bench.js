@@ -1,6 +1,7 @@
 // bench.js: the page's figures in headless chromium: the time from Plan to a drawn wall of
 // 100 x 100 and 200 x 200 blocks (and of 100 x 100 hexagons), from a swap to its marks on the wall
-// (on 50 x 50 walls of every layout), the engine's time in the
+// (on 50 x 50 walls of every layout, and spread evenly over 7 x 7 patches, with the figure in the
+// status line), the engine's time in the
 // page's worker against the native build (planbench, the same binding compiled by g++) on the same
 // descriptions and plan numbers, and the size of the photos that the page keeps.
 // Usage: node bench.js PLANBENCH
@@ -27,8 +28,8 @@ function even(size, n) {
     return Array.from({length: n}, (_, i) => Math.floor(size / n) + (i < size % n ? 1 : 0));
 }
 
-// the walls drawn from Plan, each [name, height, width, pieces, layout]: the first ones here, then
-// the first two descriptions below
+// the walls drawn from Plan, each [name, height, width, pieces, layout, spread]: the first ones
+// here, then the first two descriptions below
 const WALLS = [
     ['100 x 100, 100 patterns of 100', 100, 100, Array(100).fill(100)],
     ['100 x 100 hexagons, 100 patterns of 100', 100, 100, Array(100).fill(100), 'hexagons'],
@@ -37,6 +38,11 @@ const WALLS = [
     ['50 x 50 offset columns, 8 patterns', 50, 50, even(2500, 8), 'offset-columns'],
     ['50 x 50 hexagons, 8 patterns', 50, 50, even(2500, 8), 'hexagons'],
     ['50 x 50 on point, 10 patterns', 50, 50, even(50 * 50 + 49 * 49, 10), 'on-point'],
+    ['50 x 50, 8 patterns, spread over 7 x 7', 50, 50, even(2500, 8), 'square', 3],
+    ['50 x 50 offset rows, 8 patterns, spread over 37', 50, 50, even(2500, 8), 'offset-rows', 3],
+    ['50 x 50 offset columns, 8 patterns, spread over 37', 50, 50, even(2500, 8), 'offset-columns', 3],
+    ['50 x 50 hexagons, 8 patterns, spread over 37', 50, 50, even(2500, 8), 'hexagons', 3],
+    ['50 x 50 on point, 10 patterns, spread over 7 x 7', 50, 50, even(50 * 50 + 49 * 49, 10), 'on-point', 3],
 ];
 
 const DESCRIPTIONS = [
@@ -49,9 +55,9 @@ const DESCRIPTIONS = [
     ['3 x 7, 8 5 5 2 1: proved impossible by search', 3, 7, [8, 5, 5, 2, 1]],
 ];
 
-function fragment(h, w, pieces, seed, layout) {
+function fragment(h, w, pieces, seed, layout, spread) {
     return library().describe.toFragment({
-        height: String(h), width: String(w), plan: String(seed), layout,
+        height: String(h), width: String(w), plan: String(seed), layout, spread,
         patterns: pieces.map((n) => ({pieces: String(n), colour: '', name: ''})),
     });
 }
@@ -145,15 +151,16 @@ async function photoSizes(context) {
     return lines;
 }
 
-// From the click on a block to the frame that shows its swap with another and their marks, for
-// the kth pair of blocks: in milliseconds.
+// From the click on a block to the frame that shows its swap with another, their marks and the
+// status line, for the kth pair of blocks: {ms, status}, the time in milliseconds and that line.
 function swapToMarks(page, k) {
     return page.evaluate((k) => new Promise((resolve) => {
         const cells = document.querySelectorAll('#wall [role="gridcell"]'), n = cells.length;
         const start = performance.now();
         cells[(k * 7919) % n].click();
         cells[(k * 104729 + 1) % n].click();
-        requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now() - start)));
+        requestAnimationFrame(() => requestAnimationFrame(() => resolve({ms: performance.now() - start,
+            status: document.getElementById('wall-status').textContent})));
     }), k);
 }
 
@@ -176,15 +183,18 @@ async function main() {
         console.log(`Page in headless chromium, from Plan to the wall painted, its cells in place and the ` +
             `picture's colours on it (fastest of ${RUNS}), and from a click to a swap shown with its marks ` +
             `(slowest of ${SWAPS}):`);
-        for (const [name, h, w, pieces, layout] of WALLS.concat(DESCRIPTIONS.slice(0, 2))) {
-            const page = await open(context, fileURL() + fragment(h, w, pieces, SEEDS[0], layout));
+        for (const [name, h, w, pieces, layout, spread] of WALLS.concat(DESCRIPTIONS.slice(0, 2))) {
+            const page = await open(context, fileURL() + fragment(h, w, pieces, SEEDS[0], layout, spread));
             const drawn = [], swaps = [];
             for (let k = 0; k < RUNS; k++)
                 drawn.push(await planToWall(page));
             const engine = Number(await page.locator('#result').getAttribute('data-engine-ms'));
             // one swap at a time, with the text and the address of the last one kept meanwhile
             for (let k = 0; k < SWAPS; k++) {
-                swaps.push(await swapToMarks(page, k));
+                const swap = await swapToMarks(page, k);
+                if (spread && !swap.status.includes('. Spread: '))
+                    throw new Error(`${name}: the frame after a swap shows no spread: ${swap.status}`);
+                swaps.push(swap.ms);
                 await page.waitForTimeout(400);
             }
             const fastest = (what) => best(drawn.map((t) => t[what])).toFixed(0);

@@ -96,10 +96,12 @@ async function answered(page) {
     return page.locator('#working').textContent();
 }
 
-// The grid shown as the plan's text, as rows of pattern numbers, and its plan number.
+// The grid shown as the plan's text (after its Layout line, if any), as rows of pattern numbers,
+// and its plan number.
 async function shownPlan(page) {
     const text = await page.getByLabel('The plan as text').inputValue();
-    const rows = text.split('\n').slice(2).filter((line) => line !== '');
+    const lines = text.split('\n');
+    const rows = lines.slice(lines[0].startsWith('Layout: ') ? 3 : 2).filter((line) => line !== '');
     const number = /Plan number (\d+)/.exec(await page.locator('#plan-number').textContent());
     return {text, grid: rows.map((r) => r.trim().split(' ').map(Number)), seed: Number(number[1])};
 }

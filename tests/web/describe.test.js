@@ -152,3 +152,29 @@ test('the layout: in the address unless square, in the plan as text, and in the 
         assert.strictEqual(describe.blocksOf(3, 4, x, 'on-point'), fixed.flat().filter((v) => v === 0).length, what);
     }
 });
+
+test('the spread: in the address after the layout and before the plan number unless off, bad ones kept as typed', () => {
+    const d = {height: '3', width: '4', layout: 'hexagons', spread: '2', plan: '7',
+        patterns: [{pieces: '12', colour: '', name: ''}]};
+    const fragment = describe.toFragment(d);
+    assert.strictEqual(fragment, '#h=3&w=4&l=hexagons&p=12%2C%2C&s=2&n=7');
+    assert.deepStrictEqual(describe.fromFragment(fragment), d);
+    for (const off of ['0', 0, undefined, null])
+        assert.strictEqual(describe.toFragment({...d, spread: off}), '#h=3&w=4&l=hexagons&p=12%2C%2C&n=7', String(off));
+    // an address from before the spread opens without one, and one of "0" with it off
+    assert.strictEqual('spread' in describe.fromFragment('#h=3&w=4&p=12,,&n=7'), false);
+    assert.strictEqual(describe.fromFragment('#h=3&w=4&s=0&p=12,,').spread, '0');
+    const limits = {answer: 99, cells: 99, seed: 99, distance: 2};
+    const checked = (spread) => describe.check({height: 3, width: 4, pieces: [12], spread}, limits);
+    for (const [spread, radius] of [[undefined, 0], ['0', 0], ['1', 1], ['3', 3]])
+        assert.strictEqual(checked(spread).spread, radius, String(spread));
+    // any other value stays as typed, and the check refuses it at its field
+    for (const bad of ['4', 'x', '-1', '2.5']) {
+        const text = '#h=3&w=4&p=12,,&s=' + encodeURIComponent(bad);
+        assert.strictEqual(describe.fromFragment(text).spread, bad, text);
+        assert.strictEqual(describe.toFragment(describe.fromFragment(text)), text.replace(',,', '%2C%2C'), text);
+        assert.deepStrictEqual(checked(bad).errors.map((e) => [e.field, e.message]),
+            [['spread', 'No such spread: please choose 0 (off), 1, 2 or 3.']], text);
+    }
+    assert.strictEqual(describe.fromFragment('#h=3&w=4&p=12,,&s=').spread, '');
+});

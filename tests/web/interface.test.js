@@ -266,7 +266,7 @@ test('blocks placed by hand can make a plan impossible, with the reason', async 
 
 test('rules that ask nothing give the very plans of a description without them', async () => {
     const planner = await loaded;
-    // taken from the page's engine when its plans were first mixed by the walk
+    // taken from the page's engine since it mixes every plan, without rules
     const before = [
         [{height: 4, width: 5, pieces: [4, 4, 4, 4, 4], seed: 2010},
             [[1, 3, 1, 5, 4], [5, 4, 2, 3, 2], [3, 1, 5, 1, 5], [4, 2, 3, 2, 4]]],

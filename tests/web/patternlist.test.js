@@ -1,6 +1,7 @@
 // patternlist.test.js: the pattern list's layout in Debian's chromium, from the boxes of its
 // fields: at 1280 x 800 a pattern a line, twelve patterns' fields in view at once beside the wall;
-// on a phone (390 x 844) two lines at most, none past the screen; the tab order through a row.
+// on a phone (390 x 844) two lines at most, none past the screen; the tab order through a row,
+// from the button of its number.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -88,13 +89,13 @@ test('the pattern list', async (t) => {
             }
         });
 
-        await t.test('the tab order runs through a row as before, then to the next', async () => {
+        await t.test('the tab order runs through a row from its number, then to the next', async () => {
             const page = await described({width: 1280, height: 800});
             await page.getByLabel('Pieces of pattern 1', {exact: true}).focus();
             const order = ['Pieces of pattern 1', 'Colour of pattern 1', 'Fabric of pattern 1', 'Family of pattern 1',
-                           'Photo of pattern 1', 'Remove pattern 1', 'Pieces of pattern 2', 'Colour of pattern 2',
-                           'Fabric of pattern 2', 'Family of pattern 2', 'Photo of pattern 2', 'Remove photo of pattern 2',
-                           'Remove pattern 2'];
+                           'Photo of pattern 1', 'Remove pattern 1', 'Show pattern 2', 'Pieces of pattern 2',
+                           'Colour of pattern 2', 'Fabric of pattern 2', 'Family of pattern 2', 'Photo of pattern 2',
+                           'Remove photo of pattern 2', 'Remove pattern 2'];
             for (const [i, name] of order.entries()) {
                 if (i)
                     await page.keyboard.press('Tab');

@@ -74,4 +74,41 @@ function cells(height, width, given, layout) {
         Array.from({length: n}, (_, c) => given[r + ',' + c] || 0));
 }
 
-module.exports = {planProblems, cells, within, rowLengths, STEPS};
+// The spread figure of grid in layout over its patches of radius steps, found apart from the
+// engine, or null where no patch lies whole: a patch is a block with every block within radius
+// steps of it, as many as around a block far from the edges, none a cell without a block (0).
+// Each pattern of the grid is a group, and so is each family (lists of pattern numbers) of two
+// patterns or more in it; a group's share of a patch is its blocks times the patch's over the
+// quilt's, and the figure the largest gap between a group's blocks in a patch and its share.
+function spreadFigure(grid, layout, families, radius) {
+    const lengths = grid.map((row) => row.length), count = new Map(), family = new Map();
+    const big = rowLengths(layout, 4 * radius + 3, 4 * radius + 3);
+    const whole = 1 + within(layout, big, big.length >> 1, big[0] >> 1, radius).length;
+    for (const p of grid.flat())
+        if (p > 0)
+            count.set(p, (count.get(p) || 0) + 1);
+    (families || []).forEach((members, f) => {
+        if (members.filter((p) => count.has(p)).length > 1)
+            members.forEach((p) => family.set(p, 'family ' + f));
+    });
+    const shares = new Map(), total = [...count.values()].reduce((a, b) => a + b, 0);
+    const groups = (p) => [p].concat(family.has(p) ? [family.get(p)] : []);
+    for (const [p, n] of count)
+        for (const g of groups(p))
+            shares.set(g, (shares.get(g) || 0) + n * whole / total);
+    let worst = null;
+    grid.forEach((row, r) => row.forEach((p, c) => {
+        const patch = [[r, c], ...within(layout, lengths, r, c, radius)].map(([r2, c2]) => grid[r2][c2]);
+        if (patch.length !== whole || patch.includes(0))
+            return;
+        const held = new Map();
+        for (const q of patch)
+            for (const g of groups(q))
+                held.set(g, (held.get(g) || 0) + 1);
+        for (const [g, share] of shares)
+            worst = Math.max(worst || 0, Math.abs((held.get(g) || 0) - share));
+    }));
+    return worst;
+}
+
+module.exports = {planProblems, cells, within, rowLengths, STEPS, spreadFigure};

@@ -1,5 +1,5 @@
 // property.test.js: the page's JS interface fed as an attacker would feed it, any JSON value in any
-// field and values made to hurt: plan() and picture() give a result or an error, never a throw;
+// field and values made to hurt: plan(), spread() and picture() give a result or an error, never a throw;
 // what they give is whole and the engine's memory is unharmed; and its memory stays level over
 // many plans.
 'use strict';
@@ -7,11 +7,11 @@ const test = require('node:test');
 const assert = require('node:assert');
 const fc = require('fast-check');
 const {library} = require('./library.js');
-const {planProblems, cells, rowLengths} = require('./plans.js');
+const {planProblems, cells, rowLengths, spreadFigure} = require('./plans.js');
 
 const loaded = library().planner.load();
 const STATUSES = ['arranged', 'impossible', 'total', 'toolarge', 'nomemory', 'bad'];
-const FIELDS = ['height', 'width', 'seed', 'pieces', 'distance', 'families', 'fixed', 'layout'];
+const FIELDS = ['height', 'width', 'seed', 'pieces', 'distance', 'families', 'fixed', 'layout', 'spread'];
 const LAYOUTS = ['square', 'offset-rows', 'offset-columns', 'hexagons', 'on-point'];
 const RUNS = {numRuns: 400};
 
@@ -41,6 +41,7 @@ const wellFormed = fc.record({
     offset: fc.nat(), holes: fc.array(fc.nat(), {maxLength: 4}),
     placed: fc.array(fc.tuple(fc.nat(), fc.nat()), {maxLength: 3}),
     family: fc.array(fc.constantFrom(0, 0, 0, 0, 1, 1, 2), {minLength: 9, maxLength: 9}),
+    spread: fc.constantFrom(0, 0, 1, 2, 3),
 }).map((g) => {
     const places = rowLengths(g.layout, g.height, g.width).flatMap((n, r) => Array.from({length: n}, (_, c) => r + ',' + c));
     const size = places.length, given = {};
@@ -53,7 +54,7 @@ const wellFormed = fc.record({
     const families = [1, 2].map((f) => g.family.slice(0, g.n).flatMap((k, i) => k === f ? [i + 1] : []))
         .filter((members) => members.length);
     return {height: g.height, width: g.width, pieces, seed: g.seed, distance: g.distance, families,
-        fixed: cells(g.height, g.width, given, g.layout), layout: g.layout};
+        fixed: cells(g.height, g.width, given, g.layout), layout: g.layout, spread: g.spread};
 });
 
 // Any description: each field any value or missing, sometimes no object at all, and sometimes one
@@ -67,6 +68,7 @@ const description = fc.oneof(
         families: fc.oneof(fc.array(fc.oneof(fc.array(entry, {maxLength: 4}), anyValue), {maxLength: 3}), anyValue),
         fixed: fc.oneof(fc.array(fc.oneof(fc.array(entry, {maxLength: 7}), anyValue), {maxLength: 7}), anyValue),
         layout: fc.oneof(fc.constantFrom(...LAYOUTS), anyValue),
+        spread: entry,
     }, {requiredKeys: []}),
     anyValue);
 
@@ -81,6 +83,9 @@ function resultProblem(r) {
         return 'errors ' + JSON.stringify(r.errors);
     if (r.status === 'arranged' && !Array.isArray(r.grid))
         return 'grid ' + r.grid;
+    if (r.spread !== undefined && !(r.status === 'arranged' && [1, 2, 3].includes(r.spread.radius) &&
+        (r.spread.worst === null || r.spread.worst >= 0)))
+        return 'spread ' + JSON.stringify(r.spread);
     return '';
 }
 
@@ -105,6 +110,11 @@ test('plan() keeps every count, hole, fixed block and rule of a description it a
         assert.ok(['arranged', 'impossible'].includes(r.status), r.reason);
         if (r.status === 'arranged')
             assert.deepStrictEqual(planProblems(d, r.grid), []);
+        if (r.status === 'arranged' && d.spread) {
+            const worst = spreadFigure(r.grid, d.layout, d.families, d.spread);
+            assert.ok(worst === null ? r.spread.worst === null : Math.abs(r.spread.worst - worst) < 1e-9,
+                JSON.stringify([r.spread, worst]));
+        }
     }), {numRuns: 300});
 });
 
@@ -112,14 +122,14 @@ const PATTERN = 999999999, CELLS = 250000;
 
 // A grid as the picture takes it in layout: rows in its shape (of one length, or on point an odd
 // number of them, alternately one cell shorter), cells whole numbers from 0 to PATTERN, at most
-// CELLS of them, seen apart from the planner.
-function pictured(grid, layout) {
+// most of them (CELLS unless given), seen apart from the planner.
+function pictured(grid, layout, most = CELLS) {
     const lengths = Array.isArray(grid) && Array.isArray(grid[0]) && layout === 'on-point'
-        ? rowLengths(layout, (grid.length + 1) / 2, grid[0].length) : null;
+        ? rowLengths(layout, Math.ceil(grid.length / 2), grid[0].length) : null;
     return Array.isArray(grid) && grid.every((row, r) => Array.isArray(row) &&
         row.length === (lengths ? lengths[r] : grid[0].length) &&
         row.every((v) => Number.isInteger(v) && v >= 0 && v <= PATTERN)) &&
-        (!lengths || lengths.length === grid.length) && grid.length * (grid.length && grid[0].length) <= CELLS;
+        (!lengths || lengths.length === grid.length) && grid.length * (grid.length && grid[0].length) <= most;
 }
 
 // A character that XML cannot hold.
@@ -196,6 +206,37 @@ test('picture() draws what it can take, refuses the rest with one line, and neve
     assert.deepStrictEqual(planner.plan(KNOWN).grid, KNOWN_GRID);
 });
 
+test('spread() measures what it can take, refuses the rest with one line, and never throws', async () => {
+    const planner = await loaded;
+    const used = () => planner.engine._heapused();
+    planner.spread(KNOWN_GRID, {radius: 1});
+    const before = used();
+    const layout = fc.oneof({weight: 4, arbitrary: fc.constantFrom(undefined, ...LAYOUTS)}, anyValue);
+    const radius = fc.oneof({weight: 4, arbitrary: fc.constantFrom(1, 2, 3)}, entry);
+    const families = fc.oneof({weight: 3, arbitrary: fc.constant(undefined)}, anyValue,
+        fc.array(fc.array(fc.oneof(fc.integer({min: 1, max: 12}), hostile), {minLength: 1, maxLength: 3}), {maxLength: 3}));
+    fc.assert(fc.property(grid, layout, radius, families, (g, l, k, f) => {
+        const r = planner.spread(g, {layout: l, radius: k, families: f});
+        const setting = [undefined, null, ''].includes(l) ? 'square' : l;
+        if (r.error !== undefined) {
+            assert.deepStrictEqual(Object.keys(r), ['error']);
+            assert.ok(typeof r.error === 'string' && r.error !== '' && !r.error.includes('\n'), r.error);
+            assert.ok(!(LAYOUTS.includes(setting) && [1, 2, 3].includes(k) && pictured(g, setting, Infinity) &&
+                f === undefined), r.error);
+            return;
+        }
+        assert.deepStrictEqual(Object.keys(r), ['radius', 'worst']);
+        assert.ok(LAYOUTS.includes(setting) && pictured(g, setting, Infinity), JSON.stringify(r));
+        // counted apart from the engine where the grid is small enough to count
+        if (g.flat().length <= 100) {
+            const worst = spreadFigure(g, setting, f, r.radius);
+            assert.ok(worst === null ? r.worst === null : Math.abs(r.worst - worst) < 1e-9, JSON.stringify([r, worst]));
+        }
+    }), RUNS);
+    planner.spread(KNOWN_GRID, {radius: 1});
+    assert.strictEqual(used(), before, 'the spreads left memory allocated');
+});
+
 test('the engine\'s memory stays level over 10,000 plans of every outcome', async () => {
     const planner = await loaded;
     const mix = [
@@ -215,9 +256,11 @@ test('the engine\'s memory stays level over 10,000 plans of every outcome', asyn
         {height: 3, width: 3, pieces: [3, 3, 3, 2, 2], layout: 'on-point'},
         {height: 3, width: 3, pieces: [3, 3, 3], layout: 'on-point'},
         {height: 3, width: 3, pieces: [3, 3, 3], layout: 'hex'},
+        {height: 6, width: 6, pieces: Array(9).fill(4), spread: 2, families: [[1, 2]]},
+        {height: 3, width: 3, pieces: [3, 3, 3], spread: 4},
     ];
     const outcomes = ['arranged', 'arranged', 'arranged', 'impossible', 'impossible', 'impossible', 'total', 'bad',
-        'toolarge', 'nomemory', 'arranged', 'arranged', 'total', 'bad'];
+        'toolarge', 'nomemory', 'arranged', 'arranged', 'total', 'bad', 'arranged', 'bad'];
     const run = (n) => {
         for (let i = 0; i < n; i++) {
             const r = planner.plan({...mix[i % mix.length], seed: i});
