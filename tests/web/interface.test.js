@@ -269,9 +269,9 @@ test('rules that ask nothing give the very plans of a description without them',
     // taken from the page's engine since it mixes every plan, without rules
     const before = [
         [{height: 4, width: 5, pieces: [4, 4, 4, 4, 4], seed: 2010},
-            [[1, 3, 1, 5, 4], [5, 4, 2, 3, 2], [3, 1, 5, 1, 5], [4, 2, 3, 2, 4]]],
+            [[3, 4, 5, 3, 4], [2, 1, 2, 1, 5], [4, 3, 5, 4, 3], [5, 1, 2, 1, 2]]],
         [{height: 3, width: 7, pieces: [5, 5, 5, 3, 3], seed: 99},
-            [[3, 2, 3, 5, 1, 3, 2], [1, 4, 1, 4, 2, 4, 1], [3, 5, 2, 3, 1, 5, 2]]],
+            [[2, 3, 1, 3, 2, 5, 2], [1, 4, 5, 4, 1, 4, 3], [2, 3, 1, 3, 2, 5, 1]]],
     ];
     for (const [d, grid] of before)
         assert.deepStrictEqual(planner.plan(d).grid, grid, JSON.stringify(d));

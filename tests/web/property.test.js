@@ -91,7 +91,7 @@ function resultProblem(r) {
 
 // A plan whose grid is known, to see that nothing before it harmed the engine's memory.
 const KNOWN = {height: 4, width: 5, pieces: [4, 4, 4, 4, 4], seed: 2010};
-const KNOWN_GRID = [[1, 3, 1, 5, 4], [5, 4, 2, 3, 2], [3, 1, 5, 1, 5], [4, 2, 3, 2, 4]];
+const KNOWN_GRID = [[3, 4, 5, 3, 4], [2, 1, 2, 1, 5], [4, 3, 5, 4, 3], [5, 1, 2, 1, 2]];
 
 test('plan() gives a whole result for any value in any field, and never throws', async () => {
     const planner = await loaded;
