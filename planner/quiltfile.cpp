@@ -318,6 +318,8 @@ std::optional<Description> from_fragment(const std::string &fragment)
 std::string to_fragment(const Description &d)
 {
     Fields q = {{"h", d.height}, {"w", d.width}};
+    if (d.layout && *d.layout != "square")
+        q.emplace_back("l", *d.layout);
     for (const Pattern &p : d.patterns)
         q.emplace_back("p", p.pieces + "," + p.colour + "," + p.name);
     if (d.distance && *d.distance != "1")
@@ -327,8 +329,6 @@ std::string to_fragment(const Description &d)
             q.emplace_back("f", p.family);
     for (const Panel &x : d.panels)
         q.emplace_back("x", x.top + "," + x.left + "," + x.bottom + "," + x.right);
-    if (d.layout && *d.layout != "square")
-        q.emplace_back("l", *d.layout);
     if (d.spread && *d.spread != "0")
         q.emplace_back("s", *d.spread);
     if (!d.plan.empty())

@@ -394,7 +394,7 @@ def check_saved(program, svg):
         fragment = data['fragment']
         fields = [f.split('=', 1) for f in fragment[1:].split('&')]
         keys = [k for k, _ in fields]
-        expected_keys = ['h', 'w', 'p', 'p', 'p', 'p', 'p', 'f', 'f', 'f', 'f', 'f', 'x', 'l', 'n', 'g', 'k']
+        expected_keys = ['h', 'w', 'l', 'p', 'p', 'p', 'p', 'p', 'f', 'f', 'f', 'f', 'f', 'x', 'n', 'g', 'k']
         if code or list(data) != ['format', 'version', 'fragment', 'photos'] or keys != expected_keys:
             wrong.append(f'-o wrote {data} ({code}, {err!r})')
         else:
@@ -448,7 +448,7 @@ def check_saved_spread(program, svg):
                                                                         '--spread', '2', '--seed', '8', '-o', saved])
         data = json.load(open(saved))
         keys = [f.split('=', 1)[0] for f in data['fragment'][1:].split('&')]
-        if code or keys[-5:] != ['f', 'l', 's', 'n', 'g'] or '&s=2&' not in data['fragment']:
+        if code or keys[2] != 'l' or keys[-4:] != ['f', 's', 'n', 'g'] or '&s=2&' not in data['fragment']:
             wrong.append(f'-o with a spread wrote {data["fragment"]} ({code}, {err!r})')
         line = without_spread(out)[1]
         picture = ET.fromstring(run(svg, [saved])[1])

@@ -57,6 +57,7 @@ test('quiltplan reads the fragment as the page writes it, and writes it back as 
             distance: '1'},
         {height: '5', width: '6', patterns: patterns(['', '', '', '', ''], undefined, ['5', '5', '5', '4', '4']),
             panels: [{top: '1', left: '1', bottom: '1', right: '5'}, {top: '5', left: '5', bottom: '5', right: '6'}]},
+        {height: '6', width: '5', patterns: patterns(['', '', '', '', '']), layout: 'hexagons', spread: '2'},
     ];
     try {
         descriptions.forEach((d, k) => {
