@@ -73,10 +73,49 @@ struct rules {
 #define OFFSETCOLUMNS 2
 #define HEXAGONS 3
 #define ONPOINT 4
-#define SETTINGS 5
+#define LAYOUTS 5
 
 /* The largest distance that the engine takes. */
 #define DISTANCEMOST 16
+
+/* What each layout is, for the front ends (layouts.c), beside who touches whom, which the engine
+   alone answers: its name, as the page, the saved quilt and the programs write it; its blocks in
+   the quilter's words; what follows the size in a picture's legend ("8 x 10 blocks, offset rows");
+   what a block touches, for the page's hint; the outline of a block; which lines are set half a
+   block along; and whether every second row is a block short, as on point, where the engine's grid
+   pads each such row to the width with a cell that is no cell. */
+#define OUTLINESQUARE 0
+#define OUTLINEHEXAGON 1
+#define OUTLINETURNED 2
+#define SHIFTNONE 0
+#define SHIFTROWS 1
+#define SHIFTCOLUMNS 2
+struct layoutfacts {
+    const char *name;
+    const char *blocks;
+    const char *size;
+    const char *touches;
+    int outline;
+    int shift;
+    int shortrows;
+};
+
+/* The facts of a layout (SQUARE ...), or NULL for a number that is none. */
+const struct layoutfacts *layoutfacts(int layout);
+
+/* The layout of that name, or -1 for a name that is none. */
+int layoutnamed(const char *name);
+
+/* The rows of a quilt of height blocks in a layout, and the cells of row r (from 0) of a quilt of
+   width blocks: height rows of width, or on point 2 height - 1 rows, width and width - 1 long by
+   turns. */
+int layoutrows(int layout, int height);
+int layoutrowlength(int layout, int width, int r);
+
+/* The cells of the layout's rows, and of the engine's grid, whose short rows on point end in a
+   cell that is no cell. */
+wide rowcells(int layout, int height, int width);
+wide gridcells(int layout, int height, int width);
 
 /* As feasible, arrange and unarranged, under rules with distance from 1 to DISTANCEMOST, for
    blocks[p] pieces of each of patterns patterns (the pinned blocks among them) adding up to the
@@ -149,10 +188,6 @@ struct outcome {
     char why[2 * WHYSIZE];
 };
 
-/* The cells of the setting's rows, and of the engine's grid, whose short rows on point end in a
-   cell that is no cell. */
-wide rowcells(int layout, int height, int width);
-wide gridcells(int layout, int height, int width);
 
 /* Checks and plans a request, drawing from its seed, with the dialogue's checks in the dialogue's
    order: the quilt's size, the total, the checks before the search, then the search. */

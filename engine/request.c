@@ -8,17 +8,6 @@
 #include "layout.h"
 #include "reason.h"
 
-wide rowcells(int layout, int height, int width)
-{
-    return layout == ONPOINT && height > 0 ? (wide)height * width + (wide)(height - 1) * (width - 1)
-                                           : (wide)height * width;
-}
-
-wide gridcells(int layout, int height, int width)
-{
-    return layout == ONPOINT ? (height > 0 ? 2 * (wide)height - 1 : 0) * width : (wide)height * width;
-}
-
 /* Whether cell c of the engine's grid, width to a row, is the padding that ends a short row. */
 static int padding(int layout, int c, int width)
 {

@@ -36,13 +36,13 @@ const Rgb white{255, 255, 255};
 const char *const setting_fill = "#EEEEEE";  // the setting triangles of a quilt on point
 const int swatch = 18;                       // the side of a legend's square
 
-const char *const layout_names[SETTINGS] = {"square", "offset-rows", "offset-columns", "hexagons", "on-point"};
+const char *const layout_names[LAYOUTS] = {"square", "offset-rows", "offset-columns", "hexagons", "on-point"};
 
 std::string layout_list()
 {
     std::string list;
-    for (int k = 0; k < SETTINGS; k++)
-        list += std::string(k == 0 ? "" : k == SETTINGS - 1 ? " or " : ", ") + layout_names[k];
+    for (int k = 0; k < LAYOUTS; k++)
+        list += std::string(k == 0 ? "" : k == LAYOUTS - 1 ? " or " : ", ") + layout_names[k];
     return list;
 }
 
@@ -947,7 +947,7 @@ struct Table {
 
 bool layout_named(const std::string &name, int *setting)
 {
-    for (int k = 0; k < SETTINGS; k++)
+    for (int k = 0; k < LAYOUTS; k++)
         if (name == layout_names[k]) {
             *setting = k;
             return true;
@@ -957,7 +957,7 @@ bool layout_named(const std::string &name, int *setting)
 
 std::string layout_name(int setting)
 {
-    return setting >= 0 && setting < SETTINGS ? layout_names[setting] : "";
+    return setting >= 0 && setting < LAYOUTS ? layout_names[setting] : "";
 }
 
 Error read_plan(const std::string &text, Plan &plan, int &layout, bool asked, std::string *note)
@@ -1102,7 +1102,7 @@ Error read_block_size(const std::string &text, Options &options)
 // What keeps a plan from being drawn in its setting, or nothing.
 Error shape_problem(const Plan &plan, int setting)
 {
-    if (setting < 0 || setting >= SETTINGS)
+    if (setting < 0 || setting >= LAYOUTS)
         return "unknown layout number " + std::to_string(setting);
     for (size_t r = 0; r < plan.size(); r++)
         if (plan[0].empty() || plan[r].size() != plan[0].size() - (setting == ONPOINT && r % 2 == 1))

@@ -108,7 +108,7 @@ TEST(Layout, NamesEachSetting)
         EXPECT_FALSE(quiltdraw::layout_named(bad, &setting)) << bad;
         EXPECT_EQ(setting, HEXAGONS) << bad;
     }
-    EXPECT_EQ(quiltdraw::layout_name(SETTINGS), "");
+    EXPECT_EQ(quiltdraw::layout_name(LAYOUTS), "");
     EXPECT_EQ(quiltdraw::layout_name(-1), "");
 }
 
@@ -370,7 +370,7 @@ TEST(Draw, DrawsEachSettingsShapes)
 TEST(Draw, TitlesAndPhotosOnEverySetting)
 {
     quiltdraw::Fabrics fabrics{{1, quiltdraw::Fabric{{1, 2, 3}, "Moss & fern", "data:image/png;base64,AAAA"}}};
-    for (int setting = 0; setting < SETTINGS; setting++) {
+    for (int setting = 0; setting < LAYOUTS; setting++) {
         quiltdraw::Options options;
         options.layout = setting;
         quiltdraw::Plan plan = setting == ONPOINT ? quiltdraw::Plan{{1, 2}, {3}, {2, 1}}
@@ -398,7 +398,7 @@ TEST(Draw, RefusesPlansOfAnotherShape)
         {ONPOINT, {{1, 2}, {3}}, "ends with a short row"},
         {ONPOINT, {{}}, "not alternately"},
         {HEXAGONS, {{1, 2}, {3}, {4, 5}}, "different lengths"},
-        {SETTINGS, {{1}}, "unknown layout number 5"},
+        {LAYOUTS, {{1}}, "unknown layout number 5"},
         {-1, {{1}}, "unknown layout number -1"},
     };
     for (const auto &t : table) {

@@ -34,7 +34,7 @@ int bad(const char *what)
     return 0;
 }
 
-const char *const names[SETTINGS] = {"square", "offset-rows", "offset-columns", "hexagons", "on-point"};
+const char *const names[LAYOUTS] = {"square", "offset-rows", "offset-columns", "hexagons", "on-point"};
 
 // The setting named at the start of the input, SQUARE where it starts with a number, or -1 for a
 // name that is no setting's; the height follows in height.
@@ -48,7 +48,7 @@ int setting(long &height)
         height = std::strtol(word, &end, 10);
         return *end == '\0' && height >= 0 && height <= 1000 ? SQUARE : -2;
     }
-    for (int kind = 0; kind < SETTINGS; kind++)
+    for (int kind = 0; kind < LAYOUTS; kind++)
         if (std::strcmp(word, names[kind]) == 0)
             return read(height, 0, 1000) ? kind : -2;
     return -1;

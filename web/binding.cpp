@@ -153,7 +153,7 @@ const char *fabrictobuy(const int *blocks, int patterns, int layout, int height,
     const char *field = "size";
     for (int p = 0; p < patterns; p++)
         quilt.blocks[p + 1] = blocks[p];
-    quilt.layout = layout < 0 || layout >= SETTINGS ? SQUARE : layout;
+    quilt.layout = layout < 0 || layout >= LAYOUTS ? SQUARE : layout;
     quilt.height = height;
     quilt.width = width;
     e = quiltcut::read_length(block, "finished block size", quilt.block);
