@@ -112,6 +112,19 @@ int layoutnamed(const char *name);
 int layoutrows(int layout, int height);
 int layoutrowlength(int layout, int width, int r);
 
+/* The cells that cell c of a quilt of height x width blocks in a layout touches within distance
+   steps (1 to DISTANCEMOST), cells counted in row order over the layout's rows: their number, in
+   index order into out, which has room for layoutreach(layout, distance). */
+int layoutaround(int layout, int height, int width, int distance, int c, int *out);
+int layoutreach(int layout, int distance);
+
+/* Marks each block of a plan in the layout's rows (pattern numbers from 1 of patterns patterns, 0
+   for a cell without a block) that lies within distance steps of a twin or of a block of its
+   family (family NULL or per pattern its family from 1), with the same test that judges a plan:
+   marks[c] 1 or 0 per cell; the blocks marked, or -1 without memory. */
+int closeblocks(const int *cells, int height, int width, int layout, int distance, const int *family, int patterns,
+                signed char *marks);
+
 /* The cells of the layout's rows, and of the engine's grid, whose short rows on point end in a
    cell that is no cell. */
 wide rowcells(int layout, int height, int width);

@@ -2,7 +2,7 @@
    of its rows and the outline of its blocks. Who touches whom is layout.c's alone. The DOS build,
    whose console knows the square grid only, leaves this file out. */
 #include <string.h>
-#include "engine.h"
+#include "layout.h"
 
 static const struct layoutfacts facts[LAYOUTS] = {
     {"square", "blocks", "blocks", "Each block touches the eight around it, corners included.", OUTLINESQUARE,
@@ -56,4 +56,39 @@ wide rowcells(int layout, int height, int width)
 wide gridcells(int layout, int height, int width)
 {
     return (wide)layoutrows(layout, height) * width;
+}
+
+int layoutreach(int layout, int distance)
+{
+    struct layout l;
+
+    layoutof(&l, layout, 0, 1, distance, NULL);
+    return reach(&l);
+}
+
+/* Cell c of the layout's rows in the engine's grid, width to a row: on point each short row's
+   cells come after a full row of width. */
+static int gridcell(int layout, int width, int c)
+{
+    int pair = 2 * width - 1;
+
+    return layoutfacts(layout)->shortrows ? c / pair * 2 * width + c % pair : c;
+}
+
+/* And the other way round: a cell of the grid, never the padding, in the layout's rows. */
+static int rowcell(int layout, int width, int g)
+{
+    return layoutfacts(layout)->shortrows ? g / (2 * width) * (2 * width - 1) + g % (2 * width) : g;
+}
+
+int layoutaround(int layout, int height, int width, int distance, int c, int *out)
+{
+    struct layout l;
+    int n, i;
+
+    layoutof(&l, layout, (int)gridcells(layout, height, width), width, distance, NULL);
+    n = around(&l, gridcell(layout, width, c), out);
+    for (i = 0; i < n; i++)
+        out[i] = rowcell(layout, width, out[i]);
+    return n;
 }

@@ -5,6 +5,7 @@
    is given back without that padding. */
 #include <string.h>
 #include "grid.h"
+#include "classes.h"
 #include "layout.h"
 #include "reason.h"
 
@@ -232,4 +233,48 @@ int rowsfigure(const int *cells, int height, int width, int layout, const int *f
     found = spreadfigure(quilt, patterns, size, width, &r, radius, worst);
     free(quilt);
     return found;
+}
+
+int closeblocks(const int *cells, int height, int width, int layout, int distance, const int *family, int patterns,
+                signed char *marks)
+{
+    struct rules r;
+    struct classes k;
+    wide count = gridcells(layout, height, width);
+    int size = count > MAXCELLS ? 0 : (int)count, c, n = 0, marked = 0, found;
+    int *quilt = count > MAXCELLS ? NULL : allocate(2 * (wide)size + patterns), *grid, *blocks;
+    signed char *holes = (signed char *)calloc((size_t)(size > 0 ? size : 1), (size_t)1);
+
+    if (quilt == NULL || holes == NULL) {
+        free(quilt);
+        free(holes);
+        return -1;
+    }
+    grid = quilt + size;
+    blocks = grid + size;
+    for (c = 0; c < size; c++) {
+        quilt[c] = padding(layout, c, width) ? HOLE : cells[n++] - 1;
+        holes[c] = quilt[c] == HOLE;
+        if (quilt[c] != HOLE)
+            blocks[quilt[c]]++;
+    }
+    r.distance = distance;
+    r.family = family;
+    r.pinned = holes;
+    r.layout = layout;
+    r.spread = 0;
+    found = classesof(&k, quilt, blocks, patterns, size, width, &r);
+    for (c = 0; found && c < size; c++)
+        grid[c] = quilt[c] == HOLE ? HOLE : k.of[quilt[c]];
+    for (n = 0, c = 0; found && c < size; c++) {
+        if (padding(layout, c, width))
+            continue;
+        marks[n] = quilt[c] != HOLE && nearby(&k.layout, grid, c, grid[c], -1);
+        marked += marks[n++];
+    }
+    if (found)
+        classesfree(&k);
+    free(holes);
+    free(quilt);
+    return found ? marked : -1;
 }

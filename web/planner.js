@@ -220,9 +220,11 @@ var QuiltPlanner = (function () {
     // room goes as nothing, which the picture reports.
     function putPhotos(e, fabrics) {
         fabrics.forEach(function (f) {
-            if (f.photo === undefined || f.photo === null || f.photo === '')
+            // a photo whose text is empty, such as [], is none, not a photo that found no room
+            var uri = f.photo === undefined || f.photo === null ? '' : String(f.photo);
+            if (uri === '')
                 return;
-            var uri = String(f.photo), bytes = e.lengthBytesUTF8(uri) + 1, at = e._malloc(bytes);
+            var bytes = e.lengthBytesUTF8(uri) + 1, at = e._malloc(bytes);
             if (at !== 0)
                 e.stringToUTF8(uri, at, bytes);
             e._photo(f.pattern, at);

@@ -165,7 +165,7 @@ const goodFabrics = fc.uniqueArray(fc.record({
 function plain(fabrics) {
     const good = (f) => f !== null && typeof f === 'object' && Number.isInteger(f.pattern) && f.pattern >= 1 &&
         f.pattern <= 12 && COLOURS.includes(f.colour) &&
-        (f.name === undefined || (typeof f.name === 'string' && f.name.length <= 30));
+        (f.name === undefined || (typeof f.name === 'string' && f.name.length <= 30)) && f.photo === undefined;
     return Array.isArray(fabrics) && fabrics.every(good) &&
         new Set(fabrics.map((f) => f.pattern)).size === fabrics.length;
 }

@@ -266,8 +266,11 @@ test('the rules in the form', async (t) => {
             // gives back the rows as they were ticked
             const cell = (r, c) => page.getByRole('gridcell', {name: new RegExp(`^Row ${r}, column ${c}: pattern`)});
             const before = await rows.locator('.blocks').allTextContents();
+            // a block of row 3 of another pattern than the first block's, so that the swap shows
+            const shown = await textGrid(page);
+            const other = shown[2].findIndex((p) => p && p !== shown[0][0]) + 1;
             await cell(1, 1).click();
-            await cell(3, 5).click();
+            await cell(3, other).click();
             const swapped = await textGrid(page);
             assert.strictEqual(await rows.locator('.blocks').first().textContent(),
                 `Row 1: ${swapped[0].map((p) => [p, names[p - 1]].filter(Boolean).join(' ')).join(', ')}`);

@@ -91,9 +91,12 @@ test('plans spread evenly in the page', async (t) => {
                 assert.strictEqual(await wallStatus(page), 'No block touches a twin. ' + await statusOf(first, 'square', 2));
                 // a swap of the first block with one that changes the figure: the figure of the wall as it now stands
                 const b = [];
-                for (let c = 1; !b.length; c++)
-                    if (await statusOf(swapped(first, [0, 0], [0, c]), 'square', 2) !== await statusOf(first, 'square', 2))
-                        b.push(0, c);
+                for (let i = 1; !b.length && i < first.length * first[0].length; i++) {
+                    const other = [Math.floor(i / first[0].length), i % first[0].length];
+                    if (await statusOf(swapped(first, [0, 0], other), 'square', 2) !== await statusOf(first, 'square', 2))
+                        b.push(...other);
+                }
+                assert.ok(b.length, 'some swap of the first block changes the figure');
                 await cell(page, 0, 0).click();
                 await cell(page, ...b).click();
                 const moved = (await shownPlan(page)).grid;
