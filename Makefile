@@ -299,8 +299,8 @@ $(B)/literal: tests/literal.cpp tests/literal.h
 	mkdir -p $(B)
 	$(CXX) $(CXXFLAGS) -o $@ tests/literal.cpp
 
-$(B)/bench: $(ENGINE_OBJECTS) tests/bench.cpp tests/literal.h
-	$(CXX) $(CXXFLAGS) -o $@ tests/bench.cpp $(ENGINE_OBJECTS) -lbenchmark -pthread
+$(B)/bench: $(ENGINE_OBJECTS) bench/bench.cpp tests/literal.h
+	$(CXX) $(CXXFLAGS) -o $@ bench/bench.cpp $(ENGINE_OBJECTS) -lbenchmark -pthread
 
 # both compilers' view of each source: C++ with warnings as errors, and C89 as bcc reads it,
 # where an argument that a prototype widens would be passed unwidened (doscalls.c needs DOS's own
@@ -420,16 +420,16 @@ $(B)/TICKS.COM: tests/ticks.c
 	mkdir -p $(B)
 	$(BCC) -ansi -Md -o $@ tests/ticks.c
 
-$(B)/PLANONLY.COM: $(CONSOLE) tests/planonly.c $(DOSCALLS) $(HEADERS)
+$(B)/PLANONLY.COM: $(CONSOLE) bench/planonly.c $(DOSCALLS) $(HEADERS)
 	@sh tests/need.sh $(DOSTOOLS)
 	mkdir -p $(B)
-	$(BCC) -ansi -Md -o $@ $(CONSOLE) tests/planonly.c $(DOSCALLS)
+	$(BCC) -ansi -Md -o $@ $(CONSOLE) bench/planonly.c $(DOSCALLS)
 
 bench: tools quilt QUILT.COM $(B)/bench $(B)/literal $(B)/TICKS.COM $(B)/PLANONLY.COM $(B)/rulesplan \
 		$(B)/rulesplan-unmixed
 	$(B)/bench --benchmark_min_time=0.1
-	python3 tests/bench.py ./quilt $(B)/literal QUILT.COM $(B)/TICKS.COM $(B)/PLANONLY.COM
-	python3 tests/rulesbench.py $(B)/rulesplan $(B)/rulesplan-unmixed
+	python3 bench/bench.py ./quilt $(B)/literal QUILT.COM $(B)/TICKS.COM $(B)/PLANONLY.COM
+	python3 bench/rulesbench.py $(B)/rulesplan $(B)/rulesplan-unmixed
 	$(MAKE) webbench
 
 install: quilt quiltsvg quiltplan

@@ -15,6 +15,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# the tests' own runners, checkers and description makers
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'tests'))
 import dostime  # noqa: E402
 import nearbound  # noqa: E402
 import oracle  # noqa: E402

@@ -9,7 +9,7 @@
 
 #include "../engine/engine.h"
 #include "../engine/shuffle.h"
-#include "literal.h"
+#include "../tests/literal.h"
 
 namespace {
 

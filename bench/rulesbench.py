@@ -16,6 +16,8 @@ import statistics
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# the tests' own runners, checkers and description makers
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'tests'))
 import bench  # noqa: E402
 import mixed  # noqa: E402
 import rules  # noqa: E402
