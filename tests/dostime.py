@@ -14,8 +14,6 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-# the tests' own runners, checkers and description makers
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 'tests'))
 import quiltrun  # noqa: E402
 
 TICKS_PER_SECOND = 1193182 / 65536
