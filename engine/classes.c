@@ -3,9 +3,9 @@
 #include "grid.h"
 #include "classes.h"
 
-int pinnedcell(const struct rules *r, int c)
+int placedcell(const struct rules *r, int c)
 {
-    return r != NULL && r->pinned != NULL && r->pinned[c];
+    return r != NULL && r->placed != NULL && r->placed[c];
 }
 
 /* Pattern p's family, or 0. */
@@ -25,11 +25,11 @@ int kinship(const int *blocks, int patterns, const struct rules *r)
     return 0;
 }
 
-int anypinned(int size, const struct rules *r)
+int anyplaced(int size, const struct rules *r)
 {
     int c;
 
-    for (c = 0; c < size && !pinnedcell(r, c); c++)
+    for (c = 0; c < size && !placedcell(r, c); c++)
         ;
     return c < size;
 }
@@ -37,7 +37,7 @@ int anypinned(int size, const struct rules *r)
 int ruleless(const int *blocks, int patterns, int size, const struct rules *r)
 {
     return r == NULL
-        || (r->layout == SQUARE && r->distance == 1 && !anypinned(size, r) && !kinship(blocks, patterns, r));
+        || (r->layout == SQUARE && r->distance == 1 && !anyplaced(size, r) && !kinship(blocks, patterns, r));
 }
 
 int classesof(struct classes *k, const int *quilt, const int *blocks, int patterns, int size, int width,
@@ -65,7 +65,7 @@ int classesof(struct classes *k, const int *quilt, const int *blocks, int patter
             k->count[k->of[p]] += blocks[p];
     }
     for (c = 0; c < size; c++)
-        k->cell[c] = !pinnedcell(r, c) ? FREE : quilt[c] == HOLE ? HOLE : k->of[quilt[c]];
+        k->cell[c] = !placedcell(r, c) ? FREE : quilt[c] == HOLE ? HOLE : k->of[quilt[c]];
     layoutof(&k->layout, r == NULL ? SQUARE : r->layout, size, width, r == NULL ? 1 : r->distance, k->cell);
     return 1;
 }

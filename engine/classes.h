@@ -12,29 +12,29 @@ struct classes {
     int n;                      /* the classes with pieces */
     int patterns;
     int *of;                    /* per pattern: its class, or -1 where it has no pieces */
-    int *count;                 /* per class: its blocks, the pinned ones among them */
-    int *cell;                  /* per cell: FREE, HOLE or the class of its pinned block */
+    int *count;                 /* per class: its blocks, the placed ones among them */
+    int *cell;                  /* per cell: FREE, HOLE or the class of its placed block */
     struct layout layout;
 };
 
 /* Whether two patterns with pieces are of one family. */
 int kinship(const int *blocks, int patterns, const struct rules *r);
 
-/* Whether some cell of the quilt is pinned. */
-int anypinned(int size, const struct rules *r);
+/* Whether some cell of the quilt is placed. */
+int anyplaced(int size, const struct rules *r);
 
 /* Whether the rules ask nothing beyond "no block touches a twin" on the square grid: no rules, or
-   the square setting at distance 1, no two patterns with pieces in one family, no cell pinned. */
+   the square setting at distance 1, no two patterns with pieces in one family, no cell placed. */
 int ruleless(const int *blocks, int patterns, int size, const struct rules *r);
 
-/* The classes of the pieces in blocks under rules, with the pinned cells of quilt: 1, or 0 when
-   there is no memory. Every pinned block's pattern must have pieces. Release with classesfree. */
+/* The classes of the pieces in blocks under rules, with the placed cells of quilt: 1, or 0 when
+   there is no memory. Every placed block's pattern must have pieces. Release with classesfree. */
 int classesof(struct classes *k, const int *quilt, const int *blocks, int patterns, int size, int width,
               const struct rules *r);
 
 void classesfree(struct classes *k);
 
-/* Whether cell c is pinned: its block, or its being without one, is given. */
-int pinnedcell(const struct rules *r, int c);
+/* Whether cell c is placed: its block, or its being without one, is given. */
+int placedcell(const struct rules *r, int c);
 
 #endif

@@ -37,7 +37,7 @@ void unarranged(int size, int width, char *why);
              between them in every direction: 1, today's rule, keeps them from touching;
    family    per pattern, its family from 1, or 0 for none: blocks of one family keep from one
              another the distance that twins keep; NULL for no families;
-   pinned    per cell, 1 where the grid's block was placed by hand and never moves, or where the
+   placed    per cell, 1 where the grid's block was placed by hand and never moves, or where the
              cell holds no block (HOLE); NULL for none;
    layout    how the blocks are set, and so who touches whom (one of the settings below);
    spread    0, or the radius in steps, from 1 to SPREADMOST, of the patches over which the plan
@@ -47,7 +47,7 @@ void unarranged(int size, int width, char *why);
 struct rules {
     int distance;
     const int *family;
-    const signed char *pinned;
+    const signed char *placed;
     int layout;
     int spread;
 };
@@ -64,7 +64,7 @@ struct rules {
                   width - 1 between every two, its block c between blocks c and c + 1 of the long
                   rows. The grid has 2 height - 1 rows of width cells; the last cell of each short
                   (odd) row is no cell: the grid holds HOLE there, and the engine takes it for no
-                  cell whether or not it is pinned, never for a cell given in advance. A block
+                  cell whether or not it is placed, never for a cell given in advance. A block
                   touches the four whose sides it shares, in the rows next to its own, and the four
                   at its corners: its neighbours in its row and the blocks two rows up and down.
    Twins, and blocks of one family, lie more than distance steps apart. */
@@ -131,9 +131,9 @@ wide rowcells(int layout, int height, int width);
 wide gridcells(int layout, int height, int width);
 
 /* As feasible, arrange and unarranged, under rules with distance from 1 to DISTANCEMOST, for
-   blocks[p] pieces of each of patterns patterns (the pinned blocks among them) adding up to the
-   cells that hold a block. feasibleunder reads only the pinned cells of quilt: their patterns, or
-   HOLE. arrangeunder takes the grid with every pinned cell in place and the rest of the pieces in
+   blocks[p] pieces of each of patterns patterns (the placed blocks among them) adding up to the
+   cells that hold a block. feasibleunder reads only the placed cells of quilt: their patterns, or
+   HOLE. arrangeunder takes the grid with every placed cell in place and the rest of the pieces in
    the other cells. NULL rules, or rules that ask nothing beyond today's, give exactly what
    feasible, arrange and unarranged give. */
 int feasibleunder(const int *quilt, const int *blocks, int patterns, int size, int width, const struct rules *r,
@@ -165,7 +165,7 @@ void patchwords(int layout, int radius, char *out);
 void spreadline(int layout, int radius, int found, double worst, char *out);
 
 /* Planning requests, as the page and the terminal planner make them (request.c): the description
-   with its rules in the setting's rows, checked, pinned, poured and planned, and the outcome in the
+   with its rules in the setting's rows, checked, placed, poured and planned, and the outcome in the
    quilter's words. The console dialogue makes its own calls of the engine. What a request reports
    beyond arrange's results: the checks made before the engine plans. */
 #define TOOLARGE 3

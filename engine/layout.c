@@ -57,7 +57,7 @@ int nocell(const struct layout *l, int c)
     return l->kind == ONPOINT && c / l->width % 2 == 1 && c % l->width == l->width - 1;
 }
 
-int given(const struct layout *l, int c)
+int placedin(const struct layout *l, int c)
 {
     if (nocell(l, c))
         return HOLE;
@@ -116,7 +116,7 @@ int around(const struct layout *l, int c, int *out)
     for (i = r0; i <= r1; i++)
         for (j = c0; j <= c1; j++) {
             e = i * l->width + j;
-            if (e != c && given(l, e) != HOLE && steps(l, c, e) <= d)
+            if (e != c && placedin(l, e) != HOLE && steps(l, c, e) <= d)
                 out[n++] = e;
         }
     return n;
@@ -134,7 +134,7 @@ int nearby(const struct layout *l, const int *grid, int c, int v, int skip)
     /* the value first: most cells hold another, and then the steps need no counting */
     for (i = r0; i <= r1; i++)
         for (j = c0, e = i * l->width + c0; j <= c1; j++, e++)
-            if (grid[e] == v && e != c && e != skip && given(l, e) != HOLE && (l->kind == SQUARE || steps(l, c, e) <= d))
+            if (grid[e] == v && e != c && e != skip && placedin(l, e) != HOLE && (l->kind == SQUARE || steps(l, c, e) <= d))
                 return 1;
     return 0;
 }

@@ -15,12 +15,12 @@ struct layout {
     int kind;                   /* the setting: SQUARE, OFFSETROWS, ... (engine.h) */
     int size, width, height;
     int distance;               /* twins lie more than distance apart */
-    const int *cell;            /* per cell: FREE, HOLE, or the index of a block placed there for
+    const int *cell;            /* per cell: FREE, HOLE, or the index of a block placed there,
                                    good; NULL where every cell is FREE */
 };
 
 /* The layout of a quilt in setting kind of size cells, width (from 1) to a row, whose twins lie
-   more than distance (from 1) steps apart, with the cells held for good in cell[], or NULL for
+   more than distance (from 1) steps apart, with the cells placed in cell[], or NULL for
    none. */
 void layoutof(struct layout *l, int kind, int size, int width, int distance, const int *cell);
 
@@ -45,9 +45,9 @@ int side(const struct layout *l);
 /* Whether cell c of the grid is no cell of the setting: the last of each short row on point. */
 int nocell(const struct layout *l, int c);
 
-/* What cell c holds for good: FREE, HOLE or an index; HOLE too for the cell that ends each short
+/* What cell c places: FREE, HOLE or an index; HOLE too for the cell that ends each short
    row on point, which is no cell. */
-int given(const struct layout *l, int c);
+int placedin(const struct layout *l, int c);
 
 /* The ways of splitting the quilt into groups of cells that all touch one another, each of which
    takes at most one block of a pattern: splitsof(l) of them, split 0 the fixed one, anchored at

@@ -13,7 +13,7 @@
    that all touch one another, each of which holds at most one block of a pattern: the blocks are
    the groups of its split 0, the fixed one; on SQUARE, squares of distance + 1 cells a side
    anchored at the top left. The layout's holes have every x(c, p) false from the start, and its
-   cells held for good their x(c, p) true: facts at level 0, which follow on as any literal set.
+   cells placed their x(c, p) true: facts at level 0, which follow on as any literal set.
    Nothing here knows the setting's shape: who touches whom, the groups and the mirror images all
    come from the layout.
 
@@ -39,7 +39,7 @@
    events have happened so far. The first kind is written so only where asked (LEARNHOLDS): it
    costs most and helps only proofs that take long. Where asked, clauses over variables of their
    own also rule out all but some of the arrangements that differ only by a renaming of patterns
-   of equal counts with no block held for good or, where the layout holds no cell, by a mirror
+   of equal counts with no block placed or, where the layout holds no cell, by a mirror
    image (see precede and lexleader): such arrangements stand or fall together, and the search
    need see only one. */
 
@@ -84,7 +84,7 @@ struct count {
 
 struct learn {
     struct solver s;            /* the core, first: its hooks are given the record itself */
-    struct layout layout;       /* who touches whom, with a copy of the cells held for good */
+    struct layout layout;       /* who touches whom, with a copy of the cells placed */
     int size, patterns, blocks, xvars, yvars, ncounts;
     int square;                 /* the most cells of a group, and the events a group of a joint
                                    count has room for */
@@ -98,7 +98,7 @@ struct learn {
     int rawmost, fewest;        /* while it is set up: the most groups of a split by the layout's
                                    numbers, and the fewest that hold a cell */
     int *peer;                  /* per pattern, what peers share: its pieces, or -1 - p for a
-                                   pattern p with blocks held for good, which is nobody's peer */
+                                   pattern p with blocks placed, which is nobody's peer */
     int *cells, *lits;          /* room for the cells of a group, and for an event's literals and
                                    one more */
     int *cellfree;              /* per cell: patterns still open to it */
@@ -138,7 +138,7 @@ int learnblock(const struct learn *l, int b, int *cells)
 /* What the layout holds in cell c for good: FREE, HOLE or a pattern. */
 static int kept(const struct learn *l, int c)
 {
-    return given(&l->layout, c);
+    return placedin(&l->layout, c);
 }
 
 /* The cells c that come before their image mirror(l, g, c) in row order. */
@@ -889,7 +889,7 @@ static int holding(const struct layout *layout, int patterns)
     int c, g, found = 0;
 
     for (c = 0; c < layout->size; c++) {
-        g = given(layout, c);
+        g = placedin(layout, c);
         if (g != FREE && g != HOLE && (g < 0 || g >= patterns))
             return -1;
         found |= g != FREE;
@@ -962,7 +962,7 @@ static void openevents(struct learn *l, struct count *t)
     }
 }
 
-/* Sets at level 0 what the layout holds for good: no pattern in a hole, and its pattern in a
+/* Sets at level 0 what the layout places: no pattern in a hole, and its pattern in a
    cell held by one. */
 static void fixlevelzero(struct learn *l)
 {
@@ -1251,12 +1251,12 @@ struct learn *learnnew(const int *count, int patterns, const struct layout *layo
         return NULL;
     if (measure(&probe) <= 254 && ((wide)probe.size + probe.blocks) * patterns < INT_MAX / 4) {
         if (probe.held) {
-            /* a pattern with blocks held for good is nobody's peer */
+            /* a pattern with blocks placed is nobody's peer */
             key = allocate((wide)patterns);
             for (c = 0; key != NULL && c < patterns; c++)
                 key[c] = count[c];
             for (c = 0; key != NULL && c < probe.size; c++)
-                if ((g = given(layout, c)) >= 0)
+                if ((g = placedin(layout, c)) >= 0)
                     key[g] = -1 - g;
         }
         if (key != NULL || !probe.held)

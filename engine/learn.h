@@ -10,7 +10,7 @@ struct layout;
 
 /* A learning search for count[p] blocks of each of patterns patterns (none of them zero) on the
    quilt that layout describes (see layout.h), on any setting: its cells, who touches whom, its
-   splits into groups of cells that all touch, its distance, and the cells it holds for good, holes
+   splits into groups of cells that all touch, its distance, and the cells it places, holes
    (which hold no block) or blocks of one of the patterns, those blocks counted in count[] too,
    which adds up to the cells that are not holes. Inside memory of at most room bytes (the build's
    share): NULL when that is too little, when the search would not fit the build's int, or when a
@@ -18,7 +18,7 @@ struct layout;
    Options, any of the flags below. The first two have it look at only some of each family of
    arrangements that differ by the renamings or the mirror images they name, one at least, so that
    whether one exists stays the same; the others are never found:
-   LEARNPEERS   patterns of equal counts (peers) renamed, of those with no block held for good:
+   LEARNPEERS   patterns of equal counts (peers) renamed, of those with no block placed:
                 only the arrangements in which each appears first, in row order, before the next
                 of its count;
    LEARNMIRRORS the quilt mirrored left to right, top to bottom or both, where the setting looks
@@ -44,7 +44,7 @@ void learnphase(struct learn *l, const int *grid);
 /* Searches on for about budget more steps (a step sets one literal and follows it up), from the
    root, with all that it has learned so far: ARRANGED with the grid filled in (compact indices),
    IMPOSSIBLE when every arrangement has been ruled out, or -1 when the budget ran out. The grid
-   holds HOLE in the holes, and the cells held for good keep their patterns. */
+   holds HOLE in the holes, and the cells placed keep their patterns. */
 int learnrun(struct learn *l, wide budget, int *grid);
 
 /* What the tests look at inside. A literal is 2 v for "v holds", 2 v + 1 for "v does not"; a

@@ -1,5 +1,5 @@
 /* request.c: one planning request from the setting's rows to the plan. The cells without a block
-   and the blocks placed in the description are pinned, the other pieces poured in pattern order and
+   and the blocks placed in the description are marked placed, the other pieces poured in pattern order and
    row order, the draw seeded, then the checks and the search; on point the rows are padded to the
    engine's grid of rows of width cells, whose short rows end in a cell that is no cell, and the plan
    is given back without that padding. */
@@ -19,7 +19,7 @@ static int padding(int layout, int c, int width)
 }
 
 /* The placed cells of the setting's rows (NULL for none) on the engine's grid of size cells: 0
-   where none is placed, and -1 in the padding, which is pinned whether or not cells are placed;
+   where none is placed, and -1 in the padding, which is marked placed whether or not cells are placed;
    NULL for none, or in *room 0 when there was no memory. */
 static int *placedgrid(const struct request *q, int size, int *room)
 {
@@ -35,15 +35,15 @@ static int *placedgrid(const struct request *q, int size, int *room)
     return out;
 }
 
-/* Puts the holes and the placed blocks into quilt and pins them, counting the blocks off their
+/* Puts the holes and the placed blocks into quilt and marks them placed, counting the blocks off their
    patterns' pieces in left: the cells that hold a block. */
-static int pinplaced(int *quilt, signed char *pinned, int *left, const int *placed, int size)
+static int markplaced(int *quilt, signed char *placedmark, int *left, const int *placed, int size)
 {
     int c, blocks = size;
 
     for (c = 0; c < size; c++)
         if (placed[c] != 0) {
-            pinned[c] = 1;
+            placedmark[c] = 1;
             quilt[c] = placed[c] < 0 ? HOLE : placed[c] - 1;
             if (placed[c] < 0)
                 blocks--;
@@ -53,15 +53,15 @@ static int pinplaced(int *quilt, signed char *pinned, int *left, const int *plac
     return blocks;
 }
 
-/* Fills the unpinned cells with the pieces left of each pattern, in pattern order and row order,
+/* Fills the free cells with the pieces left of each pattern, in pattern order and row order,
    never past the grid's end. */
-static void pourleft(int *quilt, const signed char *pinned, const int *left, int patterns, int size)
+static void pourleft(int *quilt, const signed char *placedmark, const int *left, int patterns, int size)
 {
     int c = 0, p, k;
 
     for (p = 0; p < patterns; p++)
         for (k = 0; k < left[p]; k++, c++) {
-            while (c < size && pinned != NULL && pinned[c])
+            while (c < size && placedmark != NULL && placedmark[c])
                 c++;
             if (c == size)
                 return;
@@ -95,8 +95,8 @@ static void putwrongtotal(char *why, wide blocks, wide total)
 }
 
 /* The checks and the search on grids allocated for them: left has room for a count per pattern,
-   and pinned for a mark per cell when cells are placed. */
-static int planpinned(const struct request *q, int *quilt, signed char *pinned, int *left, const int *placed,
+   and placedmark for a mark per cell when cells are placed. */
+static int planplaced(const struct request *q, int *quilt, signed char *placedmark, int *left, const int *placed,
                       int size, char *why)
 {
     struct rules r;
@@ -105,7 +105,7 @@ static int planpinned(const struct request *q, int *quilt, signed char *pinned, 
 
     r.distance = q->distance;
     r.family = q->family;
-    r.pinned = pinned;
+    r.placed = placedmark;
     r.layout = q->layout;
     r.spread = q->spread;
     for (p = 0; p < q->patterns; p++) {
@@ -113,7 +113,7 @@ static int planpinned(const struct request *q, int *quilt, signed char *pinned, 
         left[p] = q->pieces[p];
     }
     if (placed != NULL)
-        blocks = pinplaced(quilt, pinned, left, placed, size);
+        blocks = markplaced(quilt, placedmark, left, placed, size);
     if (total != blocks) {
         putwrongtotal(why, (wide)blocks, total);
         return WRONGTOTAL;
@@ -124,7 +124,7 @@ static int planpinned(const struct request *q, int *quilt, signed char *pinned, 
        checks */
     if (overplaced(left, q->patterns))
         return NOMEMORY;
-    pourleft(quilt, pinned, left, q->patterns, size);
+    pourleft(quilt, placedmark, left, q->patterns, size);
     srand(q->seed);
     status = arrangeunder(quilt, q->patterns, size, q->width, &r);
     if (status == IMPOSSIBLE)
@@ -155,7 +155,7 @@ static void prefix(char *why, int room, const char *words)
     memcpy(why, words, n);
 }
 
-/* The outcome's sentence for a status that planpinned gave a reason alone, or none. */
+/* The outcome's sentence for a status that planplaced gave a reason alone, or none. */
 static void word(const struct request *q, struct outcome *o)
 {
     int at;
@@ -181,7 +181,7 @@ static void word(const struct request *q, struct outcome *o)
 void planrequest(const struct request *q, struct outcome *o)
 {
     int *quilt, *left, *placed, size, room;
-    signed char *pinned = NULL;
+    signed char *placedmark = NULL;
 
     o->grid = NULL;
     o->why[0] = '\0';
@@ -195,12 +195,12 @@ void planrequest(const struct request *q, struct outcome *o)
     left = allocate((wide)q->patterns);
     placed = placedgrid(q, size, &room);
     if (placed != NULL)
-        pinned = (signed char *)calloc((size_t)(size > 0 ? size : 1), (size_t)1);
-    if (quilt == NULL || left == NULL || !room || (placed != NULL && pinned == NULL))
+        placedmark = (signed char *)calloc((size_t)(size > 0 ? size : 1), (size_t)1);
+    if (quilt == NULL || left == NULL || !room || (placed != NULL && placedmark == NULL))
         o->status = NOMEMORY;
     else
-        o->status = planpinned(q, quilt, pinned, left, placed, size, o->why);
-    free(pinned);
+        o->status = planplaced(q, quilt, placedmark, left, placed, size, o->why);
+    free(placedmark);
     free(placed);
     free(left);
     if (o->status == ARRANGED) {
@@ -227,7 +227,7 @@ int rowsfigure(const int *cells, int height, int width, int layout, const int *f
         quilt[c] = padding(layout, c, width) ? HOLE : cells[k++] - 1;
     r.distance = 1;
     r.family = family;
-    r.pinned = NULL;
+    r.placed = NULL;
     r.layout = layout;
     r.spread = 0;
     found = spreadfigure(quilt, patterns, size, width, &r, radius, worst);
@@ -260,7 +260,7 @@ int closeblocks(const int *cells, int height, int width, int layout, int distanc
     }
     r.distance = distance;
     r.family = family;
-    r.pinned = holes;
+    r.placed = holes;
     r.layout = layout;
     r.spread = 0;
     found = classesof(&k, quilt, blocks, patterns, size, width, &r);

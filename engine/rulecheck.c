@@ -1,6 +1,6 @@
 /* rulecheck.c: the checks before the search under the quilter's rules, which reject only what
-   provably cannot work, each with its reason in the quilter's words: pinned blocks beyond a
-   pattern's pieces, pinned blocks too close to a twin, and the bounds of the layout's groups (the
+   provably cannot work, each with its reason in the quilter's words: placed blocks beyond a
+   pattern's pieces, placed blocks too close to a twin, and the bounds of the layout's groups (the
    squares, hexagons or triangles of its splits) in which every two cells are too close for twins. */
 #include "grid.h"
 #include "check.h"
@@ -25,7 +25,7 @@ static int ahead(const struct layout *l, const struct rules *r)
 {
     int c;
 
-    for (c = 0; c < l->size && (!pinnedcell(r, c) || nocell(l, c)); c++)
+    for (c = 0; c < l->size && (!placedcell(r, c) || nocell(l, c)); c++)
         ;
     return c < l->size;
 }
@@ -116,38 +116,38 @@ static int putsingles(char *why, int at, const struct classes *k, const signed c
 }
 
 /* Pattern p has more blocks placed by hand than pieces: the reason, or 0 where none has. */
-static int overpinned(const int *quilt, const int *blocks, int patterns, int size, const struct rules *r,
-                      int *pins, char *why)
+static int overplaced(const int *quilt, const int *blocks, int patterns, int size, const struct rules *r,
+                      int *onhand, char *why)
 {
     int c, p, at;
 
     for (c = 0; c < size; c++)
-        if (pinnedcell(r, c) && quilt[c] != HOLE)
-            pins[quilt[c]]++;
-    for (p = 0; p < patterns && pins[p] <= blocks[p]; p++)
+        if (placedcell(r, c) && quilt[c] != HOLE)
+            onhand[quilt[c]]++;
+    for (p = 0; p < patterns && onhand[p] <= blocks[p]; p++)
         ;
     if (p == patterns)
         return 0;
     at = putnumber(why, put(why, 0, "pattern "), (wide)p + 1);
     at = putnumber(why, put(why, at, " has "), (wide)blocks[p]);
     at = put(why, at, blocks[p] == 1 ? " piece, but " : " pieces, but ");
-    at = putnumber(why, at, (wide)pins[p]);
-    put(why, at, pins[p] == 1 ? " block of it is placed by hand." : " blocks of it are placed by hand.");
+    at = putnumber(why, at, (wide)onhand[p]);
+    put(why, at, onhand[p] == 1 ? " block of it is placed by hand." : " blocks of it are placed by hand.");
     return 1;
 }
 
-/* Two pinned blocks of one class too close together: the reason, or 0 where there are none. */
+/* Two placed blocks of one class too close together: the reason, or 0 where there are none. */
 static int tooclose(const int *quilt, const struct classes *k, const struct rules *r, int *near, char *why)
 {
     const struct layout *l = &k->layout;
     int c, e, i, n, at;
 
     for (c = 0; c < l->size; c++) {
-        if (given(l, c) < 0)
+        if (placedin(l, c) < 0)
             continue;
         for (n = around(l, c, near), i = 0; i < n; i++) {
             e = near[i];
-            if (e < c || given(l, e) != given(l, c))
+            if (e < c || placedin(l, e) != placedin(l, c))
                 continue;
             at = putcell(why, put(why, 0, "the blocks placed by hand in "), c, l->width);
             at = putcell(why, put(why, at, " and "), e, l->width);
@@ -182,7 +182,7 @@ static wide groupsroom(const struct classes *k, const signed char *set, int n)
         return (wide)l->size;
     for (s = 0; s < splitsof(l); s++) {
         for (c = 0; c < l->size; c++)
-            if (given(l, c) == FREE || (given(l, c) >= 0 && set[given(l, c)]))
+            if (placedin(l, c) == FREE || (placedin(l, c) >= 0 && set[placedin(l, c)]))
                 cells[groupof(l, s, c)]++;
         for (room = 0, groups = groupsof(l, s), g = 0; g < groups; g++) {
             room += cells[g] < n ? cells[g] : n;
@@ -265,7 +265,7 @@ static int wholegroup(const struct layout *l)
     seen = allocate((wide)most);
     for (s = 0; seen != NULL && s < splitsof(l) && !whole; s++) {
         for (c = 0; c < l->size; c++)
-            seen[groupof(l, s, c)] += given(l, c) != HOLE;
+            seen[groupof(l, s, c)] += placedin(l, c) != HOLE;
         for (g = 0; g < groupsof(l, s); g++) {
             whole |= seen[g] == groupmost(l);
             seen[g] = 0;
@@ -337,7 +337,7 @@ int feasibleunder(const int *quilt, const int *blocks, int patterns, int size, i
     scratch = allocate((wide)patterns + reach(&l));
     if (scratch == NULL)
         return 1;
-    found = overpinned(quilt, blocks, patterns, size, r, scratch, why);
+    found = overplaced(quilt, blocks, patterns, size, r, scratch, why);
     if (!found && classesof(&k, quilt, blocks, patterns, size, width, r)) {
         /* beside the square grid, too few patterns for the blocks that meet is the plainer
            reason, where the bounds of the largest would say it too */

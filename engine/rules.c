@@ -46,7 +46,7 @@ static void tally(const int *quilt, int size, int *blocks)
             blocks[quilt[c]]++;
 }
 
-/* Whether the grid of classes is a plan: each class's blocks, pinned ones in place, none too
+/* Whether the grid of classes is a plan: each class's blocks, placed ones in place, none too
    close to one of its class. */
 static int settled(const int *grid, const struct classes *k, int *near)
 {
@@ -57,7 +57,7 @@ static int settled(const int *grid, const struct classes *k, int *near)
     if (seen == NULL)
         return 0;
     for (c = 0; c < l->size && right; c++) {
-        right = given(l, c) == FREE ? grid[c] >= 0 && grid[c] < k->n : grid[c] == given(l, c);
+        right = placedin(l, c) == FREE ? grid[c] >= 0 && grid[c] < k->n : grid[c] == placedin(l, c);
         if (right && grid[c] != HOLE) {
             seen[grid[c]]++;
             right = alike(grid, l, c, grid[c], -1, near) == 0;
@@ -69,14 +69,14 @@ static int settled(const int *grid, const struct classes *k, int *near)
     return right;
 }
 
-/* Backtracks from the pinned cells of grid with budget steps; on ARRANGED, grid is the plan. */
+/* Backtracks from the placed cells of grid with budget steps; on ARRANGED, grid is the plan. */
 static int backtrack(int *grid, const struct classes *k, int *work, wide budget)
 {
     const struct layout *l = &k->layout;
     int c, found;
 
     for (c = 0; c < l->size; c++)
-        work[c] = given(l, c) == FREE ? FREE : grid[c];
+        work[c] = placedin(l, c) == FREE ? FREE : grid[c];
     found = seek(work, l, k->count, k->n, ((unsigned long)rand() << 16) ^ (unsigned long)rand(), budget);
     for (c = 0; found == ARRANGED && c < l->size; c++)
         grid[c] = work[c];
@@ -156,12 +156,12 @@ static void shareout(int *quilt, const int *grid, const struct classes *k, int *
     for (j = 0; j <= k->n; j++)
         start[j] = 0;
     for (c = 0; c < l->size; c++)
-        if (given(l, c) == FREE)
+        if (placedin(l, c) == FREE)
             start[k->of[quilt[c]] + 1]++;
     for (j = 0; j < k->n; j++)
         start[j + 1] += start[j];
     for (c = 0; c < l->size; c++)
-        if (given(l, c) == FREE)
+        if (placedin(l, c) == FREE)
             pool[start[k->of[quilt[c]]]++] = quilt[c];
     /* start[j] is now the end of class j's blocks; shuffle each class's share */
     for (at = 0, j = 0; j < k->n; at = start[j++])
@@ -175,7 +175,7 @@ static void shareout(int *quilt, const int *grid, const struct classes *k, int *
         start[j] = start[j - 1];
     start[0] = 0;
     for (c = 0; c < l->size; c++)
-        if (given(l, c) == FREE)
+        if (placedin(l, c) == FREE)
             quilt[c] = pool[start[grid[c]]++];
 }
 

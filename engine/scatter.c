@@ -30,7 +30,7 @@ static void mark(struct scatter *s, int c)
 {
     int last;
 
-    if (given(s->l, c) != FREE)
+    if (placedin(s->l, c) != FREE)
         return;
     if (s->clash[c] > 0 && s->place[c] < 0) {
         s->place[c] = s->clashing;
@@ -102,7 +102,7 @@ wide scatter(int *grid, const struct layout *l, wide bound)
     s.frees = s.clashing = 0;
     for (c = 0; c < l->size; c++) {
         s.place[c] = -1;
-        if (given(l, c) == FREE)
+        if (placedin(l, c) == FREE)
             s.free[s.frees++] = c;
     }
     for (c = 0; c < l->size; c++)
@@ -154,7 +154,7 @@ wide mixunder(int *grid, const struct layout *l, wide moves, wide tries)
         return 0;
     drawsfrom(&d);
     for (c = 0; c < l->size; c++)
-        if (given(l, c) == FREE)
+        if (placedin(l, c) == FREE)
             cells[frees++] = c;
     for (; frees > 1 && made < moves && tries > 0; tries--) {
         i = cells[drawn(&d, frees) - 1];
@@ -186,9 +186,9 @@ int pourunder(int *grid, const struct layout *l, const int *count, int classes)
     for (k = 0; k <= lattices; k++)
         start[k] = 0;
     for (c = 0; c < l->size; c++) {
-        if (given(l, c) >= 0)
-            left[given(l, c)]--;
-        if (given(l, c) == FREE)
+        if (placedin(l, c) >= 0)
+            left[placedin(l, c)]--;
+        if (placedin(l, c) == FREE)
             start[latticeof(l, c) + 1]++;
     }
     /* the free cells by lattice, each lattice's in index order */
@@ -197,7 +197,7 @@ int pourunder(int *grid, const struct layout *l, const int *count, int classes)
         start[k + 1] += start[k];
     }
     for (c = 0; c < l->size; c++)
-        if (given(l, c) == FREE)
+        if (placedin(l, c) == FREE)
             cells[start[latticeof(l, c)]++] = c;
     for (k = lattices; k > 0; k--)
         start[k] = start[k - 1];

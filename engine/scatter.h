@@ -5,10 +5,10 @@
 
 #include "layout.h"
 
-/* Pours the free cells' blocks, count[j] of each of classes classes less the pinned ones, the
+/* Pours the free cells' blocks, count[j] of each of classes classes less the placed ones, the
    most first, into the cells of the layout's lattices, one lattice after another: blocks
    of a class then lie apart but where a class spills from one lattice into the next, or meets a
-   pinned block. 1, or 0 when there was no memory. */
+   placed block. 1, or 0 when there was no memory. */
 int pourunder(int *grid, const struct layout *l, const int *count, int classes);
 
 /* Swaps blocks of free cells, each clashing block with the best of a few drawn at random, until no

@@ -64,8 +64,8 @@ static void twinsof(const struct layout *l, const int *count, int classes, int *
     for (v = 0; v < classes; v++)
         twin[v] = -1;
     for (c = 0; c < l->size; c++)
-        if (given(l, c) >= 0)
-            twin[given(l, c)] = -2;
+        if (placedin(l, c) >= 0)
+            twin[placedin(l, c)] = -2;
     for (v = classes - 1; v >= 0; v--)
         for (u = v - 1; twin[v] == -1 && u >= 0; u--)
             if (twin[u] != -2 && count[u] == count[v])
@@ -92,9 +92,9 @@ int seek(int *grid, const struct layout *l, const int *count, int classes, unsig
     for (v = 0; v < classes; v++)
         left[v] = count[v];
     for (c = 0; c < l->size; c++) {
-        if (given(l, c) >= 0)
-            left[given(l, c)]--;
-        if (given(l, c) == FREE) {
+        if (placedin(l, c) >= 0)
+            left[placedin(l, c)]--;
+        if (placedin(l, c) == FREE) {
             grid[c] = OPEN;
             cells[frees++] = c;
         }

@@ -122,7 +122,7 @@ static int patchesof(struct patches *p, const struct classes *k, const int *bloc
     p->touched = p->near + p->m;
     sharesof(p, k, blocks);
     for (p->n = 0, c = 0; c < l->size; c++) {
-        p->centre[c] = given(l, c) != HOLE && around(&p->l, c, p->near) == p->m - 1 ? p->n++ : -1;
+        p->centre[c] = placedin(l, c) != HOLE && around(&p->l, c, p->near) == p->m - 1 ? p->n++ : -1;
         if (p->centre[c] >= 0)
             p->cellof[p->centre[c]] = c;
     }
@@ -191,17 +191,17 @@ int spreadfigure(const int *quilt, int patterns, int size, int width, const stru
     struct rules holes;
     struct classes k;
     struct patches p;
-    signed char *pinned = (signed char *)calloc((size_t)(size > 0 ? size : 1), (size_t)1);
+    signed char *placed = (signed char *)calloc((size_t)(size > 0 ? size : 1), (size_t)1);
     int *blocks = allocate((wide)patterns), c, found = -1;
 
     holes.distance = 1;
     holes.family = r != NULL ? r->family : NULL;
-    holes.pinned = pinned;
+    holes.placed = placed;
     holes.layout = r != NULL ? r->layout : SQUARE;
     holes.spread = 0;
-    if (pinned != NULL && blocks != NULL && width > 0) {
+    if (placed != NULL && blocks != NULL && width > 0) {
         for (c = 0; c < size; c++)
-            pinned[c] = quilt[c] == HOLE;
+            placed[c] = quilt[c] == HOLE;
         tallied(quilt, size, blocks);
         if (classesof(&k, quilt, blocks, patterns, size, width, &holes)) {
             if (patchesof(&p, &k, blocks, radius)) {
@@ -211,11 +211,11 @@ int spreadfigure(const int *quilt, int patterns, int size, int width, const stru
             }
             classesfree(&k);
         }
-    } else if (pinned != NULL && blocks != NULL) {
+    } else if (placed != NULL && blocks != NULL) {
         found = 0;
     }
     free(blocks);
-    free(pinned);
+    free(placed);
     return found;
 }
 
@@ -432,7 +432,7 @@ static int drawnear(struct evening *e, int c, int g, int in)
 
     for (k = 0; k < SPREADDRAWS; k++) {
         x = e->balls[e->ball[c] + drawn(&e->d, cells) - 1];
-        if (given(&e->k->layout, x) == FREE && among(e->p, e->quilt[x], g) == in)
+        if (placedin(&e->k->layout, x) == FREE && among(e->p, e->quilt[x], g) == in)
             return x;
     }
     return -1;
@@ -563,7 +563,7 @@ void spreadunder(int *quilt, int *grid, const struct classes *k, int radius, wid
         e.wrong = e.ball + l->size + 1;
         for (e.frees = 0, c = 0; c < l->size; c++) {
             e.stamp[c] = 0;
-            if (given(l, c) == FREE)
+            if (placedin(l, c) == FREE)
                 e.cells[e.frees++] = c;
         }
         e.stamps = 0;

@@ -143,7 +143,7 @@ struct tabu *tabunew(int *grid, const struct layout *l, int classes)
     t->frees = t->pairs = 0;
     t->step = 0;
     for (c = 0; c < l->size; c++) {
-        if (given(l, c) == FREE)
+        if (placedin(l, c) == FREE)
             t->free[t->frees++] = c;
         if (grid[c] == HOLE)
             continue;

@@ -89,7 +89,7 @@ inline int cellof(const Ruled &q, int i)
 {
     if (q.kind != SQUARE) {
         struct layout l = layoutfor(q);
-        return given(&l, i);
+        return placedin(&l, i);
     }
     return q.cells.empty() ? OPENCELL : q.cells[i];
 }

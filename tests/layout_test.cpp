@@ -116,11 +116,11 @@ TEST(Layout, TouchingAtADistanceIsWithinSoManySteps)
             for (int d = 1; d <= 5; d++) {
                 Quilt q(kind, height, width, d);
                 for (int c = 0; c < q.l.size; c++) {
-                    if (given(&q.l, c) == HOLE)
+                    if (placedin(&q.l, c) == HOLE)
                         continue;
                     std::vector<int> far = walk(kind, height, width, c), want;
                     for (int e = 0; e < q.l.size; e++) {
-                        if (given(&q.l, e) != HOLE) {
+                        if (placedin(&q.l, e) != HOLE) {
                             EXPECT_EQ(touch(&q.l, c, e), far[(size_t)e] >= 1 && far[(size_t)e] <= d)
                                 << kind << " " << c << " " << e << " at " << d;
                         }
@@ -150,7 +150,7 @@ TEST(Layout, OnPointTheShortRowsLastCellIsNoCell)
     Quilt bare(ONPOINT, 3, 4, 1), held(ONPOINT, 3, 4, 1, cells);
     for (const Quilt *q : {&bare, &held})
         for (int c = 0; c < q->l.size; c++)
-            EXPECT_EQ(given(&q->l, c), c / 4 % 2 == 1 && c % 4 == 3 ? HOLE : FREE) << c;
+            EXPECT_EQ(placedin(&q->l, c), c / 4 % 2 == 1 && c % 4 == 3 ? HOLE : FREE) << c;
 }
 
 TEST(Layout, HolesTouchNothing)
@@ -161,7 +161,7 @@ TEST(Layout, HolesTouchNothing)
         Quilt q(kind, kind == ONPOINT ? 4 : 7, 7, 2, cells);
         for (int c = 0; c < q.l.size; c++)
             for (int e : aroundof(q.l, c))
-                EXPECT_NE(given(&q.l, e), HOLE) << kind << " " << c;
+                EXPECT_NE(placedin(&q.l, e), HOLE) << kind << " " << c;
     }
 }
 
@@ -183,7 +183,7 @@ TEST(Layout, SplitsAreGroupsOfCellsThatAllTouch)
                     for (int c = 0; c < q.l.size; c++) {
                         int g = groupof(&q.l, s, c);
                         ASSERT_TRUE(g >= 0 && g < groups) << kind << " split " << s << " cell " << c;
-                        if (given(&q.l, c) != HOLE)
+                        if (placedin(&q.l, c) != HOLE)
                             members[(size_t)g].push_back(c);
                     }
                     for (const auto &m : members) {
@@ -214,7 +214,7 @@ TEST(Layout, OnPointSplitsFitTheEdges)
         for (int s = 0; s < splitsof(&q.l); s++) {
             std::set<int> groups;
             for (int c = 0; c < q.l.size; c++)
-                if (given(&q.l, c) != HOLE)
+                if (placedin(&q.l, c) != HOLE)
                     groups.insert(groupof(&q.l, s, c));
             fewest = fewest < 0 || (int)groups.size() < fewest ? (int)groups.size() : fewest;
             if (s == squares * squares - 1) {
