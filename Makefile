@@ -14,7 +14,7 @@ EMFLAGS = -std=c++17 -O2 -Wall -Wextra -pedantic
 # a node other than Debian's, the link step finds its modules only through NODE_PATH
 EMLINK = -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=QuiltEngine -sENVIRONMENT=web,worker,node \
 	-sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2147483648 -sFILESYSTEM=0 \
-	-sEXPORTED_FUNCTIONS=_plan,_planunder,_spreadof,_patchname,_spreadtext,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_fabrictobuy,_heapused,_malloc,_free \
+	-sEXPORTED_FUNCTIONS=_plan,_planunder,_spreadof,_patchname,_spreadtext,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_drawingfills,_fabrictobuy,_heapused,_malloc,_free \
 	-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
 EMNODE = NODE_PATH=/usr/share/nodejs
 SANFLAGS = -std=c++17 -O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
@@ -63,11 +63,16 @@ $(B)/quilt.o: $(CONSOLE) $(HEADERS)
 quilt: $(OBJECTS)
 	$(CXX) $(CXXFLAGS) -o $@ $(OBJECTS)
 
-# the picture asks the engine's layout who touches whom; the page's build has it among the engine's
-DRAWSRC = picture/quiltdraw.cpp picture/quiltcolour.cpp picture/quiltcut.cpp
-DRAWHEADERS = picture/quiltdraw.h picture/quiltcolour.h picture/quiltcut.h engine/layout.h engine/engine.h \
-	engine/quiltconf.h
-DRAWENGINE = engine/layout.c
+# the picture: its drawing in parts, its colours and the fabric to buy. It asks the engine's table
+# of layouts what each layout is and who touches whom, through engine.h; a program without the
+# whole engine links the two files that answer (DRAWENGINE), which the page's build has among the
+# engine's
+DRAWPARTS = quiltdraw quiltwords quiltplantext quiltfabrics quiltfills quiltframe quiltlegend quiltwriter \
+	quiltcolour quiltcut
+DRAWSRC = $(DRAWPARTS:%=picture/%.cpp)
+DRAWHEADERS = $(DRAWPARTS:%=picture/%.h) engine/engine.h engine/quiltconf.h
+DRAWENGINE = engine/layouts.c engine/layout.c
+DRAWENGINEHEADERS = engine/layout.h engine/engine.h engine/quiltconf.h
 # the saved quilt's reader, which quiltsvg and quiltplan link; it takes the layouts' names from the
 # picture
 FILESRC = planner/quiltfile.cpp
@@ -76,7 +81,7 @@ FILEHEADERS = planner/quiltfile.h engine/engine.h engine/quiltconf.h $(DRAWHEADE
 BINDSRC = planner/plan.cpp web/binding.cpp
 BINDHEADERS = planner/plan.h web/binding.h $(FILEHEADERS)
 # quiltsvg measures the spread of a saved quilt's wall as quiltplan does, so it links the whole
-# engine, whose layout.c the picture asks who touches whom
+# engine, whose layouts.c the picture asks about the layouts
 SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC) $(FILESRC) $(BINDSRC)
 SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS) $(BINDHEADERS)
 quiltsvg: $(SVGSRC) $(SVGHEADERS) $(ENGINE_OBJECTS)
@@ -111,7 +116,8 @@ QUILT.COM: $(CONSOLE) $(CORE) $(DOSCALLS) $(HEADERS)
 # the page: the engine and its binding compiled to WebAssembly, wrapped with the page's scripts into
 # quilt.js, whose one function the page calls and also hands to its worker as source
 WEB = $(B)/web
-WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/quiltcut.o $(B)/wasm/binding.o
+WASM_DRAW = $(DRAWPARTS:%=$(B)/wasm/%.o)
+WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(WASM_DRAW) $(B)/wasm/binding.o
 LIBRARY = web/describe.js web/planner.js web/worker.js web/wall.js web/colour.js web/quiltfile.js
 PAGESCRIPTS = page.js wallview.js sew.js photos.js patterns.js bridge.js address.js filing.js cutting.js
 PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/quilt.js $(PAGESCRIPTS:%=$(WEB)/%)
@@ -127,7 +133,7 @@ $(B)/wasm/%.o: engine/%.c $(HEADERS)
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -x c++ -c -o $@ $<
 
-$(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/quiltcut.o: $(B)/wasm/%.o: picture/%.cpp $(DRAWHEADERS)
+$(WASM_DRAW): $(B)/wasm/%.o: picture/%.cpp $(DRAWHEADERS)
 	@sh tests/need.sh em++:emscripten
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -c -o $@ picture/$*.cpp
@@ -272,15 +278,16 @@ $(B)/search_test_small: $(SMALL_OBJECTS) tests/search_test.cpp tests/literal.h t
 $(B)/layout_test: $(B)/layout.o tests/layout_test.cpp
 	$(CXX) $(CXXFLAGS) -o $@ tests/layout_test.cpp $(B)/layout.o -lgtest -lgtest_main -pthread
 
-$(B)/draw_test: tests/draw_test.cpp $(DRAWSRC) $(DRAWENGINE) $(DRAWHEADERS)
+$(B)/draw_test: tests/draw_test.cpp $(DRAWSRC) $(DRAWENGINE) $(DRAWHEADERS) $(DRAWENGINEHEADERS)
 	mkdir -p $(B)
 	$(CXX) $(CXXFLAGS) -o $@ tests/draw_test.cpp $(DRAWSRC) $(DRAWENGINE) -lgtest -lgtest_main -pthread
 
 # the fabric to buy against the sums worked by hand in tests/cutcases.json
-$(B)/cut_test: tests/cut_test.cpp tests/cutcases.json picture/quiltcut.cpp picture/quiltcut.h
+$(B)/cut_test: tests/cut_test.cpp tests/cutcases.json picture/quiltcut.cpp picture/quiltcut.h $(DRAWENGINE) \
+		$(DRAWENGINEHEADERS)
 	mkdir -p $(B)
 	$(CXX) $(CXXFLAGS) -DCUTCASES='"tests/cutcases.json"' -o $@ tests/cut_test.cpp picture/quiltcut.cpp \
-		-lgtest -lgtest_main -pthread
+		$(DRAWENGINE) -lgtest -lgtest_main -pthread
 
 # the engine under the quilter's rules through its C interface, for the rules' tests and the fuzzer
 $(B)/rulesplan: $(ENGINE_OBJECTS) tests/rulesplan.cpp

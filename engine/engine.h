@@ -108,9 +108,10 @@ int layoutnamed(const char *name);
 
 /* The rows of a quilt of height blocks in a layout, and the cells of row r (from 0) of a quilt of
    width blocks: height rows of width, or on point 2 height - 1 rows, width and width - 1 long by
-   turns. */
+   turns. layoutheight goes back from the rows to the height: rows, or on point (rows + 1) / 2. */
 int layoutrows(int layout, int height);
 int layoutrowlength(int layout, int width, int r);
+int layoutheight(int layout, int rows);
 
 /* The cells that cell c of a quilt of height x width blocks in a layout touches within distance
    steps (1 to DISTANCEMOST), cells counted in row order over the layout's rows: their number, in

@@ -46,6 +46,11 @@ int layoutrowlength(int layout, int width, int r)
                                                                                                    : width;
 }
 
+int layoutheight(int layout, int rows)
+{
+    return layoutfacts(layout) != NULL && layoutfacts(layout)->shortrows ? (rows + 1) / 2 : rows;
+}
+
 wide rowcells(int layout, int height, int width)
 {
     return height > 0 && width > 0 && layoutfacts(layout) != NULL && layoutfacts(layout)->shortrows

@@ -30,6 +30,24 @@ const Figures &figures(Unit unit)
     return unit == Unit::inch ? inch_figures : cm_figures;
 }
 
+// The facts of a layout from the engine's table, the square grid's for a number that is none.
+const struct layoutfacts &facts_of(int layout)
+{
+    return layoutfacts(layout) ? *layoutfacts(layout) : *layoutfacts(SQUARE);
+}
+
+// Whether the blocks are hexagons, sewn over papers and cut across their flats.
+bool hexagons(int layout)
+{
+    return facts_of(layout).outline == OUTLINEHEXAGON;
+}
+
+// Whether the blocks are squares on point, with setting triangles along the edges.
+bool on_point(int layout)
+{
+    return facts_of(layout).outline == OUTLINETURNED;
+}
+
 const double cm_per_inch = 2.54;
 const double largest = 1000;  // of either unit, for any length given
 // sums of lengths given in decimals are taken as exact within this
@@ -157,7 +175,7 @@ void count_blocks(const std::vector<std::vector<int>> &grid, int layout, Quilt &
             if (v > 0)
                 quilt.blocks[v]++;
     quilt.layout = layout;
-    quilt.height = layout == ONPOINT ? ((int)grid.size() + 1) / 2 : (int)grid.size();
+    quilt.height = layoutheight(layout, (int)grid.size());
     quilt.width = grid.empty() ? 0 : (int)grid[0].size();
 }
 
@@ -178,7 +196,7 @@ Error fabric_to_buy(const Quilt &quilt, Table &table)
         Row row;
         row.pattern = pattern;
         row.pieces = n;
-        if (quilt.layout == HEXAGONS) {
+        if (hexagons(quilt.layout)) {
             // across the flats of the cut hexagon, and from point to point: the paper's, and the
             // fabric beyond it all round
             double flats = up_to(block * std::sqrt(3.0) + 2 * f.beyond_paper, f.step);
@@ -190,7 +208,7 @@ Error fabric_to_buy(const Quilt &quilt, Table &table)
         }
         made.rows.push_back(finished(row, unit));
     }
-    if (quilt.layout == ONPOINT && !made.rows.empty())
+    if (on_point(quilt.layout) && !made.rows.empty())
         made.rows.push_back(setting_triangles(quilt, block, usable, unit));
     for (const Row &row : made.rows)
         for (const Cut &c : row.cuts)
@@ -232,9 +250,9 @@ std::vector<std::vector<std::string>> cells(const Table &table, const std::map<i
             line.push_back("Pattern " + std::to_string(row.pattern) +
                            (name != names.end() && !name->second.empty() ? ", " + name->second : ""));
             line.push_back(std::to_string(row.pieces));
-            cut = table.layout == HEXAGONS ? "hexagons " + length(c.side) + " across the flats, " + length(c.along) +
-                                                 " from point to point"
-                                           : length(c.side) + " squares";
+            cut = hexagons(table.layout) ? "hexagons " + length(c.side) + " across the flats, " + length(c.along) +
+                                               " from point to point"
+                                         : length(c.side) + " squares";
             strips = plural(c.strips, "strip", "strips") + " of " + length(c.side) + ", " + std::to_string(c.per_strip) +
                      " to a strip";
         } else {
@@ -267,7 +285,7 @@ std::vector<std::string> notes(const Table &table)
     for (const Row &row : table.rows)
         if (row.pattern > 0)
             blocks += row.pieces;
-    if (table.layout == HEXAGONS)
+    if (hexagons(table.layout))
         out.push_back("The hexagons are sewn over " + plural(blocks, "paper", "papers") + " of " +
                       length_text(table.block, table.unit) + " a side, each cut with " +
                       length_text(f.beyond_paper, table.unit) + " of fabric beyond its paper all round, rounded up to the next " +
@@ -275,10 +293,12 @@ std::vector<std::string> notes(const Table &table)
     else
         out.push_back(std::string("Each block is cut at its finished size plus ") +
                       (inch ? "½ in (¼ in seam allowance on each side)." : "1.5 cm (0.75 cm seam allowance on each side)."));
-    if (table.layout == OFFSETROWS || table.layout == OFFSETCOLUMNS)
-        out.push_back(std::string("The offset ") + (table.layout == OFFSETROWS ? "rows leave the sides" : "columns leave the top and bottom") +
+    int shift = facts_of(table.layout).shift;  // of squares, whose edges it leaves uneven
+    if (facts_of(table.layout).outline == OUTLINESQUARE && shift != SHIFTNONE)
+        out.push_back(std::string("The offset ") +
+                      (shift == SHIFTROWS ? "rows leave the sides" : "columns leave the top and bottom") +
                       " uneven: trim them straight after sewing.");
-    if (table.layout == ONPOINT)
+    if (on_point(table.layout))
         out.push_back("The setting triangles' squares are rounded up to the next " + length_text(f.step, table.unit) +
                       "; cut with the straight grain along the quilt's edges.");
     out.push_back(std::string("Fabric to buy: the strips' height rounded up to the next ") +

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "quiltdraw.h"
+#include "quiltfabrics.h"
 
 namespace quiltdraw {
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 #include <regex>
+#include <set>
 
 #include "../picture/quiltdraw.h"
 
@@ -386,6 +387,55 @@ TEST(Draw, TitlesAndPhotosOnEverySetting)
     }
 }
 
+// What a fill looks like in the picture: the paint of its shapes, and its cue.
+std::string paint_of(int pattern, const quiltdraw::Fill &fill)
+{
+    return fill.photo ? "url(#photo-" + std::to_string(pattern) + ")" : quiltdraw::hex(fill.colour);
+}
+
+// The swatches of a picture's legend by pattern: each one's paint and cue, read from its shape and
+// the dot and stripes drawn over it.
+std::map<int, std::pair<std::string, int>> swatches(const std::string &svg)
+{
+    std::regex swatch("<(?:rect|polygon) [^>]*fill=\"([^\"]*)\" stroke=\"#444444\" stroke-width=\"1\"/>\n"
+                      "(<circle [^>]*/>\n)?((?:<line [^>]*/>\n)*)<text [^>]*>Pattern (\\d+)[,:]");
+    std::map<int, std::pair<std::string, int>> out;
+    for (auto m = std::sregex_iterator(svg.begin(), svg.end(), swatch); m != std::sregex_iterator(); ++m)
+        out[std::stoi((*m)[4])] = {(*m)[1], ((*m)[2].matched ? quiltdraw::cue_dot : 0) |
+                                                ((*m)[3].length() > 0 ? quiltdraw::cue_stripes : 0)};
+    return out;
+}
+
+// The drawing gives each pattern's fill as values, as its blocks and its legend swatch show it, on
+// every setting: a given colour, a photo, and more patterns than colours, which share colours by
+// their cues.
+TEST(Draw, GivesTheFillsThatItDraws)
+{
+    quiltdraw::Fabrics fabrics{{1, quiltdraw::Fabric{{0, 0, 128}, "Navy", ""}},
+                               {2, quiltdraw::Fabric{{1, 2, 3}, "Moss", "data:image/png;base64,AAAA"}}};
+    for (int setting = 0; setting < LAYOUTS; setting++) {
+        quiltdraw::Plan plan = many_patterns(setting, 21, 20, 250);
+        plan[0][0] = 1, plan[0][1] = 2;  // the patterns of the fabrics
+        quiltdraw::Options options;
+        options.layout = setting;
+        quiltdraw::Drawing d = quiltdraw::draw(plan, fabrics, options);
+        ASSERT_EQ(d.error, "") << setting;
+        std::map<int, std::pair<std::string, int>> legend = swatches(d.svg);
+        ASSERT_EQ(d.fills.size(), legend.size()) << setting;
+        for (const auto &[pattern, fill] : d.fills)
+            EXPECT_EQ(legend[pattern], std::make_pair(paint_of(pattern, fill), fill.cue)) << setting << ": " << pattern;
+        for (const Shape &b : shapes(d.svg))
+            EXPECT_EQ(fill_of(b), paint_of(b.pattern, d.fills.at(b.pattern))) << setting << ": " << b.pattern;
+        EXPECT_EQ(paint_of(1, d.fills.at(1)), "#000080");
+        EXPECT_TRUE(d.fills.at(2).photo);
+        EXPECT_TRUE(d.fills.at(2).colour == (quiltdraw::Rgb{1, 2, 3}));
+        std::set<int> cues;
+        for (const auto &[pattern, fill] : d.fills)
+            cues.insert(fill.cue);
+        EXPECT_EQ(cues, (std::set<int>{0, 1, 2, 3})) << setting;
+    }
+}
+
 // A plan that is not in its setting's shape, or a setting that is none, is refused.
 TEST(Draw, RefusesPlansOfAnotherShape)
 {
@@ -407,6 +457,7 @@ TEST(Draw, RefusesPlansOfAnotherShape)
         quiltdraw::Drawing d = quiltdraw::draw(t.plan, {}, options);
         EXPECT_NE(d.error.find(t.error), std::string::npos) << t.setting << ": " << d.error;
         EXPECT_TRUE(d.svg.empty());
+        EXPECT_TRUE(d.fills.empty());
     }
 }
 

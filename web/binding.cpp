@@ -7,6 +7,8 @@
 #endif
 #include <stdlib.h>
 #include <string.h>
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <string>
 #include "../engine/engine.h"
@@ -116,13 +118,13 @@ int picture(const int *cells, int height, int width, const char *fabrics, int la
     quiltdraw::Plan grid;
     quiltdraw::Options options;
     quiltdraw::Fabrics given;
-    int r, c, rows = layout == ONPOINT && height > 0 ? 2 * height - 1 : height, k = 0;
+    int r, c, rows = layoutrows(layout, height), k = 0;
 
     drawn = quiltdraw::Drawing();
     if (height == 0 || width == 0)
         drawn.error = "a quilt without blocks has no picture";
     for (r = 0; drawn.error.empty() && r < rows; r++) {
-        grid.emplace_back((size_t)(layout == ONPOINT && r % 2 == 1 ? width - 1 : width));
+        grid.emplace_back((size_t)layoutrowlength(layout, width, r));
         for (c = 0; c < (int)grid.back().size(); c++)
             grid.back()[(size_t)c] = cells[k++];
     }
@@ -141,6 +143,19 @@ int picture(const int *cells, int height, int width, const char *fabrics, int la
 const char *drawing(int part)
 {
     return (part == 0 ? drawn.svg : part == 1 ? drawn.warning : drawn.error).c_str();
+}
+
+const char *drawingfills(void)
+{
+    static std::string text;  // until the next call
+    text.clear();
+    for (const auto &[pattern, fill] : drawn.fills) {
+        std::string colour = quiltdraw::hex(fill.colour);
+        std::transform(colour.begin(), colour.end(), colour.begin(), [](unsigned char c) { return std::tolower(c); });
+        text += std::to_string(pattern) + " " + colour + " " + std::to_string(fill.cue) + (fill.photo ? " photo" : "") +
+                "\n";
+    }
+    return text.c_str();
 }
 
 const char *fabrictobuy(const int *blocks, int patterns, int layout, int height, int width, const char *block,

@@ -59,6 +59,14 @@ int picture(const int *cells, int height, int width, const char *fabrics, int la
 /* A part of the last picture: 0 the SVG, 1 the warning, 2 the error. */
 const char *drawing(int part);
 
+/* The fills of the last picture, a line "PATTERN COLOUR CUE" for each of its patterns in the
+   order of their numbers, such as "3 #e69f00 2": the colour in which its blocks and its swatch are
+   drawn, as #rrggbb in lower case; the cue that tells it from patterns of the same colour, 0 plain,
+   1 a dot, 2 stripes, 3 both; and after them " photo" where its blocks show its fabric's photo,
+   the colour then being the photo's average, that of the labels behind its numbers. "" after a
+   picture that failed. Until the next call. */
+const char *drawingfills(void);
+
 /* The fabric to buy for a quilt set as layout (SQUARE ...) of height x width blocks (on point,
    its long rows), blocks[p] of them of pattern p + 1 of patterns, with the finished block size
    block and the usable width usable ("5in", "12cm"; "" for 40 in or 100 cm): lines of fields

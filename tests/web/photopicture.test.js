@@ -82,3 +82,27 @@ test('photos are given for one picture only', async () => {
     assert.strictEqual(after.error, '');
     assert.strictEqual(count(after.svg, '<image '), 0);
 });
+
+// The fills of the last picture as the binding gives them: a line a pattern, its colour as the
+// legend's swatch shows it (the page read them from the SVG before), its cue, and "photo" for a
+// pattern that shows its photo, whose colour is the photo's average; none after a failed picture.
+test('the fills of the last picture come as values, as its legend shows them', async () => {
+    const planner = await loaded, e = planner.engine;
+    const result = planner.picture(GRID, [{pattern: 1, colour: '#406020', name: 'Moss batik', photo: MOSS},
+        {pattern: 2, colour: 'navy', name: 'Navy', photo: ''}]);
+    assert.strictEqual(result.error, '');
+    const fills = e.UTF8ToString(e._drawingfills()).split('\n');
+    assert.strictEqual(fills.pop(), '');
+    assert.deepStrictEqual(fills.slice(0, 2), ['1 #406020 0 photo', '2 #000080 0']);
+    const swatches = {}, found = /<(?:rect|polygon) [^>]*fill="([^"]*)"[^>]*\/>\n<text [^>]*>Pattern (\d+)[,:]/g;
+    for (let m; (m = found.exec(result.svg));)
+        swatches[m[2]] = m[1].toLowerCase();
+    assert.deepStrictEqual(Object.keys(swatches), ['1', '2', '3']);
+    for (const line of fills) {
+        const [pattern, colour, cue, photo] = line.split(' ');
+        assert.strictEqual(swatches[pattern], photo ? 'url(#photo-' + pattern + ')' : colour, line);
+        assert.strictEqual(cue, '0', line);
+    }
+    planner.picture(GRID, [{pattern: 1, colour: '#406020', name: '', photo: 'bad'}]);
+    assert.strictEqual(e.UTF8ToString(e._drawingfills()), '');
+});

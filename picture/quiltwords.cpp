@@ -1,0 +1,56 @@
+// quiltwords: part of the picture, the words that its readers and its writer share.
+#include "quiltwords.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <iomanip>
+#include <sstream>
+
+namespace quiltdraw {
+
+std::string in_quotes(const std::string &text)
+{
+    return "\"" + text + "\"";
+}
+
+std::string trimmed(const std::string &text)
+{
+    size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+    return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+int pattern_number(const std::string &word)
+{
+    if (word.empty() || word.size() > 9 || word.find_first_not_of("0123456789") != std::string::npos)
+        return 0;
+    return std::atoi(word.c_str());
+}
+
+// Each lead byte must be followed by as many continuation bytes as it announces.
+bool printable(const std::string &text)
+{
+    for (size_t i = 0; i < text.size(); i++) {
+        unsigned char c = (unsigned char)text[i];
+        size_t extra = c < 0x80 ? 0 : c < 0xC2 ? 4 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : c < 0xF5 ? 3 : 4;
+        if (c < 0x20 || c == 0x7F || extra == 4 || i + extra >= text.size())
+            return false;
+        for (; extra > 0; extra--)
+            if (((unsigned char)text[++i] & 0xC0) != 0x80)
+                return false;
+    }
+    return true;
+}
+
+int characters(const std::string &text)
+{
+    return (int)std::count_if(text.begin(), text.end(), [](char c) { return ((unsigned char)c & 0xC0) != 0x80; });
+}
+
+std::string tenths(double value)
+{
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(1) << value;
+    return text.str();
+}
+
+}  // namespace quiltdraw
