@@ -112,7 +112,7 @@ QUILT.COM: $(CONSOLE) $(CORE) $(DOSCALLS) $(HEADERS)
 # quilt.js, whose one function the page calls and also hands to its worker as source
 WEB = $(B)/web
 WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/quiltcut.o $(B)/wasm/binding.o
-LIBRARY = web/describe.js web/planner.js web/worker.js web/wall.js web/colour.js web/quiltfile.js
+LIBRARY = web/describe.js web/interface.js web/worker.js web/wall.js web/colour.js web/quiltfile.js
 PAGESCRIPTS = page.js wallview.js sew.js photos.js patterns.js bridge.js address.js filing.js cutting.js
 PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/quilt.js $(PAGESCRIPTS:%=$(WEB)/%)
 # what installs the page and keeps it offline: its manifest and icons, the script that registers its

@@ -1,4 +1,4 @@
-// planner.js: the engine and the picture writer in JavaScript, for the page, its worker and other
+// interface.js: the engine and the picture writer in JavaScript, for the page, its worker and other
 // programs. QuiltPlanner.load() gives a promise of a planner whose plan({height, width, pieces,
 // seed, distance, families, fixed, layout, spread}) gives {status, grid, reason, seed, spread},
 // spread(grid, {layout, families, radius}) how evenly a grid's patterns lie, picture(grid,
