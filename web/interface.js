@@ -1,9 +1,9 @@
 // interface.js: the engine and the picture writer in JavaScript, for the page, its worker and other
-// programs. load() gives a promise of a planner whose plan({height, width, pieces,
-// seed, distance, families, fixed, layout, spread}) gives {status, grid, reason, seed, spread},
-// spread(grid, {layout, families, radius}) how evenly a grid's patterns lie, picture(grid,
-// fabrics, {layout, note}) quiltsvg's SVG and fabricToBuy(quilt) the fabric to buy and cut; see
-// the README.
+// programs. load() gives a promise of a planner whose plan({height, width, pieces, seed, distance,
+// families, fixed, layout, spread}) gives {status, grid, reason, seed, spread}, spread(grid,
+// {layout, families, radius}) how evenly a grid's patterns lie, picture(grid, fabrics, {layout,
+// note}) quiltsvg's SVG and fabricToBuy(quilt) the fabric to buy and cut; its layouts, their rows,
+// who touches whom and the blocks too close are the engine's too, for the wall; see the README.
 import QuiltEngine from 'quilt-engine';
 import * as describe from './describe.js';
 
@@ -19,23 +19,50 @@ function newSeed() {
     return 1 + Math.floor(Math.random() * NEWPLANS);
 }
 
+// The layouts in the engine's table, in its order (SQUARE 0 ...): {name, hint}, hint what a
+// block touches in the quilter's words.
+function layoutsOf(engine) {
+    var out = [], k, name;
+    for (k = 0; (name = engine.UTF8ToString(engine._layoutname(k))) !== ''; k++)
+        out.push({name: name, hint: engine.UTF8ToString(engine._layouthint(k))});
+    return out;
+}
+
 function Planner(engine) {
     this.engine = engine;
     this.limits = {answer: engine._largestanswer(), cells: engine._largest(), seed: SEEDS,
         distance: engine._largestdistance()};
+    this.layouts = layoutsOf(engine);
 }
+
+// The engine's number of a layout's name, -1 for a name that is none.
+function settingOf(planner, layout) {
+    return planner.layouts.findIndex(function (l) { return l.name === layout; });
+}
+
+// The layouts' names, for a message.
+function layoutNames(planner) {
+    return planner.layouts.map(function (l) { return l.name; }).join(', ');
+}
+
+// The cells of each row of a quilt of height x width blocks in layout (a name), as the engine
+// lays them out; none for a layout that is none.
+Planner.prototype.rowLengths = function (layout, height, width) {
+    var e = this.engine, setting = settingOf(this, layout), out = [], r;
+    for (r = 0; setting >= 0 && r < e._layoutrowcount(setting, height); r++)
+        out.push(e._layoutrowcells(setting, width, r));
+    return out;
+};
 
 // The grid that the engine left at address, as rows of pattern numbers from 1 in the layout's
 // shape, 0 where a cell holds no block.
-function rows(engine, address, height, width, layout) {
-    var cells = engine.HEAP32.subarray(address >> 2), out = [], r, c, row, k = 0;
-    var count = describe.rowCount(layout, height);
+function rows(planner, address, height, width, layout) {
+    var cells = planner.engine.HEAP32.subarray(address >> 2), out = [], k = 0;
     // a quilt without blocks has no rows, however high
-    for (r = 0; width > 0 && r < count; r++) {
-        for (row = [], c = describe.rowLength(layout, width, r); c > 0; c--)
-            row.push(cells[k++]);
-        out.push(row);
-    }
+    (width > 0 ? planner.rowLengths(layout, height, width) : []).forEach(function (n) {
+        out.push(Array.from(cells.subarray(k, k + n)));
+        k += n;
+    });
     return out;
 }
 
@@ -59,7 +86,7 @@ Planner.prototype.plan = function (description) {
     if (checked.errors)
         return {status: checked.errors[0].status, reason: checked.errors[0].message, errors: checked.errors};
     var h = checked.height, w = checked.width, pieces = checked.pieces, layout = checked.layout;
-    var size = describe.blockCount(layout, h, w);
+    var setting = settingOf(this, layout), size = e._layoutblocks(setting, h, w);
     var family = checked.family || [], fixed = checked.fixed || [];
     var seed = checked.seed === undefined ? newSeed() : checked.seed;
     var whysize = e._whysize(), n = pieces.length;
@@ -68,13 +95,13 @@ Planner.prototype.plan = function (description) {
         return {status: 'nomemory', seed: seed, reason: 'not enough memory for a quilt of ' + size + ' blocks.'};
     var familyAt = put(e, pieces, block), fixedAt = put(e, family, familyAt), slot = put(e, fixed, fixedAt);
     var why = slot + 4;
-    var setting = describe.LAYOUTS.indexOf(layout), families = checked.family ? familyAt : 0;
+    var families = checked.family ? familyAt : 0;
     var status = STATUS[e._planunder(h, w, block, n, seed, checked.distance, families,
         checked.fixed ? fixedAt : 0, setting, checked.spread, slot, why)];
     var grid = e.HEAP32[slot >> 2], worst = 0;
     result = {status: status, seed: seed, reason: ''};
     if (status === 'arranged') {
-        result.grid = rows(e, grid, h, w, layout);
+        result.grid = rows(this, grid, h, w, layout);
         if (checked.spread > 0)
             worst = e._spreadof(grid, h, w, setting, families, n, checked.spread);
         e._free(grid);
@@ -115,17 +142,18 @@ function shown(value) {
     return text.length > 40 ? text.slice(0, 37) + '...' : text;
 }
 
-// What is wrong with a grid in layout: rows in the layout's shape, each cell a pattern number or
-// 0, and for the picture (most, its cells at most) no more cells than it holds; '' when nothing
-// is. The shape is checked before any cell, so that a long row costs nothing to refuse.
-function gridProblem(grid, layout, most) {
+// What is wrong with a grid in layout: rows in the layout's shape as the planner's engine lays
+// them out, each cell a pattern number or 0, and for the picture (most, its cells at most) no more
+// cells than it holds; '' when nothing is. The shape is checked before any cell, so that a long
+// row costs nothing to refuse.
+function gridProblem(planner, grid, layout, most) {
     var n, w, r, c, row, want;
     if (!Array.isArray(grid))
         return 'the plan is not a list of rows';
     n = grid.length;
     w = n && Array.isArray(grid[0]) ? grid[0].length : 0;
     for (r = 0; r < n; r++) {
-        want = describe.rowLength(layout, w, r);
+        want = planner.engine._layoutrowcells(settingOf(planner, layout), w, r);
         if (!Array.isArray(grid[r]))
             return 'row ' + (r + 1) + ' of the plan is not a list of cells';
         if (grid[r].length !== want)
@@ -248,7 +276,7 @@ Planner.prototype.picture = function (grid, fabrics, options) {
     var given = o.layout, note = o.note === undefined || o.note === null ? '' : o.note;
     var layout = describe.layoutOf(given);
     var why = (layout === undefined ? 'the layout ' + shown(given) + ' is not one of ' +
-        describe.LAYOUTS.join(', ') : '') || gridProblem(grid, layout, PICTURE.cells) ||
+        layoutNames(this) : '') || gridProblem(this, grid, layout, PICTURE.cells) ||
         fabricsProblem(fabrics) || noteProblem(note);
     if (why)
         return refused(why);
@@ -264,8 +292,7 @@ Planner.prototype.picture = function (grid, fabrics, options) {
     e.stringToUTF8(text, words, bytes);
     e.stringToUTF8(line, under, noteBytes);
     putPhotos(e, kept.map(function (f) { return fabrics[f]; }));
-    e._picture(cells, layout === 'on-point' ? (n + 1) / 2 : n, w, words, describe.LAYOUTS.indexOf(layout),
-               line ? under : 0);
+    e._picture(cells, describe.shapeOf(layout, grid).height, w, words, settingOf(this, layout), line ? under : 0);
     e._free(cells);
     return {svg: e.UTF8ToString(e._drawing(0)), warning: e.UTF8ToString(e._drawing(1)),
             error: e.UTF8ToString(e._drawing(2)).replace(/^line (\d+): /, function (_, line) {
@@ -339,8 +366,8 @@ Planner.prototype.spread = function (grid, options) {
     var e = this.engine, o = options !== null && typeof options === 'object' ? options : {};
     var layout = describe.layoutOf(o.layout), radius = radiusOf(o.radius);
     var why = layout === undefined ? 'the layout ' + shown(o.layout) + ' is not one of ' +
-        describe.LAYOUTS.join(', ') : radius === undefined ? 'the radius ' + shown(o.radius) +
-        ' is not 1, 2 or 3' : gridProblem(grid, layout, Infinity);
+        layoutNames(this) : radius === undefined ? 'the radius ' + shown(o.radius) +
+        ' is not 1, 2 or 3' : gridProblem(this, grid, layout, Infinity);
     if (why)
         return {error: why};
     var numbered = renumbered(grid), kin = familiesIn(o.families, numbered.order), cells = numbered.cells;
@@ -353,7 +380,7 @@ Planner.prototype.spread = function (grid, options) {
     e.HEAP32.set(cells, at >> 2);
     if (kin.family)
         e.HEAP32.set(kin.family, familyAt >> 2);
-    var worst = e._spreadof(at, shape.height, shape.width, describe.LAYOUTS.indexOf(layout),
+    var worst = e._spreadof(at, shape.height, shape.width, settingOf(this, layout),
                             kin.family ? familyAt : 0, n, radius);
     e._free(at);
     if (worst === NOROOM)
@@ -366,7 +393,7 @@ Planner.prototype.spread = function (grid, options) {
 Planner.prototype.patchName = function (layout, radius) {
     var l = describe.layoutOf(layout), r = radiusOf(radius);
     return l === undefined || r === undefined ? '' :
-        this.engine.UTF8ToString(this.engine._patchname(describe.LAYOUTS.indexOf(l), r));
+        this.engine.UTF8ToString(this.engine._patchname(settingOf(this, l), r));
 };
 
 // The line on a plan's spread for the figure worst that spread() gave (null where the quilt has
@@ -376,15 +403,8 @@ Planner.prototype.spreadLine = function (layout, radius, worst) {
     var l = describe.layoutOf(layout), r = radiusOf(radius);
     var figure = worst === null ? NOPATCH : typeof worst === 'number' && worst >= 0 && isFinite(worst) ? worst : undefined;
     return l === undefined || r === undefined || figure === undefined ? '' :
-        this.engine.UTF8ToString(this.engine._spreadtext(describe.LAYOUTS.indexOf(l), r, figure));
+        this.engine.UTF8ToString(this.engine._spreadtext(settingOf(this, l), r, figure));
 };
-
-// The settings' names, in the engine's order.
-var SETTINGS = ['square', 'offset-rows', 'offset-columns', 'hexagons', 'on-point'];
-
-function settingOf(layout) {
-    return typeof layout === 'number' ? layout : Math.max(0, SETTINGS.indexOf(layout));
-}
 
 // The fabric to buy for a quilt {blocks, layout, height, width, size, usable}: blocks per
 // pattern from 1, the setting (its name or the engine's number; square when none), the size in blocks (on point, its
@@ -394,6 +414,7 @@ function settingOf(layout) {
 Planner.prototype.fabricToBuy = function (quilt) {
     var e = this.engine, blocks = quilt.blocks.map(function (n) { return Math.max(0, n | 0); });
     var size = String(quilt.size), usable = String(quilt.usable || '');
+    var setting = typeof quilt.layout === 'number' ? quilt.layout : Math.max(0, settingOf(this, quilt.layout));
     var sizeBytes = e.lengthBytesUTF8(size) + 1, usableBytes = e.lengthBytesUTF8(usable) + 1;
     var at = e._malloc(4 * blocks.length + sizeBytes + usableBytes), sizeAt, usableAt, text, out;
     if (at === 0)
@@ -402,8 +423,8 @@ Planner.prototype.fabricToBuy = function (quilt) {
     usableAt = sizeAt + sizeBytes;
     e.stringToUTF8(size, sizeAt, sizeBytes);
     e.stringToUTF8(usable, usableAt, usableBytes);
-    text = e.UTF8ToString(e._fabrictobuy(at, blocks.length, settingOf(quilt.layout),
-                                          quilt.height | 0, quilt.width | 0, sizeAt, usableAt));
+    text = e.UTF8ToString(e._fabrictobuy(at, blocks.length, setting, quilt.height | 0, quilt.width | 0, sizeAt,
+                                          usableAt));
     e._free(at);
     out = {headings: [], rows: [], notes: []};
     text.split('\n').forEach(function (line) {
@@ -418,6 +439,59 @@ Planner.prototype.fabricToBuy = function (quilt) {
             out.notes.push(f[1]);
     });
     return out;
+};
+
+// --- who touches whom, and the blocks too close ---
+
+// Whether cell, a number counted over the rows of a quilt of height x width blocks in the
+// engine's layout setting, is one of its cells.
+function isCell(engine, setting, height, width, cell) {
+    return setting >= 0 && Number.isInteger(cell) && cell >= 0 && cell < engine._layoutblocks(setting, height, width);
+}
+
+// The cells within distance steps (1 to the largest distance) of cell (from 0, in row order over
+// the layout's rows) of a quilt of height x width blocks in layout, as the engine steps from block
+// to touching block, in row order; none for a layout, distance or cell that is none.
+Planner.prototype.neighbours = function (layout, height, width, distance, cell) {
+    var e = this.engine, setting = settingOf(this, layout), out = [], at, n;
+    if (!isCell(e, setting, height, width, cell) || !Number.isInteger(distance) || distance < 1 ||
+        distance > this.limits.distance)
+        return out;
+    at = e._malloc(4 * e._neighbourroom(setting, distance));
+    if (at === 0)
+        return out;
+    n = e._neighbours(setting, height, width, distance, cell, at);
+    out = Array.from(e.HEAP32.subarray(at >> 2, (at >> 2) + n));
+    e._free(at);
+    return out;
+};
+
+// The blocks of cells (pattern numbers from 1 in row order over the layout's rows, 0 for a cell
+// without a block) of a quilt of height x width blocks in layout that lie within distance steps of
+// a twin, or of a block of their family (family: per pattern from 1, its family from 1 or 0 for
+// none; null for no families), as the engine's test that judges a plan finds them: per cell 1 or
+// 0, or null for cells that are not the quilt's, or without memory.
+Planner.prototype.tooClose = function (cells, height, width, layout, distance, family) {
+    var e = this.engine, setting = settingOf(this, layout), patterns = 0, k, at, marks, result;
+    if (setting < 0 || cells.length !== e._layoutblocks(setting, height, width))
+        return null;
+    for (k = 0; k < cells.length; k++) {
+        if (!patternNumber(cells[k], 0))
+            return null;
+        patterns = Math.max(patterns, cells[k]);
+    }
+    at = e._malloc(4 * (cells.length + patterns) + cells.length);
+    if (at === 0)
+        return null;
+    e.HEAP32.set(cells, at >> 2);
+    e.HEAP32.fill(0, (at >> 2) + cells.length, (at >> 2) + cells.length + patterns);
+    if (family)
+        e.HEAP32.set(family.slice(0, patterns), (at >> 2) + cells.length);
+    marks = at + 4 * (cells.length + patterns);
+    result = e._tooclose(at, height, width, setting, distance, family ? at + 4 * cells.length : 0, patterns, marks);
+    result = result < 0 ? null : e.HEAP8.slice(marks, marks + cells.length);
+    e._free(at);
+    return result;
 };
 
 // A promise of a planner, once the engine's module has started.

@@ -33,6 +33,7 @@ var form = $('quilt-form');
 var fields = new Form(form, library, {
     colour: function (n) { return planner && planner.colour(n); },
     patchName: function (layout, radius) { return planner ? planner.patchName(layout, radius) : ''; },
+    layoutHint: layoutHint,
     changed: changed,
     photosChanged: photosChanged,
     show: function (n) { view.spotlight(n); }
@@ -181,6 +182,13 @@ function legendOf(svg) {
     return colours;
 }
 
+// What the blocks of layout touch, in the engine's words; '' for a layout that is none, or before
+// the engine has started.
+function layoutHint(layout) {
+    var known = planner && planner.layouts.find(function (l) { return l.name === layout; });
+    return known ? known.hint : '';
+}
+
 // What the Layout choice calls layout, in lower case: "offset rows".
 function layoutWords(layout) {
     var option = $('layout').querySelector('option[value="' + layout + '"]');
@@ -300,7 +308,7 @@ function rulesOf(request) {
 
 // Puts grid (rows of pattern numbers) on the wall, with the cells of locked locked.
 function startWall(grid, locked) {
-    wall = new library.wall.Wall(grid, rulesOf(shown.request), locked);
+    wall = new library.wall.Wall(planner, grid, rulesOf(shown.request), locked);
     $('wall-note').textContent = '';
     $('wall-changed').textContent = '';
     draw();
@@ -566,7 +574,7 @@ $('plan').disabled = $('another').disabled = true;
 library.planner.load().then(function (p) {
     planner = p;
     fields.renumber();
-    fields.nameSpreads();
+    fields.hintLayout();
     working(false);
     if (!restoreWall(opened && opened.wall) && opened && opened.opened && opened.description.plan !== '')
         plan();

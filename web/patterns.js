@@ -12,9 +12,10 @@ function $(id) {
 }
 
 // The fields of form, with quiltLibrary()'s library. hooks: colour(n) the picture's colour for
-// pattern n (or ''), patchName(layout, radius) the engine's words for a patch (or '' before it
-// has started), changed() after a row is added or removed, photosChanged() after a row's photo
-// changes, show(n) after the pattern to show on the wall changes (0 for none).
+// pattern n (or ''), patchName(layout, radius) the engine's words for a patch and
+// layoutHint(layout) what a layout's blocks touch (each '' before it has started), changed() after
+// a row is added or removed, photosChanged() after a row's photo changes, show(n) after the pattern
+// to show on the wall changes (0 for none).
 function Form(form, library, hooks) {
     this.form = form;
     this.list = $('patterns');
@@ -30,18 +31,10 @@ function Form(form, library, hooks) {
     this.hintLayout();
 }
 
-// What each layout's blocks touch, under the Layout choice.
-var LAYOUTHINTS = {
-    'square': 'Each block touches the eight around it, corners included.',
-    'offset-rows': 'Bricks: every second row half a block to the right; a block touches two in its row, two above and two below.',
-    'offset-columns': 'Every second column half a block lower; a block touches two in its column and two on each side.',
-    'hexagons': 'Hexagons with a point at the top; each touches six, so three patterns can be enough.',
-    'on-point': 'On point: as many long rows as the height, of as many blocks as the width, with a short row between each two.'
-};
-
-// The hint on the chosen layout, and the spreads named by the patches that it makes.
+// The engine's hint on the chosen layout, what its blocks touch, and the spreads named by the
+// patches that it makes; both wait for the engine to start.
 Form.prototype.hintLayout = function () {
-    $('layout-hint').textContent = LAYOUTHINTS[$('layout').value] || '';
+    $('layout-hint').textContent = this.hooks.layoutHint($('layout').value);
     this.nameSpreads();
 };
 

@@ -1,10 +1,8 @@
 // wall.js: the design wall's state and moves, apart from what draws them. A wall holds a plan's
 // blocks in its layout, the locks, the block picked up, and the history of swaps, locks and plans;
-// it keeps count, cell by cell, of the twins and the blocks of one family that lie too close under
-// the layout's neighbours, and updates those counts around the cells that a move changes only.
+// after each move it asks the engine, through the planner, which blocks lie too close to a twin or
+// to a block of their family under the layout's neighbours, and notes the cells whose marks changed.
 import * as describe from './describe.js';
-
-var rowCount = describe.rowCount, rowLength = describe.rowLength;
 
 var DIGITS = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_';
 // a cell's number in the address takes at most this many digits: 30 bits
@@ -24,56 +22,6 @@ function cellsOf(grid, layout) {
     return Int32Array.from([].concat.apply([], grid));
 }
 
-// The first cell of row r of a quilt width blocks wide in layout.
-function start(layout, width, r) {
-    return layout === 'on-point' ? Math.floor(r / 2) * (2 * width - 1) + (r % 2) * width : r * width;
-}
-
-// The row and the column of cell i of such a quilt, [row, column].
-function place(layout, width, i) {
-    if (layout !== 'on-point')
-        return [Math.floor(i / width), i % width];
-    var pair = 2 * width - 1, k = i % pair;
-    return k < width ? [2 * Math.floor(i / pair), k] : [2 * Math.floor(i / pair) + 1, k - width];
-}
-
-// Calls visit(j) for each cell j within distance steps of cell i, i left out, on a quilt of
-// height x width blocks in layout, a step going from a block to one that it touches: the
-// engine's rule. Square blocks touch as a king moves. Offset rows and hexagons are a grid of
-// hexagons whose odd rows sit half a cell to the right, their steps counted in cube coordinates;
-// offset columns are that grid turned. On point the blocks' centres, turned by 45 degrees, lie
-// in rows and columns again, and a block touches the eight around it there, as a king moves.
-// A step changes the column by one at most, and the row by one (on point, two).
-function around(layout, height, width, distance, i, visit) {
-    var at = place(layout, width, i), r0 = at[0], c0 = at[1], far = layout === 'on-point' ? 2 * distance : distance;
-    var r, c, last, first, rows = rowCount(layout, height);
-    function steps(r, c) {
-        var dr = r - r0, dc = c - c0, dq, du, dv;
-        if (layout === 'square')
-            return Math.max(Math.abs(dr), Math.abs(dc));
-        if (layout === 'on-point') {
-            // the centres at (2c + 1 + r % 2, r + 1) in half blocks, turned
-            du = (2 * dc + r % 2 - r0 % 2 + dr) / 2;
-            dv = (2 * dc + r % 2 - r0 % 2 - dr) / 2;
-            return Math.max(Math.abs(du), Math.abs(dv));
-        }
-        if (layout === 'offset-columns') {
-            dq = dc;
-            dr = dr - (Math.floor(c / 2) - Math.floor(c0 / 2));
-        } else {
-            dq = dc - (Math.floor(r / 2) - Math.floor(r0 / 2));
-        }
-        return (Math.abs(dq) + Math.abs(dr) + Math.abs(dq + dr)) / 2;
-    }
-    for (r = Math.max(0, r0 - far); r <= Math.min(rows - 1, r0 + far); r++) {
-        first = start(layout, width, r);
-        last = Math.min(rowLength(layout, width, r) - 1, c0 + distance);
-        for (c = Math.max(0, c0 - distance); c <= last; c++)
-            if ((r !== r0 || c !== c0) && steps(r, c) <= distance)
-                visit(first + c);
-    }
-}
-
 // Each pattern's family from 1 (0 for none), indexed by pattern number up to most.
 function familyOf(families, most) {
     var family = new Int32Array(most + 1);
@@ -88,15 +36,23 @@ function familyOf(families, most) {
 
 // A wall of grid's blocks (rows of pattern numbers in the layout's shape, 0 for a cell without
 // a block) under rules {distance, families, layout} as planner.plan takes them, with the cells
-// of locked (indices in row order) locked. height and width are the quilt's, in blocks.
-function Wall(grid, rules, locked) {
+// of locked (indices in row order) locked; planner, from the library's planner.load(), gives the
+// layout's rows and neighbours and marks the blocks too close.
+function Wall(planner, grid, rules, locked) {
     rules = rules || {};
+    this.planner = planner;
     this.layout = describe.layoutOf(rules.layout) || 'square';
     this.cells = cellsOf(grid, this.layout);
     var shape = describe.shapeOf(this.layout, grid);
     this.height = shape.height;
     this.width = shape.width;
     this.rowCount = grid.length;
+    // the first cell of each row, and after them the cells' number
+    this.starts = [0];
+    planner.rowLengths(this.layout, this.height, this.width).forEach(function (n, r) {
+        this.starts.push(this.starts[r] + n);
+    }, this);
+    this.most = this.cells.reduce(function (a, b) { return Math.max(a, b); }, 0);
     this.takeRules(rules);
     this.locked = new Uint8Array(this.cells.length);
     (locked || []).forEach(function (i) {
@@ -109,58 +65,55 @@ function Wall(grid, rules, locked) {
     this.seen = new Uint32Array(this.cells.length);
     this.before = new Int32Array(this.cells.length);
     this.stamp = 0;
-    this.recount();
+    this.twins = new Uint8Array(this.cells.length);
+    this.kin = new Uint8Array(this.cells.length);
+    this.mark();
 }
 
-// --- the counts of what lies too close ---
+// --- the marks of what lies too close ---
 
 Wall.prototype.takeRules = function (rules) {
     this.distance = Number(rules.distance) || 1;
-    this.family = familyOf(rules.families, this.cells.reduce(function (a, b) { return Math.max(a, b); }, 0));
+    this.family = familyOf(rules.families, this.most);
     this.hasFamilies = this.family.some(function (f) { return f > 0; });
-};
-
-// Calls visit(j, pattern of j) for each block within the distance of cell i, i itself left out.
-Wall.prototype.around = function (i, visit) {
-    var cells = this.cells;
-    around(this.layout, this.height, this.width, this.distance, i, function (j) {
-        if (cells[j] > 0)
-            visit(j, cells[j]);
-    });
 };
 
 // The cells that cell i touches, whether they hold a block or not.
 Wall.prototype.touching = function (i) {
-    var out = [];
-    around(this.layout, this.height, this.width, 1, i, function (j) { out.push(j); });
-    return out;
+    return this.planner.neighbours(this.layout, this.height, this.width, 1, i);
 };
 
-// Adds (sign 1) or takes away (sign -1) the block at i from the counts of its neighbours and its own.
-Wall.prototype.count = function (i, sign) {
-    var p = this.cells[i], kin = this.family[p], self = this;
-    if (p === 0)
-        return;
-    this.around(i, function (j, q) {
-        if (q === p) {
-            self.note(j);
-            self.twins[j] += sign;
-            self.twins[i] += sign;
-        } else if (kin && self.family[q] === kin) {
-            self.note(j);
-            self.kin[j] += sign;
-            self.kin[i] += sign;
-        }
+// The engine's marks of the blocks too close under the wall's distance: to a twin, or with
+// families to a twin or a block of their family.
+Wall.prototype.close = function (families) {
+    var marks = this.planner.tooClose(this.cells, this.height, this.width, this.layout, this.distance,
+                                      families ? this.family.subarray(1) : null);
+    if (!marks)
+        throw new Error('not enough memory to mark the wall');
+    return marks;
+};
+
+// Whether a block of another pattern of its family lies within the distance of the block at i.
+Wall.prototype.nearKin = function (i) {
+    var cells = this.cells, family = this.family, p = cells[i];
+    return this.planner.neighbours(this.layout, this.height, this.width, this.distance, i).some(function (j) {
+        return cells[j] > 0 && cells[j] !== p && family[cells[j]] === family[p];
     });
 };
 
-Wall.prototype.recount = function () {
-    this.twins = new Int32Array(this.cells.length);
-    this.kin = new Int32Array(this.cells.length);
-    for (var i = 0; i < this.cells.length; i++)
-        this.count(i, 1);
-    this.twins.forEach(function (n, i) { this.twins[i] = n / 2; }, this);
-    this.kin.forEach(function (n, i) { this.kin[i] = n / 2; }, this);
+// Marks each block too close to a twin, and to a block of its family, as the engine judges a plan,
+// noting the cells whose marks change. Where a block is too close to a twin and its pattern has a
+// family, its own neighbours say whether a block of the family lies near it too.
+Wall.prototype.mark = function () {
+    var twins = this.close(false), close = this.hasFamilies ? this.close(true) : twins, i, kin;
+    for (i = 0; i < this.cells.length; i++) {
+        kin = close[i] && (!twins[i] || (this.family[this.cells[i]] > 0 && this.nearKin(i))) ? 1 : 0;
+        if (twins[i] !== this.twins[i] || kin !== this.kin[i]) {
+            this.note(i);
+            this.twins[i] = twins[i];
+            this.kin[i] = kin;
+        }
+    }
 };
 
 // --- what a move changes ---
@@ -201,24 +154,18 @@ Wall.prototype.setPicked = function (i) {
 Wall.prototype.exchange = function (a, b) {
     this.note(a);
     this.note(b);
-    var pa = this.cells[a], pb = this.cells[b];
-    // each block leaves before the other, so that a pair of the two is counted once
-    this.count(a, -1);
-    this.cells[a] = 0;
-    this.count(b, -1);
-    this.cells[b] = 0;
-    this.cells[a] = pb;
-    this.count(a, 1);
+    var pa = this.cells[a];
+    this.cells[a] = this.cells[b];
     this.cells[b] = pa;
-    this.count(b, 1);
+    this.mark();
 };
 
-// Lays the blocks of cells over the wall's, every cell noted, and counts afresh.
+// Lays the blocks of cells over the wall's, every cell noted, and marks them afresh.
 Wall.prototype.replace = function (cells) {
     for (var i = 0; i < cells.length; i++)
         this.note(i);
     this.cells.set(cells);
-    this.recount();
+    this.mark();
 };
 
 Wall.prototype.apply = function (step, back) {
@@ -241,16 +188,25 @@ Wall.prototype.act = function (step) {
 // --- the moves; each gives the cells whose look changed ---
 
 Wall.prototype.index = function (row, column) {
-    return start(this.layout, this.width, row) + column;
+    return this.starts[row] + column;
 };
 
-// The row and the column of cell i, [row, column], in the layout's rows.
+// The row and the column of cell i, [row, column], in the layout's rows: the last row that
+// starts at i or before, as a row may have no cells.
 Wall.prototype.place = function (i) {
-    return place(this.layout, this.width, i);
+    var low = 0, high = this.rowCount - 1, middle;
+    while (low < high) {
+        middle = (low + high + 1) >> 1;
+        if (this.starts[middle] <= i)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return [low, i - this.starts[low]];
 };
 
 Wall.prototype.rowLength = function (r) {
-    return rowLength(this.layout, this.width, r);
+    return this.starts[r + 1] - this.starts[r];
 };
 
 // A click on cell i: picks its block up, puts it down again, or trades it with the block
@@ -293,16 +249,14 @@ Wall.prototype.plan = function (grid) {
     return this.end();
 };
 
-// Counts the blocks where they are under new rules {distance, families}, the moves made so
+// Marks the blocks where they are under new rules {distance, families}, the moves made so
 // far kept for Undo: the cells whose look or name changed (every block that breaks them, when
 // the words for too close change with the distance).
 Wall.prototype.follow = function (rules) {
     var words = this.near(false), i;
     this.begin();
-    for (i = 0; i < this.cells.length; i++)
-        this.note(i);
     this.takeRules(rules || {});
-    this.recount();
+    this.mark();
     var changed = this.end(), named;
     if (this.near(false) === words)
         return changed;
@@ -493,9 +447,9 @@ function decode(code, d) {
     if (!locked)
         return null;
     var grid = [], r, at;
-    for (r = 0, at = 0; r < rowCount(layout, d.height); at += rowLength(layout, d.width, r), r++)
-        grid.push(Array.from(cells.subarray(at, at + rowLength(layout, d.width, r))));
+    for (r = 0, at = 0; r < describe.rowCount(layout, d.height); at += describe.rowLength(layout, d.width, r), r++)
+        grid.push(Array.from(cells.subarray(at, at + describe.rowLength(layout, d.width, r))));
     return {grid: grid, locked: locked};
 }
 
-export {Wall, decode, around};
+export {Wall, decode};
