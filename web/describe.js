@@ -4,6 +4,10 @@
 
 // --- the layouts ---
 
+// The layouts' names and rows are the engine's (engine/layouts.c), which the interface and the wall
+// ask; this copy serves the form, which fills and sums before the engine has started, and node,
+// which runs this module without one. wall.test.js holds it to the engine's.
+
 // The settings by the names that the interface takes, in the engine's order (SQUARE 0 ...).
 var LAYOUTS = ['square', 'offset-rows', 'offset-columns', 'hexagons', 'on-point'];
 
