@@ -14,7 +14,7 @@ EMFLAGS = -std=c++17 -O2 -Wall -Wextra -pedantic
 # a node other than Debian's, the link step finds its modules only through NODE_PATH
 EMLINK = -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=QuiltEngine -sENVIRONMENT=web,worker,node \
 	-sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2147483648 -sFILESYSTEM=0 \
-	-sEXPORTED_FUNCTIONS=_plan,_planunder,_spreadof,_patchname,_spreadtext,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_drawingfills,_fabrictobuy,_heapused,_malloc,_free \
+	-sEXPORTED_FUNCTIONS=_plan,_planunder,_spreadof,_patchname,_spreadtext,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_drawingfills,_fabrictobuy,_layoutname,_layouthint,_layoutrowcount,_layoutrowcells,_layoutblocks,_neighbours,_neighbourroom,_tooclose,_heapused,_malloc,_free \
 	-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
 EMNODE = NODE_PATH=/usr/share/nodejs
 SANFLAGS = -std=c++17 -O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
@@ -113,18 +113,23 @@ QUILT.COM: $(CONSOLE) $(CORE) $(DOSCALLS) $(HEADERS)
 	@sh tests/need.sh $(DOSTOOLS)
 	$(BCC) -ansi -Md -o $@ $(CONSOLE) $(CORE) $(DOSCALLS)
 
-# the page: the engine and its binding compiled to WebAssembly, wrapped with the page's scripts into
-# quilt.js, whose one function the page calls and also hands to its worker as source
+# the page: the engine and its binding compiled to WebAssembly, bundled with the library's modules
+# (LIBRARY, from web/quilt.js) into quilt.js, whose one function the page calls and also hands to its
+# workers as source; and the page's own modules (PAGESCRIPTS, from web/page.js) bundled into page.js,
+# a classic script, since a page opened from disk may load no module. esbuild comes from npm
 WEB = $(B)/web
 WASM_DRAW = $(DRAWPARTS:%=$(B)/wasm/%.o)
 WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(WASM_DRAW) $(B)/wasm/binding.o
-LIBRARY = web/describe.js web/planner.js web/worker.js web/wall.js web/colour.js web/quiltfile.js
-PAGESCRIPTS = page.js wallview.js sew.js photos.js patterns.js bridge.js address.js filing.js cutting.js
-PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/quilt.js $(PAGESCRIPTS:%=$(WEB)/%)
-# what installs the page and keeps it offline: its manifest and icons, the script that registers its
-# service worker, and the worker, which keeps every other file of the page (KEPT)
-PAGE += $(WEB)/manifest.webmanifest $(WEB)/icon-192.png $(WEB)/icon-512.png $(WEB)/offline.js $(WEB)/offlineworker.js
+LIBRARY = web/quilt.js web/describe.js web/interface.js web/worker.js web/wall.js web/colour.js web/quiltfile.js
+PAGESCRIPTS = web/page.js web/wallview.js web/sew.js web/photos.js web/patterns.js web/bridge.js web/address.js \
+	web/filing.js web/cutting.js web/offline.js
+PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/quilt.js $(WEB)/page.js
+# what installs the page and keeps it offline: its manifest and icons, and the worker, which keeps
+# every other file of the page (KEPT); page.js registers it
+PAGE += $(WEB)/manifest.webmanifest $(WEB)/icon-192.png $(WEB)/icon-512.png $(WEB)/offlineworker.js
 KEPT = $(filter-out $(WEB)/offlineworker.js,$(PAGE))
+NPM = node_modules/playwright-core/package.json
+ESBUILD = node_modules/.bin/esbuild --bundle --format=iife --log-level=warning
 
 web: $(PAGE)
 
@@ -146,17 +151,21 @@ $(B)/wasm/binding.o: web/binding.cpp web/binding.h engine/engine.h engine/quiltc
 $(B)/wasm/engine.js: $(WASM_OBJECTS)
 	$(EMNODE) $(EMXX) $(EMFLAGS) $(EMLINK) -o $@ $(WASM_OBJECTS)
 
-$(WEB)/quilt.js: $(B)/wasm/engine.js $(LIBRARY)
+# the engine is the module quilt-engine, which its node branch alone gives node's fs and path
+$(WEB)/quilt.js: $(B)/wasm/engine.js $(LIBRARY) $(NPM)
 	mkdir -p $(WEB)
-	{ echo '// quilt.js: the engine and the scripts around it, in one function; made by make web.'; \
-	  echo 'function quiltLibrary() {'; cat $(B)/wasm/engine.js $(LIBRARY); \
-	  echo 'return {describe: QuiltDescribe, planner: QuiltPlanner, serve: serveQuilts, wall: QuiltWall, colour: QuiltColour, file: QuiltFile};'; echo '}'; } > $@
+	{ echo '// quilt.js: the engine and the library around it, in one function; made by make web.' && \
+	  echo 'function quiltLibrary() {' && \
+	  $(ESBUILD) --global-name=library --alias:quilt-engine=./$(B)/wasm/engine.js --external:fs --external:path \
+		web/quilt.js && \
+	  echo 'return library;' && echo '}'; } > $@.tmp
+	mv $@.tmp $@
 
-$(WEB)/index.html $(WEB)/quilt.css $(PAGESCRIPTS:%=$(WEB)/%): $(WEB)/%: web/%
+$(WEB)/page.js: $(PAGESCRIPTS) $(NPM)
 	mkdir -p $(WEB)
-	cp web/$* $@
+	$(ESBUILD) --outfile=$@ web/page.js
 
-$(WEB)/manifest.webmanifest $(WEB)/offline.js: $(WEB)/%: web/%
+$(WEB)/index.html $(WEB)/quilt.css $(WEB)/manifest.webmanifest: $(WEB)/%: web/%
 	mkdir -p $(WEB)
 	cp web/$* $@
 
@@ -179,16 +188,17 @@ $(WEB)/offlineworker.js: web/offlineworker.js $(KEPT)
 	  echo "var FILES = [$(KEPT:$(WEB)/%='%',)];"; \
 	  echo "var VERSION = '$$(cat $(KEPT) | sha256sum | cut -c1-16)';"; cat web/offlineworker.js; } > $@
 
-# Playwright for the browser tests and fast-check for the property tests, as the lock file pins
-# them; the browser is Debian's. The files in the package keep their makers' dates, hence the touch
-node_modules/playwright-core/package.json: package.json package-lock.json
+# esbuild for the bundles, Playwright for the browser tests, fast-check for the property tests and
+# axe-core for the accessibility test, as the lock file pins them; the browser is Debian's. The
+# files in the package keep their makers' dates, hence the touch
+$(NPM): package.json package-lock.json
 	@sh tests/need.sh node:nodejs npm:npm
 	npm ci --no-audit --no-fund
 	touch $@
 
 # the page's tests: its JS interface under node, by cases and fed any value (fast-check), its
 # engine against ./quilt, and the page itself in chromium, from disk and from a server
-webcheck: web quilt quiltsvg quiltplan $(B)/colourpairs node_modules/playwright-core/package.json
+webcheck: web quilt quiltsvg quiltplan $(B)/colourpairs $(NPM)
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
 	@$(MAKE) --no-print-directory -j$(CHECKJOBS) --output-sync=target $(WEBSUITES)
 
@@ -223,12 +233,12 @@ $(B)/planbench: tests/web/planbench.cpp web/binding.cpp web/binding.h $(DRAWSRC)
 		$(ENGINE_OBJECTS)
 	$(CXX) $(CXXFLAGS) -o $@ tests/web/planbench.cpp web/binding.cpp $(DRAWSRC) $(ENGINE_OBJECTS)
 
-webbench: web $(B)/planbench node_modules/playwright-core/package.json
+webbench: web $(B)/planbench $(NPM)
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium
 	node tests/web/bench.js $(B)/planbench
 
 # the README's picture of the page with a plan
-screenshot: web node_modules/playwright-core/package.json
+screenshot: web $(NPM)
 	node tests/web/screenshot.js docs/page.png
 
 run: quilt

@@ -2,71 +2,68 @@
 // of the fragment (the description as describe.js writes it, the cutting fields, then the wall's
 // blocks and locks) and its one reader, for the address, the memory of the last visit and a saved
 // quilt alike.
-var QuiltAddress = (function () {
-    'use strict';
 
-    var STORE = 'quilt-description';
-    // the cutting fields' keys: the finished block size, its unit (left out for inches) and the
-    // fabric's usable width, each left out when empty
-    var CUTTING = {size: 'bs', unit: 'bu', width: 'fw'};
+var STORE = 'quilt-description';
+// the cutting fields' keys: the finished block size, its unit (left out for inches) and the
+// fabric's usable width, each left out when empty
+var CUTTING = {size: 'bs', unit: 'bu', width: 'fw'};
 
-    // The address of the page, with describe, the library's descriptions.
-    function Address(describe) {
-        this.describe = describe;
+// The address of the page, with describe, the library's descriptions.
+function Address(describe) {
+    this.describe = describe;
+}
+
+// The fragment of a quilt {description, cutting: {size, unit, width} (or none), wall: the
+// wall's code {g, k} (or none): g its blocks and k its locks}.
+Address.prototype.write = function (quilt) {
+    var q = new URLSearchParams(), c = quilt.cutting || {}, code = quilt.wall;
+    Object.keys(CUTTING).forEach(function (key) {
+        if (c[key] && !(key === 'unit' && c.unit === 'in'))
+            q.append(CUTTING[key], c[key]);
+    });
+    if (code) {
+        q.append('g', code.g);
+        if (code.k)
+            q.append('k', code.k);
     }
+    return this.describe.toFragment(quilt.description) + (q.toString() ? '&' + q.toString() : '');
+};
 
-    // The fragment of a quilt {description, cutting: {size, unit, width} (or none), wall: the
-    // wall's code {g, k} (or none): g its blocks and k its locks}.
-    Address.prototype.write = function (quilt) {
-        var q = new URLSearchParams(), c = quilt.cutting || {}, code = quilt.wall;
-        Object.keys(CUTTING).forEach(function (key) {
-            if (c[key] && !(key === 'unit' && c.unit === 'in'))
-                q.append(CUTTING[key], c[key]);
-        });
-        if (code) {
-            q.append('g', code.g);
-            if (code.k)
-                q.append('k', code.k);
-        }
-        return this.describe.toFragment(quilt.description) + (q.toString() ? '&' + q.toString() : '');
-    };
+// What fragment holds, as write takes it: the description null where it holds none, the
+// wall null where it holds no blocks.
+Address.prototype.read = function (fragment) {
+    var q = new URLSearchParams(String(fragment).replace(/^#/, ''));
+    return {description: this.describe.fromFragment(fragment),
+            cutting: {size: q.get(CUTTING.size) || '', unit: q.get(CUTTING.unit) === 'cm' ? 'cm' : 'in',
+                      width: q.get(CUTTING.width) || ''},
+            wall: q.get('g') ? {g: q.get('g'), k: q.get('k')} : null};
+};
 
-    // What fragment holds, as write takes it: the description null where it holds none, the
-    // wall null where it holds no blocks.
-    Address.prototype.read = function (fragment) {
-        var q = new URLSearchParams(String(fragment).replace(/^#/, ''));
-        return {description: this.describe.fromFragment(fragment),
-                cutting: {size: q.get(CUTTING.size) || '', unit: q.get(CUTTING.unit) === 'cm' ? 'cm' : 'in',
-                          width: q.get(CUTTING.width) || ''},
-                wall: q.get('g') ? {g: q.get('g'), k: q.get('k')} : null};
-    };
+// Puts quilt into the address and the browser's memory.
+Address.prototype.remember = function (quilt) {
+    var fragment = this.write(quilt);
+    history.replaceState(null, '', fragment);
+    try {
+        localStorage.setItem(STORE, fragment);
+    } catch (err) {
+        // a browser that keeps nothing for pages from disk still plans; only the memory is lost
+    }
+};
 
-    // Puts quilt into the address and the browser's memory.
-    Address.prototype.remember = function (quilt) {
-        var fragment = this.write(quilt);
-        history.replaceState(null, '', fragment);
-        try {
-            localStorage.setItem(STORE, fragment);
-        } catch (err) {
-            // a browser that keeps nothing for pages from disk still plans; only the memory is lost
-        }
-    };
+// The quilt in the address, else the one the browser kept, as read: null where neither holds
+// a description; opened says whether it came from the address.
+Address.prototype.start = function () {
+    var opened = this.read(location.hash), kept;
+    if (opened.description) {
+        opened.opened = true;
+        return opened;
+    }
+    try {
+        kept = this.read(localStorage.getItem(STORE) || '');
+    } catch (err) {
+        return null;
+    }
+    return kept.description ? kept : null;
+};
 
-    // The quilt in the address, else the one the browser kept, as read: null where neither holds
-    // a description; opened says whether it came from the address.
-    Address.prototype.start = function () {
-        var opened = this.read(location.hash), kept;
-        if (opened.description) {
-            opened.opened = true;
-            return opened;
-        }
-        try {
-            kept = this.read(localStorage.getItem(STORE) || '');
-        } catch (err) {
-            return null;
-        }
-        return kept.description ? kept : null;
-    };
-
-    return {Address: Address};
-})();
+export {Address};

@@ -198,6 +198,47 @@ const char *fabrictobuy(const int *blocks, int patterns, int layout, int height,
     return text.c_str();
 }
 
+const char *layoutname(int layout)
+{
+    return layoutfacts(layout) != NULL ? layoutfacts(layout)->name : "";
+}
+
+const char *layouthint(int layout)
+{
+    return layoutfacts(layout) != NULL ? layoutfacts(layout)->touches : "";
+}
+
+int layoutrowcount(int layout, int height)
+{
+    return layoutrows(layout, height);
+}
+
+int layoutrowcells(int layout, int width, int r)
+{
+    return layoutrowlength(layout, width, r);
+}
+
+double layoutblocks(int layout, int height, int width)
+{
+    return (double)rowcells(layout, height, width);
+}
+
+int neighbours(int layout, int height, int width, int distance, int c, int *out)
+{
+    return layoutaround(layout, height, width, distance, c, out);
+}
+
+int neighbourroom(int layout, int distance)
+{
+    return layoutreach(layout, distance);
+}
+
+int tooclose(const int *cells, int height, int width, int layout, int distance, const int *family, int patterns,
+             signed char *marks)
+{
+    return closeblocks(cells, height, width, layout, distance, family, patterns, marks);
+}
+
 #ifdef __EMSCRIPTEN__
 int heapused(void)
 {

@@ -75,6 +75,27 @@ const char *drawingfills(void);
 const char *fabrictobuy(const int *blocks, int patterns, int layout, int height, int width, const char *block,
                         const char *usable);
 
+/* The layouts as the engine's table has them, for the page: the name of layout k (SQUARE ...) and
+   what its blocks touch in the quilter's words, "" for a number that is none; the rows of a quilt
+   of height blocks, the cells of its row r for a width, and its blocks, cells without a block
+   included (as layoutrows, layoutrowlength and rowcells). */
+const char *layoutname(int layout);
+const char *layouthint(int layout);
+int layoutrowcount(int layout, int height);
+int layoutrowcells(int layout, int width, int r);
+double layoutblocks(int layout, int height, int width);
+
+/* The cells within distance steps of cell c of a quilt of height x width blocks in a layout, in its
+   rows: their number, in index order into out, which has room for neighbourroom(layout, distance)
+   (layoutaround and layoutreach). */
+int neighbours(int layout, int height, int width, int distance, int c, int *out);
+int neighbourroom(int layout, int distance);
+
+/* The blocks of a plan in the layout's rows that lie too close to a twin or to a block of their
+   family, marked in marks, as closeblocks marks them: the blocks marked, or -1 without memory. */
+int tooclose(const int *cells, int height, int width, int layout, int distance, const int *family, int patterns,
+             signed char *marks);
+
 #ifdef __EMSCRIPTEN__
 /* The bytes that the heap holds allocated, so that tests can see that plans leave nothing behind. */
 int heapused(void);

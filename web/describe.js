@@ -1,451 +1,446 @@
 // describe.js: a quilt's description as the page holds it, apart from the engine: checking the
 // entries, the running sum, sharing the blocks out, the address fragment, the plan as text, and the
 // layouts' shapes.
-var QuiltDescribe = (function () {
-    'use strict';
 
-    // --- the layouts ---
+// --- the layouts ---
 
-    // The settings by the names that the interface takes, in the engine's order (SQUARE 0 ...).
-    var LAYOUTS = ['square', 'offset-rows', 'offset-columns', 'hexagons', 'on-point'];
+// The layouts' names and rows are the engine's (engine/layouts.c), which the interface and the wall
+// ask; this copy serves the form, which fills and sums before the engine has started, and node,
+// which runs this module without one. wall.test.js holds it to the engine's.
 
-    // A quilt of height x width blocks comes as rows: height rows of width, or on point 2 height -
-    // 1 rows, alternately width and width - 1 long.
-    function rowCount(layout, height) {
-        return layout === 'on-point' ? Math.max(0, 2 * height - 1) : height;
+// The settings by the names that the interface takes, in the engine's order (SQUARE 0 ...).
+var LAYOUTS = ['square', 'offset-rows', 'offset-columns', 'hexagons', 'on-point'];
+
+// A quilt of height x width blocks comes as rows: height rows of width, or on point 2 height -
+// 1 rows, alternately width and width - 1 long.
+function rowCount(layout, height) {
+    return layout === 'on-point' ? Math.max(0, 2 * height - 1) : height;
+}
+
+function rowLength(layout, width, r) {
+    return layout === 'on-point' && r % 2 === 1 ? Math.max(0, width - 1) : width;
+}
+
+// The blocks of a quilt of height x width blocks in layout, cells without a block included.
+function blockCount(layout, height, width) {
+    return layout === 'on-point' && height > 0 && width > 0 ? height * width + (height - 1) * (width - 1)
+        : layout === 'on-point' ? 0 : height * width;
+}
+
+// The cells that the engine holds for such a quilt: on point each short row is padded to width.
+function engineCells(layout, height, width) {
+    return rowCount(layout, height) * width;
+}
+
+// The height and width of a quilt whose rows are grid in layout, {height, width}, or null when
+// grid is no list of lists in the layout's shape. A grid without rows has neither.
+function shapeOf(layout, grid) {
+    if (!Array.isArray(grid) || !grid.every(Array.isArray))
+        return null;
+    var width = grid.length ? grid[0].length : 0;
+    var height = layout === 'on-point' && grid.length ? (grid.length + 1) / 2 : grid.length;
+    if (!Number.isInteger(height) || grid.some(function (row, r) {
+        return row.length !== rowLength(layout, width, r);
+    }))
+        return null;
+    return {height: height, width: width};
+}
+
+// What the rows of the layout are to be: "5 rows of 4 cells", or on point "5 rows of 4 and 3
+// cells by turns".
+function rowsWanted(layout, height, width) {
+    var rows = plural(rowCount(layout, height), 'row', 'rows');
+    if (layout === 'on-point' && height > 1)
+        return rows + ' of ' + width + ' and ' + plural(rowLength(layout, width, 1), 'cell', 'cells') + ' by turns';
+    return rows + ' of ' + plural(width, 'cell', 'cells');
+}
+
+// An entry as the dialogue reads it: an optional sign and decimal digits, blanks around.
+var NUMBER = /^\s*([+-]?)(\d+)\s*$/;
+
+// An entry read with NUMBER: {value}, a whole number with its sign, or {problem}, a word on
+// what it is instead. Only text and numbers are entries; a list or anything else is none, even
+// one whose text would read as a number.
+function read(entry) {
+    if (entry === undefined || entry === null || (typeof entry === 'string' && entry.trim() === ''))
+        return {problem: 'Empty'};
+    var m = typeof entry === 'string' || typeof entry === 'number' ? NUMBER.exec(String(entry)) : null;
+    if (!m)
+        return {problem: 'Not a whole number'};
+    var value = Number(m[2]);
+    return {value: m[1] === '-' && value !== 0 ? -value : value};
+}
+
+// The entry as a whole number from smallest (0 unless given) to largest, or the reason it is not
+// one, in the dialogue's words after a word on what is wrong.
+function whole(entry, largest, smallest) {
+    var least = smallest || 0, got = read(entry);
+    var ask = 'please enter a whole number from ' + least + ' to ' + largest + '.';
+    if (got.problem)
+        return {error: got.problem + ': ' + ask};
+    if (got.value < least)
+        return {error: (got.value < 0 ? 'Negative: ' : 'Too small: ') + ask};
+    if (got.value > largest)
+        return {error: 'Too large: ' + ask};
+    return got;
+}
+
+function tooLarge(height, width, cells, layout) {
+    return 'A quilt of ' + height + ' x ' + width + ' blocks' + (layout === 'on-point' ? ' on point' : '') +
+        ' is too large: the planner holds at most ' + cells + ' blocks.';
+}
+
+// The families [[2, 5], [1, 3, 4]] of a description of n patterns as each pattern's family
+// from 1 (0 for none), or undefined for none; errors go to bad(index, message), index undefined
+// when families is no list at all.
+function checkFamilies(families, n, bad) {
+    var family = [], i;
+    var ask = 'please enter the pattern numbers of the family, from 1 to ' + n + '.';
+    if (families === undefined || families === null)
+        return undefined;
+    if (!Array.isArray(families)) {
+        bad(undefined, 'Not a list: please enter the families as lists of pattern numbers.');
+        return undefined;
     }
-
-    function rowLength(layout, width, r) {
-        return layout === 'on-point' && r % 2 === 1 ? Math.max(0, width - 1) : width;
+    // Puts the pattern of entry into family f: '', or what is wrong with it.
+    function join(entry, f) {
+        var got = read(entry), p = got.value;
+        if (got.problem || p < 1 || p > n)
+            return (got.problem || 'No such pattern') + ': ' + ask;
+        if (family[p - 1] !== 0)
+            return family[p - 1] === f + 1 ? 'Pattern ' + p + ' is in this family twice.'
+                : 'Pattern ' + p + ' is in another family already: a pattern belongs to one family at most.';
+        family[p - 1] = f + 1;
+        return '';
     }
+    for (i = 0; i < n; i++)
+        family.push(0);
+    families.forEach(function (members, f) {
+        var why = !Array.isArray(members) ? 'Not a list: ' + ask : members.length ? '' : 'Empty: ' + ask, k;
+        for (k = 0; !why && k < members.length; k++)
+            why = join(members[k], f);
+        if (why)
+            bad(f, why);
+    });
+    return families.length ? family : undefined;
+}
 
-    // The blocks of a quilt of height x width blocks in layout, cells without a block included.
-    function blockCount(layout, height, width) {
-        return layout === 'on-point' && height > 0 && width > 0 ? height * width + (height - 1) * (width - 1)
-            : layout === 'on-point' ? 0 : height * width;
+// The fixed blocks in the rows of layout (-1 no block, 0 free, a pattern number from 1 to n for
+// a block placed by hand), as one list in row order, or undefined for none; errors go to
+// bad(row, column, message). Without a valid height, width and layout only the cells are checked.
+function checkFixed(fixed, height, width, layout, n, bad) {
+    var cells = [];
+    var ask = 'please enter ' + (n ? 'a pattern number from 1 to ' + n + ', ' : '') +
+        '0 for a free cell or -1 for a cell without a block.';
+    if (fixed === undefined || fixed === null)
+        return undefined;
+    var shaped = height !== undefined && width !== undefined && layout !== undefined;
+    if (!Array.isArray(fixed) || (shaped && fixed.length !== rowCount(layout, height))) {
+        bad(undefined, undefined, 'The fixed blocks must come as ' + (shaped ? rowsWanted(layout, height, width)
+            : 'rows of cells') + ', one row for each row of the quilt.');
+        return undefined;
     }
-
-    // The cells that the engine holds for such a quilt: on point each short row is padded to width.
-    function engineCells(layout, height, width) {
-        return rowCount(layout, height) * width;
-    }
-
-    // The height and width of a quilt whose rows are grid in layout, {height, width}, or null when
-    // grid is no list of lists in the layout's shape. A grid without rows has neither.
-    function shapeOf(layout, grid) {
-        if (!Array.isArray(grid) || !grid.every(Array.isArray))
-            return null;
-        var width = grid.length ? grid[0].length : 0;
-        var height = layout === 'on-point' && grid.length ? (grid.length + 1) / 2 : grid.length;
-        if (!Number.isInteger(height) || grid.some(function (row, r) {
-            return row.length !== rowLength(layout, width, r);
-        }))
-            return null;
-        return {height: height, width: width};
-    }
-
-    // What the rows of the layout are to be: "5 rows of 4 cells", or on point "5 rows of 4 and 3
-    // cells by turns".
-    function rowsWanted(layout, height, width) {
-        var rows = plural(rowCount(layout, height), 'row', 'rows');
-        if (layout === 'on-point' && height > 1)
-            return rows + ' of ' + width + ' and ' + plural(rowLength(layout, width, 1), 'cell', 'cells') + ' by turns';
-        return rows + ' of ' + plural(width, 'cell', 'cells');
-    }
-
-    // An entry as the dialogue reads it: an optional sign and decimal digits, blanks around.
-    var NUMBER = /^\s*([+-]?)(\d+)\s*$/;
-
-    // An entry read with NUMBER: {value}, a whole number with its sign, or {problem}, a word on
-    // what it is instead. Only text and numbers are entries; a list or anything else is none, even
-    // one whose text would read as a number.
-    function read(entry) {
-        if (entry === undefined || entry === null || (typeof entry === 'string' && entry.trim() === ''))
-            return {problem: 'Empty'};
-        var m = typeof entry === 'string' || typeof entry === 'number' ? NUMBER.exec(String(entry)) : null;
-        if (!m)
-            return {problem: 'Not a whole number'};
-        var value = Number(m[2]);
-        return {value: m[1] === '-' && value !== 0 ? -value : value};
-    }
-
-    // The entry as a whole number from smallest (0 unless given) to largest, or the reason it is not
-    // one, in the dialogue's words after a word on what is wrong.
-    function whole(entry, largest, smallest) {
-        var least = smallest || 0, got = read(entry);
-        var ask = 'please enter a whole number from ' + least + ' to ' + largest + '.';
-        if (got.problem)
-            return {error: got.problem + ': ' + ask};
-        if (got.value < least)
-            return {error: (got.value < 0 ? 'Negative: ' : 'Too small: ') + ask};
-        if (got.value > largest)
-            return {error: 'Too large: ' + ask};
-        return got;
-    }
-
-    function tooLarge(height, width, cells, layout) {
-        return 'A quilt of ' + height + ' x ' + width + ' blocks' + (layout === 'on-point' ? ' on point' : '') +
-            ' is too large: the planner holds at most ' + cells + ' blocks.';
-    }
-
-    // The families [[2, 5], [1, 3, 4]] of a description of n patterns as each pattern's family
-    // from 1 (0 for none), or undefined for none; errors go to bad(index, message), index undefined
-    // when families is no list at all.
-    function checkFamilies(families, n, bad) {
-        var family = [], i;
-        var ask = 'please enter the pattern numbers of the family, from 1 to ' + n + '.';
-        if (families === undefined || families === null)
-            return undefined;
-        if (!Array.isArray(families)) {
-            bad(undefined, 'Not a list: please enter the families as lists of pattern numbers.');
-            return undefined;
-        }
-        // Puts the pattern of entry into family f: '', or what is wrong with it.
-        function join(entry, f) {
-            var got = read(entry), p = got.value;
-            if (got.problem || p < 1 || p > n)
-                return (got.problem || 'No such pattern') + ': ' + ask;
-            if (family[p - 1] !== 0)
-                return family[p - 1] === f + 1 ? 'Pattern ' + p + ' is in this family twice.'
-                    : 'Pattern ' + p + ' is in another family already: a pattern belongs to one family at most.';
-            family[p - 1] = f + 1;
-            return '';
-        }
-        for (i = 0; i < n; i++)
-            family.push(0);
-        families.forEach(function (members, f) {
-            var why = !Array.isArray(members) ? 'Not a list: ' + ask : members.length ? '' : 'Empty: ' + ask, k;
-            for (k = 0; !why && k < members.length; k++)
-                why = join(members[k], f);
-            if (why)
-                bad(f, why);
+    var wrong = fixed.findIndex(function (row, r) {
+        return !Array.isArray(row) || (shaped && row.length !== rowLength(layout, width, r));
+    });
+    if (wrong >= 0)
+        bad(wrong, undefined, 'A row of the fixed blocks must ' +
+            (shaped ? 'have ' + plural(rowLength(layout, width, wrong), 'cell', 'cells') : 'be a list of cells') +
+            ', one for each block across the quilt.');
+    fixed.forEach(function (row, r) {
+        (Array.isArray(row) ? row : []).forEach(function (entry, c) {
+            var got = read(entry);
+            if (got.problem || got.value < -1 || got.value > n)
+                bad(r, c, (got.problem || 'No such pattern') + ': ' + ask);
+            cells.push(got.value);
         });
-        return families.length ? family : undefined;
-    }
+    });
+    return cells;
+}
 
-    // The fixed blocks in the rows of layout (-1 no block, 0 free, a pattern number from 1 to n for
-    // a block placed by hand), as one list in row order, or undefined for none; errors go to
-    // bad(row, column, message). Without a valid height, width and layout only the cells are checked.
-    function checkFixed(fixed, height, width, layout, n, bad) {
-        var cells = [];
-        var ask = 'please enter ' + (n ? 'a pattern number from 1 to ' + n + ', ' : '') +
-            '0 for a free cell or -1 for a cell without a block.';
-        if (fixed === undefined || fixed === null)
-            return undefined;
-        var shaped = height !== undefined && width !== undefined && layout !== undefined;
-        if (!Array.isArray(fixed) || (shaped && fixed.length !== rowCount(layout, height))) {
-            bad(undefined, undefined, 'The fixed blocks must come as ' + (shaped ? rowsWanted(layout, height, width)
-                : 'rows of cells') + ', one row for each row of the quilt.');
-            return undefined;
-        }
-        var wrong = fixed.findIndex(function (row, r) {
-            return !Array.isArray(row) || (shaped && row.length !== rowLength(layout, width, r));
+// The layout of a description: its name, 'square' when none is given, or undefined for one
+// that is no layout.
+function layoutOf(entry) {
+    if (entry === undefined || entry === null || entry === '')
+        return 'square';
+    return LAYOUTS.indexOf(entry) >= 0 ? entry : undefined;
+}
+
+// The spreads, by the radius of their patches in steps (the engine's SPREADMOST at most), as the
+// form offers them and the address's s holds them; '0' is none.
+var SPREADS = ['0', '1', '2', '3'];
+var NO_SPREAD = 'No such spread: please choose 0 (off), 1, 2 or 3.';
+
+// The spread of a description: 0 (none) when none is given, else the entry as a whole number
+// from 0 to 3, or undefined for one that is none.
+function spreadOf(entry) {
+    if (entry === undefined || entry === null || entry === '')
+        return 0;
+    var got = whole(entry, SPREADS.length - 1);
+    return got.error === undefined ? got.value : undefined;
+}
+
+// Checks a description {height, width, pieces: [...], seed, distance, families, fixed, layout,
+// spread}, whose entries may be text or numbers and whose seed, rules, layout and spread may be
+// missing, against the engine's limits {answer, cells, seed, distance}. Gives {height, width,
+// pieces, seed, distance, family, fixed, layout, spread} as numbers (family per pattern, fixed
+// per cell in row order, each undefined for none; spread 0 for none) but the layout's name, or
+// {errors: [{status, field, index, row, column, message}]}: status 'bad' for an entry that is no
+// whole number in range, a rule that cannot be, no layout or no spread, 'toolarge' for a quilt
+// beyond the engine; field 'height', 'width', 'seed', 'pieces' (with the pattern's index from
+// 0), 'distance', 'families' (with the family's index from 0), 'layout', 'spread' or 'fixed' (in
+// the layout's rows, with the row and the column from 0 of a bad cell, the row alone of a row of
+// the wrong length, neither for the wrong number of rows).
+// Any value is checked: a description that is no object has no entries, and pieces that are no
+// list are an error at 'pieces' without an index.
+function check(description, limits) {
+    var errors = [], pieces = [], seed, distance = 1;
+    var d = description !== null && typeof description === 'object' ? description : {};
+    function take(field, entry, index, largest, smallest) {
+        var got = whole(entry, largest === undefined ? limits.answer : largest, smallest);
+        if (got.error !== undefined)
+            errors.push({status: 'bad', field: field, index: index, message: got.error});
+        return got.value;
+    }
+    function given(entry) {
+        return entry !== undefined && entry !== null && entry !== '';
+    }
+    var height = take('height', d.height);
+    var width = take('width', d.width);
+    if (Array.isArray(d.pieces))
+        d.pieces.forEach(function (entry, i) {
+            pieces.push(take('pieces', entry, i));
         });
-        if (wrong >= 0)
-            bad(wrong, undefined, 'A row of the fixed blocks must ' +
-                (shaped ? 'have ' + plural(rowLength(layout, width, wrong), 'cell', 'cells') : 'be a list of cells') +
-                ', one for each block across the quilt.');
-        fixed.forEach(function (row, r) {
-            (Array.isArray(row) ? row : []).forEach(function (entry, c) {
-                var got = read(entry);
-                if (got.problem || got.value < -1 || got.value > n)
-                    bad(r, c, (got.problem || 'No such pattern') + ': ' + ask);
-                cells.push(got.value);
-            });
+    else if (d.pieces !== undefined && d.pieces !== null)
+        errors.push({status: 'bad', field: 'pieces',
+            message: 'Not a list: please enter the pieces as a list of whole numbers.'});
+    if (given(d.seed))
+        seed = take('seed', d.seed, undefined, limits.seed);
+    if (given(d.distance))
+        distance = take('distance', d.distance, undefined, limits.distance, 1);
+    var family = checkFamilies(d.families, pieces.length, function (index, message) {
+        errors.push({status: 'bad', field: 'families', index: index, message: message});
+    });
+    var layout = layoutOf(d.layout);
+    if (layout === undefined)
+        errors.push({status: 'bad', field: 'layout', message: 'Not a layout: please choose ' +
+            LAYOUTS.slice(0, -1).join(', ') + ' or ' + LAYOUTS[LAYOUTS.length - 1] + '.'});
+    var spread = spreadOf(d.spread);
+    if (spread === undefined)
+        errors.push({status: 'bad', field: 'spread', message: NO_SPREAD});
+    var fixed = checkFixed(d.fixed, height, width, layout, pieces.length, function (row, column, message) {
+        errors.push({status: 'bad', field: 'fixed', row: row, column: column, message: message});
+    });
+    if (errors.length === 0 && engineCells(layout, height, width) > limits.cells)
+        errors.push({status: 'toolarge', field: 'width', message: tooLarge(height, width, limits.cells, layout)});
+    return errors.length ? {errors: errors} : {height: height, width: width, pieces: pieces, seed: seed,
+        distance: distance, family: family, fixed: fixed, layout: layout, spread: spread};
+}
+
+function plural(n, one, many) {
+    return n + ' ' + (n === 1 ? one : many);
+}
+
+// The running sum of the pieces against the quilt's blocks: "96 of 100 blocks: 4 to go".
+function tally(total, size) {
+    var text = total + ' of ' + plural(size, 'block', 'blocks');
+    if (total < size)
+        return text + ': ' + (size - total) + ' to go';
+    if (total > size)
+        return text + ': ' + (total - size) + ' too many';
+    return text;
+}
+
+// What a wrong total says: the dialogue's message, and how many pieces are missing or over.
+function wrongTotal(size, total) {
+    return 'The quilt size is ' + size + ', but you specified a total number of ' + total + ' pieces: ' +
+        (total < size ? plural(size - total, 'piece', 'pieces') + ' missing.'
+            : plural(total - size, 'piece', 'pieces') + ' too many.');
+}
+
+// size blocks shared among n patterns as evenly as they go, the first patterns taking one more.
+function share(size, n) {
+    var out = [], i;
+    for (i = 0; i < n; i++)
+        out.push(Math.floor(size / n) + (i < size % n ? 1 : 0));
+    return out;
+}
+
+// The plan as the console prints it: the heading, then each row's pattern numbers, two digits
+// at least and a blank after each; a cell without a block (0) is two blanks, as wide as the
+// least number, and its blank. A layout other than square is named on a line before the
+// heading, and the rows come in its shape.
+function planText(grid, layout) {
+    var text = (layout && layout !== 'square' ? 'Layout: ' + layout + '\n' : '') +
+        'HERE IS YOUR QUILT PATTERN\n--------------------------\n';
+    grid.forEach(function (row) {
+        text += row.map(function (p) {
+            return (p === 0 ? '  ' : (p < 10 ? '0' : '') + p) + ' ';
+        }).join('') + '\n';
+    });
+    return text;
+}
+
+// --- the rules as the form holds them ---
+
+// Each pattern's family name as typed ('' for none) as the planner's families: the pattern
+// numbers from 1 of each name that two patterns or more share, names compared trimmed and
+// without regard to case, in the order the names first appear.
+function familiesOf(names) {
+    var byName = new Map(), families = [];
+    names.forEach(function (name, i) {
+        var key = String(name === undefined || name === null ? '' : name).trim().toLowerCase();
+        if (key === '')
+            return;
+        if (!byName.has(key))
+            byName.set(key, []);
+        byName.get(key).push(i + 1);
+    });
+    byName.forEach(function (members) {
+        if (members.length > 1)
+            families.push(members);
+    });
+    return families;
+}
+
+// A panel's sides as the form names them, and the side of the quilt that bounds each.
+var SIDES = [['top', 'height'], ['left', 'width'], ['bottom', 'height'], ['right', 'width']];
+
+// Checks panels of cells without a block, [{top, left, bottom, right}] as typed (first row, first
+// column, last row, last column, from 1), on a quilt of height x width blocks; either may be
+// undefined while its own entry is bad, and largest bounds it then. Gives {panels, errors}:
+// the panels whose sides are all good, as numbers, and [{status, field: 'panel', index, side,
+// message}] for each bad side, a last row or column before the first being too small.
+function checkPanels(panels, height, width, largest) {
+    var bounds = {height: height === undefined ? largest : height, width: width === undefined ? largest : width};
+    var good = [], errors = [];
+    (panels || []).forEach(function (panel, index) {
+        var sides = {}, bad = false;
+        SIDES.forEach(function (side, k) {
+            var first = k < 2 ? 1 : sides[SIDES[k - 2][0]];
+            var got = whole(panel[side[0]], bounds[side[1]], first === undefined ? 1 : first);
+            if (got.error !== undefined) {
+                errors.push({status: 'bad', field: 'panel', index: index, side: side[0], message: got.error});
+                bad = true;
+            }
+            sides[side[0]] = got.value;
         });
-        return cells;
-    }
+        if (!bad)
+            good.push(sides);
+    });
+    return {panels: good, errors: errors};
+}
 
-    // The layout of a description: its name, 'square' when none is given, or undefined for one
-    // that is no layout.
-    function layoutOf(entry) {
-        if (entry === undefined || entry === null || entry === '')
-            return 'square';
-        return LAYOUTS.indexOf(entry) >= 0 ? entry : undefined;
-    }
-
-    // The spreads, by the radius of their patches in steps (the engine's SPREADMOST at most), as the
-    // form offers them and the address's s holds them; '0' is none.
-    var SPREADS = ['0', '1', '2', '3'];
-    var NO_SPREAD = 'No such spread: please choose 0 (off), 1, 2 or 3.';
-
-    // The spread of a description: 0 (none) when none is given, else the entry as a whole number
-    // from 0 to 3, or undefined for one that is none.
-    function spreadOf(entry) {
-        if (entry === undefined || entry === null || entry === '')
-            return 0;
-        var got = whole(entry, SPREADS.length - 1);
-        return got.error === undefined ? got.value : undefined;
-    }
-
-    // Checks a description {height, width, pieces: [...], seed, distance, families, fixed, layout,
-    // spread}, whose entries may be text or numbers and whose seed, rules, layout and spread may be
-    // missing, against the engine's limits {answer, cells, seed, distance}. Gives {height, width,
-    // pieces, seed, distance, family, fixed, layout, spread} as numbers (family per pattern, fixed
-    // per cell in row order, each undefined for none; spread 0 for none) but the layout's name, or
-    // {errors: [{status, field, index, row, column, message}]}: status 'bad' for an entry that is no
-    // whole number in range, a rule that cannot be, no layout or no spread, 'toolarge' for a quilt
-    // beyond the engine; field 'height', 'width', 'seed', 'pieces' (with the pattern's index from
-    // 0), 'distance', 'families' (with the family's index from 0), 'layout', 'spread' or 'fixed' (in
-    // the layout's rows, with the row and the column from 0 of a bad cell, the row alone of a row of
-    // the wrong length, neither for the wrong number of rows).
-    // Any value is checked: a description that is no object has no entries, and pieces that are no
-    // list are an error at 'pieces' without an index.
-    function check(description, limits) {
-        var errors = [], pieces = [], seed, distance = 1;
-        var d = description !== null && typeof description === 'object' ? description : {};
-        function take(field, entry, index, largest, smallest) {
-            var got = whole(entry, largest === undefined ? limits.answer : largest, smallest);
-            if (got.error !== undefined)
-                errors.push({status: 'bad', field: field, index: index, message: got.error});
-            return got.value;
-        }
-        function given(entry) {
-            return entry !== undefined && entry !== null && entry !== '';
-        }
-        var height = take('height', d.height);
-        var width = take('width', d.width);
-        if (Array.isArray(d.pieces))
-            d.pieces.forEach(function (entry, i) {
-                pieces.push(take('pieces', entry, i));
-            });
-        else if (d.pieces !== undefined && d.pieces !== null)
-            errors.push({status: 'bad', field: 'pieces',
-                message: 'Not a list: please enter the pieces as a list of whole numbers.'});
-        if (given(d.seed))
-            seed = take('seed', d.seed, undefined, limits.seed);
-        if (given(d.distance))
-            distance = take('distance', d.distance, undefined, limits.distance, 1);
-        var family = checkFamilies(d.families, pieces.length, function (index, message) {
-            errors.push({status: 'bad', field: 'families', index: index, message: message});
+// The cells of a quilt of height x width blocks in layout (square if none), with good panels
+// (rows and columns of the layout's rows), as the planner's fixed cells: rows of 0 (a free
+// cell) with -1 in the panels; undefined without panels.
+function fixedOf(height, width, panels, layout) {
+    if (!panels.length)
+        return undefined;
+    return Array.from({length: rowCount(layout, height)}, function (_, r) {
+        return Array.from({length: rowLength(layout, width, r)}, function (_, c) {
+            return panels.some(function (p) {
+                return p.top <= r + 1 && r + 1 <= p.bottom && p.left <= c + 1 && c + 1 <= p.right;
+            }) ? -1 : 0;
         });
-        var layout = layoutOf(d.layout);
-        if (layout === undefined)
-            errors.push({status: 'bad', field: 'layout', message: 'Not a layout: please choose ' +
-                LAYOUTS.slice(0, -1).join(', ') + ' or ' + LAYOUTS[LAYOUTS.length - 1] + '.'});
-        var spread = spreadOf(d.spread);
-        if (spread === undefined)
-            errors.push({status: 'bad', field: 'spread', message: NO_SPREAD});
-        var fixed = checkFixed(d.fixed, height, width, layout, pieces.length, function (row, column, message) {
-            errors.push({status: 'bad', field: 'fixed', row: row, column: column, message: message});
-        });
-        if (errors.length === 0 && engineCells(layout, height, width) > limits.cells)
-            errors.push({status: 'toolarge', field: 'width', message: tooLarge(height, width, limits.cells, layout)});
-        return errors.length ? {errors: errors} : {height: height, width: width, pieces: pieces, seed: seed,
-            distance: distance, family: family, fixed: fixed, layout: layout, spread: spread};
+    });
+}
+
+// How many cells of a quilt of height x width blocks in layout (square if none) hold a block,
+// around good panels that may overlap. The rows are cut into bands at the panels' edges; in each
+// band the panels that span it cover the same columns in every row of a length, so the count
+// never visits the cells one by one. On point a band's long rows are its odd ones, from 1.
+function blocksOf(height, width, panels, layout) {
+    var edges = [1, rowCount(layout, height) + 1], covered = 0, i, a, b, long, over;
+    panels.forEach(function (p) { edges.push(p.top, p.bottom + 1); });
+    edges = edges.filter(function (e, k) { return edges.indexOf(e) === k; });
+    edges.sort(function (x, y) { return x - y; });
+    for (i = 0; i + 1 < edges.length; i++) {
+        a = edges[i];
+        b = edges[i + 1];
+        over = panels.filter(function (p) { return p.top <= a && a <= p.bottom; });
+        long = layout === 'on-point' ? Math.floor(b / 2) - Math.floor(a / 2) : b - a;
+        covered += long * spanned(over, width) + (b - a - long) * spanned(over, rowLength(layout, width, 1));
     }
+    return blockCount(layout, height, width) - covered;
+}
 
-    function plural(n, one, many) {
-        return n + ' ' + (n === 1 ? one : many);
-    }
+// The columns, up to last, that panels cover together.
+function spanned(panels, last) {
+    var total = 0, end = 0;
+    panels.slice().sort(function (a, b) { return a.left - b.left; }).forEach(function (p) {
+        total += Math.max(0, Math.min(p.right, last) - Math.max(p.left - 1, end));
+        end = Math.max(end, p.right);
+    });
+    return total;
+}
 
-    // The running sum of the pieces against the quilt's blocks: "96 of 100 blocks: 4 to go".
-    function tally(total, size) {
-        var text = total + ' of ' + plural(size, 'block', 'blocks');
-        if (total < size)
-            return text + ': ' + (size - total) + ' to go';
-        if (total > size)
-            return text + ': ' + (total - size) + ' too many';
-        return text;
-    }
+// --- the address ---
 
-    // What a wrong total says: the dialogue's message, and how many pieces are missing or over.
-    function wrongTotal(size, total) {
-        return 'The quilt size is ' + size + ', but you specified a total number of ' + total + ' pieces: ' +
-            (total < size ? plural(size - total, 'piece', 'pieces') + ' missing.'
-                : plural(total - size, 'piece', 'pieces') + ' too many.');
-    }
+// The address fragment of a description {height, width, layout, patterns: [{pieces, colour,
+// name, family}], distance, panels: [{top, left, bottom, right}], spread, plan}, all entries as
+// typed: h, w, l (the layout, left out for square or none), one p per pattern
+// ("pieces,colour,name"), d (the blocks between twins, left out when 1), one f per pattern (its
+// family, left out when no pattern has one), one x per panel ("top,left,bottom,right"), s (the
+// spread, left out when off) and n, the plan number.
+function toFragment(d) {
+    var q = new URLSearchParams();
+    q.append('h', d.height);
+    q.append('w', d.width);
+    if (d.layout !== undefined && d.layout !== '' && d.layout !== 'square')
+        q.append('l', d.layout);
+    d.patterns.forEach(function (p) {
+        q.append('p', [p.pieces, p.colour || '', p.name || ''].join(','));
+    });
+    if (d.distance !== undefined && String(d.distance) !== '1')
+        q.append('d', d.distance);
+    if (d.patterns.some(function (p) { return String(p.family || '').trim() !== ''; }))
+        d.patterns.forEach(function (p) { q.append('f', p.family || ''); });
+    (d.panels || []).forEach(function (x) {
+        q.append('x', [x.top, x.left, x.bottom, x.right].join(','));
+    });
+    if (d.spread !== undefined && d.spread !== null && String(d.spread) !== '0')
+        q.append('s', d.spread);
+    if (d.plan !== undefined && d.plan !== '')
+        q.append('n', d.plan);
+    return '#' + q.toString();
+}
 
-    // size blocks shared among n patterns as evenly as they go, the first patterns taking one more.
-    function share(size, n) {
-        var out = [], i;
-        for (i = 0; i < n; i++)
-            out.push(Math.floor(size / n) + (i < size % n ? 1 : 0));
-        return out;
-    }
-
-    // The plan as the console prints it: the heading, then each row's pattern numbers, two digits
-    // at least and a blank after each; a cell without a block (0) is two blanks, as wide as the
-    // least number, and its blank. A layout other than square is named on a line before the
-    // heading, and the rows come in its shape.
-    function planText(grid, layout) {
-        var text = (layout && layout !== 'square' ? 'Layout: ' + layout + '\n' : '') +
-            'HERE IS YOUR QUILT PATTERN\n--------------------------\n';
-        grid.forEach(function (row) {
-            text += row.map(function (p) {
-                return (p === 0 ? '  ' : (p < 10 ? '0' : '') + p) + ' ';
-            }).join('') + '\n';
-        });
-        return text;
-    }
-
-    // --- the rules as the form holds them ---
-
-    // Each pattern's family name as typed ('' for none) as the planner's families: the pattern
-    // numbers from 1 of each name that two patterns or more share, names compared trimmed and
-    // without regard to case, in the order the names first appear.
-    function familiesOf(names) {
-        var byName = new Map(), families = [];
-        names.forEach(function (name, i) {
-            var key = String(name === undefined || name === null ? '' : name).trim().toLowerCase();
-            if (key === '')
-                return;
-            if (!byName.has(key))
-                byName.set(key, []);
-            byName.get(key).push(i + 1);
-        });
-        byName.forEach(function (members) {
-            if (members.length > 1)
-                families.push(members);
-        });
-        return families;
-    }
-
-    // A panel's sides as the form names them, and the side of the quilt that bounds each.
-    var SIDES = [['top', 'height'], ['left', 'width'], ['bottom', 'height'], ['right', 'width']];
-
-    // Checks panels of cells without a block, [{top, left, bottom, right}] as typed (first row, first
-    // column, last row, last column, from 1), on a quilt of height x width blocks; either may be
-    // undefined while its own entry is bad, and largest bounds it then. Gives {panels, errors}:
-    // the panels whose sides are all good, as numbers, and [{status, field: 'panel', index, side,
-    // message}] for each bad side, a last row or column before the first being too small.
-    function checkPanels(panels, height, width, largest) {
-        var bounds = {height: height === undefined ? largest : height, width: width === undefined ? largest : width};
-        var good = [], errors = [];
-        (panels || []).forEach(function (panel, index) {
-            var sides = {}, bad = false;
-            SIDES.forEach(function (side, k) {
-                var first = k < 2 ? 1 : sides[SIDES[k - 2][0]];
-                var got = whole(panel[side[0]], bounds[side[1]], first === undefined ? 1 : first);
-                if (got.error !== undefined) {
-                    errors.push({status: 'bad', field: 'panel', index: index, side: side[0], message: got.error});
-                    bad = true;
-                }
-                sides[side[0]] = got.value;
-            });
-            if (!bad)
-                good.push(sides);
-        });
-        return {panels: good, errors: errors};
-    }
-
-    // The cells of a quilt of height x width blocks in layout (square if none), with good panels
-    // (rows and columns of the layout's rows), as the planner's fixed cells: rows of 0 (a free
-    // cell) with -1 in the panels; undefined without panels.
-    function fixedOf(height, width, panels, layout) {
-        if (!panels.length)
-            return undefined;
-        return Array.from({length: rowCount(layout, height)}, function (_, r) {
-            return Array.from({length: rowLength(layout, width, r)}, function (_, c) {
-                return panels.some(function (p) {
-                    return p.top <= r + 1 && r + 1 <= p.bottom && p.left <= c + 1 && c + 1 <= p.right;
-                }) ? -1 : 0;
-            });
-        });
-    }
-
-    // How many cells of a quilt of height x width blocks in layout (square if none) hold a block,
-    // around good panels that may overlap. The rows are cut into bands at the panels' edges; in each
-    // band the panels that span it cover the same columns in every row of a length, so the count
-    // never visits the cells one by one. On point a band's long rows are its odd ones, from 1.
-    function blocksOf(height, width, panels, layout) {
-        var edges = [1, rowCount(layout, height) + 1], covered = 0, i, a, b, long, over;
-        panels.forEach(function (p) { edges.push(p.top, p.bottom + 1); });
-        edges = edges.filter(function (e, k) { return edges.indexOf(e) === k; });
-        edges.sort(function (x, y) { return x - y; });
-        for (i = 0; i + 1 < edges.length; i++) {
-            a = edges[i];
-            b = edges[i + 1];
-            over = panels.filter(function (p) { return p.top <= a && a <= p.bottom; });
-            long = layout === 'on-point' ? Math.floor(b / 2) - Math.floor(a / 2) : b - a;
-            covered += long * spanned(over, width) + (b - a - long) * spanned(over, rowLength(layout, width, 1));
-        }
-        return blockCount(layout, height, width) - covered;
-    }
-
-    // The columns, up to last, that panels cover together.
-    function spanned(panels, last) {
-        var total = 0, end = 0;
-        panels.slice().sort(function (a, b) { return a.left - b.left; }).forEach(function (p) {
-            total += Math.max(0, Math.min(p.right, last) - Math.max(p.left - 1, end));
-            end = Math.max(end, p.right);
-        });
-        return total;
-    }
-
-    // --- the address ---
-
-    // The address fragment of a description {height, width, layout, patterns: [{pieces, colour,
-    // name, family}], distance, panels: [{top, left, bottom, right}], spread, plan}, all entries as
-    // typed: h, w, l (the layout, left out for square or none), one p per pattern
-    // ("pieces,colour,name"), d (the blocks between twins, left out when 1), one f per pattern (its
-    // family, left out when no pattern has one), one x per panel ("top,left,bottom,right"), s (the
-    // spread, left out when off) and n, the plan number.
-    function toFragment(d) {
-        var q = new URLSearchParams();
-        q.append('h', d.height);
-        q.append('w', d.width);
-        if (d.layout !== undefined && d.layout !== '' && d.layout !== 'square')
-            q.append('l', d.layout);
-        d.patterns.forEach(function (p) {
-            q.append('p', [p.pieces, p.colour || '', p.name || ''].join(','));
-        });
-        if (d.distance !== undefined && String(d.distance) !== '1')
-            q.append('d', d.distance);
-        if (d.patterns.some(function (p) { return String(p.family || '').trim() !== ''; }))
-            d.patterns.forEach(function (p) { q.append('f', p.family || ''); });
-        (d.panels || []).forEach(function (x) {
-            q.append('x', [x.top, x.left, x.bottom, x.right].join(','));
-        });
-        if (d.spread !== undefined && d.spread !== null && String(d.spread) !== '0')
-            q.append('s', d.spread);
-        if (d.plan !== undefined && d.plan !== '')
-            q.append('n', d.plan);
-        return '#' + q.toString();
-    }
-
-    // The description in a fragment, or null when it holds none. The rules, the layout and the
-    // spread come only where the fragment has them (distance for d, panels for x, each pattern's
-    // family for f, layout for l, spread for s), so that a fragment from before them reads as it
-    // did; entries stay as typed, good or bad.
-    function fromFragment(fragment) {
-        var q = new URLSearchParams(String(fragment).replace(/^#/, ''));
-        if (!q.has('h') && !q.has('w') && !q.has('p'))
-            return null;
-        var families = q.getAll('f'), d = {
-            height: q.get('h') || '',
-            width: q.get('w') || '',
-            patterns: q.getAll('p').map(function (p, i) {
-                var parts = p.split(','), colour = parts[1] || '', pattern = {
-                    pieces: parts[0],
-                    colour: /^#[0-9a-fA-F]{6}$/.test(colour) ? colour.toLowerCase() : '',
-                    name: parts.slice(2).join(',')
-                };
-                if (families.length)
-                    pattern.family = families[i] || '';
-                return pattern;
-            }),
-            plan: q.get('n') || ''
-        };
-        if (q.has('d'))
-            d.distance = q.get('d');
-        if (q.has('l'))
-            d.layout = q.get('l');
-        if (q.has('s'))
-            d.spread = q.get('s');
-        if (q.has('x'))
-            d.panels = q.getAll('x').map(function (x) {
-                var parts = x.split(',');
-                return {top: parts[0], left: parts[1] || '', bottom: parts[2] || '', right: parts.slice(3).join(',')};
-            });
-        return d;
-    }
-
-    return {
-        whole: whole, check: check, tally: tally, wrongTotal: wrongTotal, share: share,
-        planText: planText, toFragment: toFragment, fromFragment: fromFragment,
-        LAYOUTS: LAYOUTS, layoutOf: layoutOf, SPREADS: SPREADS, spreadOf: spreadOf, rowCount: rowCount, rowLength: rowLength, blockCount: blockCount,
-        shapeOf: shapeOf,
-        familiesOf: familiesOf, checkPanels: checkPanels, fixedOf: fixedOf, blocksOf: blocksOf
+// The description in a fragment, or null when it holds none. The rules, the layout and the
+// spread come only where the fragment has them (distance for d, panels for x, each pattern's
+// family for f, layout for l, spread for s), so that a fragment from before them reads as it
+// did; entries stay as typed, good or bad.
+function fromFragment(fragment) {
+    var q = new URLSearchParams(String(fragment).replace(/^#/, ''));
+    if (!q.has('h') && !q.has('w') && !q.has('p'))
+        return null;
+    var families = q.getAll('f'), d = {
+        height: q.get('h') || '',
+        width: q.get('w') || '',
+        patterns: q.getAll('p').map(function (p, i) {
+            var parts = p.split(','), colour = parts[1] || '', pattern = {
+                pieces: parts[0],
+                colour: /^#[0-9a-fA-F]{6}$/.test(colour) ? colour.toLowerCase() : '',
+                name: parts.slice(2).join(',')
+            };
+            if (families.length)
+                pattern.family = families[i] || '';
+            return pattern;
+        }),
+        plan: q.get('n') || ''
     };
-})();
+    if (q.has('d'))
+        d.distance = q.get('d');
+    if (q.has('l'))
+        d.layout = q.get('l');
+    if (q.has('s'))
+        d.spread = q.get('s');
+    if (q.has('x'))
+        d.panels = q.getAll('x').map(function (x) {
+            var parts = x.split(',');
+            return {top: parts[0], left: parts[1] || '', bottom: parts[2] || '', right: parts.slice(3).join(',')};
+        });
+    return d;
+}
+
+export {whole, check, tally, wrongTotal, share, planText, toFragment, fromFragment, LAYOUTS, layoutOf, SPREADS, spreadOf, rowCount, rowLength, blockCount, shapeOf, familiesOf, checkPanels, fixedOf, blocksOf};

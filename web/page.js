@@ -2,562 +2,580 @@
 // (bridge.js), the plan as a wall of blocks with its picture, its text, its fabric to buy
 // (cutting.js) and its rows to sew, the quilt kept in the address and the browser's memory
 // (address.js) and saved as a file (filing.js).
-(function () {
-    'use strict';
+import {Address} from './address.js';
+import {Bridge} from './bridge.js';
+import {Cutting} from './cutting.js';
+import {Filing, offer as offerFile} from './filing.js';
+import {keepOffline} from './offline.js';
+import {Form} from './patterns.js';
+import * as photos from './photos.js';
+import * as sew from './sew.js';
+import {View} from './wallview.js';
 
-    var library = quiltLibrary();
-    var describe = library.describe;
-    var START = {height: '8', width: '10', plan: '', patterns: describe.share(80, 10).map(function (n) {
-        return {pieces: String(n), colour: '', name: ''};
-    })};
-    // the main thread's planner draws; shown is the plan on show: its number, the patterns as
-    // asked and the request the worker planned
-    var planner = null, ticker = null, shown = null;
+keepOffline();
 
-    function $(id) {
-        return document.getElementById(id);
+// quilt.js, loaded before this script, defines quiltLibrary(): the library that the page uses and
+// hands to its workers as source
+var library = quiltLibrary();
+var describe = library.describe;
+var START = {height: '8', width: '10', plan: '', patterns: describe.share(80, 10).map(function (n) {
+    return {pieces: String(n), colour: '', name: ''};
+})};
+// the main thread's planner draws; shown is the plan on show: its number, the patterns as
+// asked and the request the worker planned
+var planner = null, ticker = null, shown = null;
+
+function $(id) {
+    return document.getElementById(id);
+}
+
+var form = $('quilt-form');
+var fields = new Form(form, library, {
+    colour: function (n) { return planner && planner.colour(n); },
+    patchName: function (layout, radius) { return planner ? planner.patchName(layout, radius) : ''; },
+    layoutHint: layoutHint,
+    changed: changed,
+    photosChanged: photosChanged,
+    show: function (n) { view.spotlight(n); }
+});
+var address = new Address(describe);
+var cutting = new Cutting();
+var filing = new Filing(library.file, $('open-error'));
+var search = new Bridge('(' + quiltLibrary + ')().serve(self);', function (message) {
+    return {status: 'failed', reason: 'The planner stopped: ' + message, engineMs: 0};
+});
+
+// The quilt in the page, as the address keeps it.
+function quilt() {
+    return {description: fields.description(), cutting: cutting.settings(), wall: wall && wall.encode()};
+}
+
+function remember() {
+    address.remember(quilt());
+}
+
+// Fills the form with a quilt as the address reads it.
+function fill(kept) {
+    fields.fill(kept.description);
+    cutting.fill(kept.cutting || {});
+}
+
+function changed() {
+    fields.tally();
+    followForm();
+    remember();
+    fields.suggestAlike();
+    cutting.update();
+}
+
+function check() {
+    return fields.check(planner.limits);
+}
+
+// --- the worker ---
+
+// Switches the buttons between planning and waiting, keeping the keyboard's place on a button
+// that the switch disables.
+function working(on) {
+    var stranded = document.activeElement && document.activeElement.matches('#plan, #another, #cancel');
+    $('plan').disabled = on;
+    $('another').disabled = on;
+    $('rest').disabled = on;
+    $('cancel').disabled = !on;
+    form.classList.toggle('busy', on);
+    if (stranded)
+        $(on ? 'cancel' : 'plan').focus();
+    clearInterval(ticker);
+    $('elapsed').textContent = '';
+    if (on)
+        ticker = setInterval(function () {
+            $('elapsed').textContent = seconds(search.took());
+        }, 100);
+}
+
+function seconds(ms, places) {
+    return (ms / 1000).toFixed(places || 1) + ' s';
+}
+
+// Asks the worker for a plan of description; then(result) takes its answer.
+function ask(description, then) {
+    search.ask({description: description}, then);
+    working(true);
+}
+
+function plan() {
+    var checked = check(), d = fields.description();
+    if (!checked || $('plan').disabled)
+        return;
+    ask(checked, function (result) { finished(result, d.patterns, checked); });
+    $('working').textContent = 'Working on the plan…';
+    $('verdict').textContent = '';
+}
+
+function cancel() {
+    var took = search.took();
+    search.cancel();
+    working(false);
+    $('working').textContent = 'Cancelled after ' + seconds(took) + '.';
+}
+
+// The answer to a plan of patterns, asked as request.
+function finished(result, patterns, request) {
+    var took = search.took();
+    working(false);
+    $('result').dataset.engineMs = result.engineMs.toFixed(3);
+    if (result.status === 'bad')
+        fields.mark(result.errors);
+    if (result.status !== 'arranged') {
+        $('working').textContent = 'No plan.';
+        $('verdict').textContent = result.reason;
+        $('plan-view').hidden = true;
+        shown = wall = null;
+        cutting.clear();
+    } else {
+        $('seed').value = result.seed;
+        shown = {seed: result.seed, patterns: patterns, request: request};
+        startWall(result.grid, []);
+        $('working').textContent = 'Planned in ' + seconds(took, 2) + '.';
     }
+    inView();
+}
 
-    var form = $('quilt-form');
-    var fields = new QuiltPatterns.Form(form, library, {
-        colour: function (n) { return planner && planner.colour(n); },
-        patchName: function (layout, radius) { return planner ? planner.patchName(layout, radius) : ''; },
-        changed: changed,
-        photosChanged: photosChanged,
-        show: function (n) { view.spotlight(n); }
+// Brings the answer into view where it lies beyond the screen, as on a phone, where the
+// result follows the form.
+function inView() {
+    var box = $('result').getBoundingClientRect();
+    if (box.top < 0 || box.top > window.innerHeight / 2)
+        $('result').scrollIntoView({block: 'start'});
+}
+
+// --- the plan ---
+
+// The fabrics to give the picture: those patterns of the plan with a photo, whose colour the
+// quilter chose or that have a name; the picture colours the rest itself.
+function fabrics() {
+    var given = [], all = fields.rows();
+    shown.patterns.forEach(function (p, i) {
+        var input = all[i] && all[i].querySelector('.colour'), photo = all[i] && all[i].photo;
+        if (!(describe.whole(p.pieces, Infinity).value > 0))
+            return;
+        if (photo)
+            given.push({pattern: i + 1, colour: photo.colour, name: p.name, photo: photo.photo});
+        else if (p.colour || p.name)
+            given.push({pattern: i + 1, colour: p.colour || (input ? input.value : fields.defaultColour(i + 1)),
+                        name: p.name});
     });
-    var address = new QuiltAddress.Address(describe);
-    var cutting = new QuiltCutting.Cutting();
-    var filing = new QuiltFiling.Filing(library.file, $('open-error'));
-    var search = new QuiltBridge.Bridge('(' + quiltLibrary + ')().serve(self);', function (message) {
-        return {status: 'failed', reason: 'The planner stopped: ' + message, engineMs: 0};
-    });
+    return given;
+}
 
-    // The quilt in the page, as the address keeps it.
-    function quilt() {
-        return {description: fields.description(), cutting: cutting.settings(), wall: wall && wall.encode()};
+// The colours of the patterns in the legend of a picture's SVG text, by pattern number: the
+// fill of the last shape (a square, or the layout's block) before each "Pattern N", '' where
+// that shape shows a photo.
+function legendOf(svg) {
+    var colours = {}, last = '', m;
+    var found = /<(?:rect|polygon) [^>]*fill="(#[0-9A-Fa-f]{6}|url\([^)"]*\))"|>Pattern (\d+)[,:]/g;
+    while ((m = found.exec(svg)))
+        if (m[1])
+            last = m[1].charAt(0) === '#' ? m[1].toLowerCase() : '';
+        else
+            colours[m[2]] = last;
+    return colours;
+}
+
+// What the blocks of layout touch, in the engine's words; '' for a layout that is none, or before
+// the engine has started.
+function layoutHint(layout) {
+    var known = planner && planner.layouts.find(function (l) { return l.name === layout; });
+    return known ? known.hint : '';
+}
+
+// What the Layout choice calls layout, in lower case: "offset rows".
+function layoutWords(layout) {
+    var option = $('layout').querySelector('option[value="' + layout + '"]');
+    return option ? option.textContent.toLowerCase() : layout;
+}
+
+// quiltsvg's picture of the wall's grid with the plan's fabrics, and its spread under the
+// legend when the plan asks for one: {svg, warning, error}.
+function picture(grid) {
+    try {
+        return grid.length && grid[0].length ? planner.picture(grid, fabrics(), {layout: wall.layout,
+                                                                                  note: spreadLine()})
+            : {svg: '', warning: '', error: ''};
+    } catch (err) {
+        return {svg: '', warning: '', error: 'The picture could not be drawn: ' + err.message + '.'};
     }
+}
 
-    function remember() {
-        address.remember(quilt());
+// Shows the plan on hand: its number, and the wall, whose picture's colours follow.
+function draw() {
+    var h = wall.height, w = wall.width;
+    $('plan-number').textContent = (shown.seed === undefined ? '' : 'Plan number ' + shown.seed + ': ') +
+        h + ' x ' + w + ' blocks' + (wall.layout === 'square' ? '' : ', ' + layoutWords(wall.layout));
+    $('plan-text').rows = Math.min(wall.rowCount + (wall.layout === 'square' ? 3 : 4), 30);
+    $('picture-note').textContent = '';
+    $('download').disabled = $('print').disabled = true;
+    legend = {};
+    fills = {};
+    figure = '';
+    colour(wall.grid());
+    $('plan-view').hidden = false;
+    view.show(wall);
+    wallMoved();
+    cutting.show({planner: planner, grid: wall.grid(), layout: shown.request.layout, height: shown.request.height,
+                  width: shown.request.width, names: shown.patterns.map(function (p) { return p.name; })});
+}
+
+// The picture's colours and its notes, once drawn.
+function coloured(drawn) {
+    legend = drawn.colours;
+    fills = {};
+    $('picture-note').textContent = drawn.error || (drawn.warning && 'Warning: ' + drawn.warning + '.');
+    $('download').disabled = $('print').disabled = !!drawn.error;
+    fields.pickColours(legend);
+    view.paintAll();
+}
+
+function download() {
+    offerFile(new Blob([picture(wall.grid()).svg], {type: 'image/svg+xml'}),
+                      'quilt-plan-' + shown.seed + '.svg');
+}
+
+// --- rows to sew ---
+
+// Lists grid, the plan on show as it stands, row by row as its layout is sewn, with the
+// fabrics' names; the ticks belong to the plan's number, size and layout.
+function showRows(grid) {
+    sew.show($('sew'), grid, shown.patterns.map(function (p) { return p.name; }),
+                  'plan ' + shown.seed + ', ' + grid.length + ' x ' + (grid.length ? grid[0].length : 0) +
+                  (wall.layout === 'square' ? '' : ' ' + wall.layout), wall.layout);
+}
+
+// --- the wall ---
+
+// wall: the plan on hand as the quilter moves it; legend: its picture's colours by pattern,
+// and fills each pattern's fill on the wall as far as asked
+var wall = null, legend = {}, fills = {};
+var view = new View($('wall'), fillOf, wallMoved);
+
+// A block's fill: its pattern's photo, else the colour chosen for its pattern when planned,
+// else its picture's, else until the picture is drawn the palette's or grey.
+function fillOf(p) {
+    if (!fills[p]) {
+        var asked = shown.patterns[p - 1], li = fields.list.children[p - 1], photo = li && li.photo;
+        fills[p] = photo ? {colour: photo.colour, image: photo.photo}
+            : {colour: (asked && asked.colour) || legend[p] || planner.colour(p) || '#cccccc', image: ''};
     }
+    return fills[p];
+}
 
-    // Fills the form with a quilt as the address reads it.
-    function fill(kept) {
-        fields.fill(kept.description);
-        cutting.fill(kept.cutting || {});
-    }
-
-    function changed() {
-        fields.tally();
-        followForm();
-        remember();
-        fields.suggestAlike();
-        cutting.update();
-    }
-
-    function check() {
-        return fields.check(planner.limits);
-    }
-
-    // --- the worker ---
-
-    // Switches the buttons between planning and waiting, keeping the keyboard's place on a button
-    // that the switch disables.
-    function working(on) {
-        var stranded = document.activeElement && document.activeElement.matches('#plan, #another, #cancel');
-        $('plan').disabled = on;
-        $('another').disabled = on;
-        $('rest').disabled = on;
-        $('cancel').disabled = !on;
-        form.classList.toggle('busy', on);
-        if (stranded)
-            $(on ? 'cancel' : 'plan').focus();
-        clearInterval(ticker);
-        $('elapsed').textContent = '';
-        if (on)
-            ticker = setInterval(function () {
-                $('elapsed').textContent = seconds(search.took());
-            }, 100);
-    }
-
-    function seconds(ms, places) {
-        return (ms / 1000).toFixed(places || 1) + ' s';
-    }
-
-    // Asks the worker for a plan of description; then(result) takes its answer.
-    function ask(description, then) {
-        search.ask({description: description}, then);
-        working(true);
-    }
-
-    function plan() {
-        var checked = check(), d = fields.description();
-        if (!checked || $('plan').disabled)
-            return;
-        ask(checked, function (result) { finished(result, d.patterns, checked); });
-        $('working').textContent = 'Working on the plan…';
-        $('verdict').textContent = '';
-    }
-
-    function cancel() {
-        var took = search.took();
-        search.cancel();
-        working(false);
-        $('working').textContent = 'Cancelled after ' + seconds(took) + '.';
-    }
-
-    // The answer to a plan of patterns, asked as request.
-    function finished(result, patterns, request) {
-        var took = search.took();
-        working(false);
-        $('result').dataset.engineMs = result.engineMs.toFixed(3);
-        if (result.status === 'bad')
-            fields.mark(result.errors);
-        if (result.status !== 'arranged') {
-            $('working').textContent = 'No plan.';
-            $('verdict').textContent = result.reason;
-            $('plan-view').hidden = true;
-            shown = wall = null;
-            cutting.clear();
-        } else {
-            $('seed').value = result.seed;
-            shown = {seed: result.seed, patterns: patterns, request: request};
-            startWall(result.grid, []);
-            $('working').textContent = 'Planned in ' + seconds(took, 2) + '.';
-        }
-        inView();
-    }
-
-    // Brings the answer into view where it lies beyond the screen, as on a phone, where the
-    // result follows the form.
-    function inView() {
-        var box = $('result').getBoundingClientRect();
-        if (box.top < 0 || box.top > window.innerHeight / 2)
-            $('result').scrollIntoView({block: 'start'});
-    }
-
-    // --- the plan ---
-
-    // The fabrics to give the picture: those patterns of the plan with a photo, whose colour the
-    // quilter chose or that have a name; the picture colours the rest itself.
-    function fabrics() {
-        var given = [], all = fields.rows();
-        shown.patterns.forEach(function (p, i) {
-            var input = all[i] && all[i].querySelector('.colour'), photo = all[i] && all[i].photo;
-            if (!(describe.whole(p.pieces, Infinity).value > 0))
-                return;
-            if (photo)
-                given.push({pattern: i + 1, colour: photo.colour, name: p.name, photo: photo.photo});
-            else if (p.colour || p.name)
-                given.push({pattern: i + 1, colour: p.colour || (input ? input.value : fields.defaultColour(i + 1)),
-                            name: p.name});
-        });
-        return given;
-    }
-
-    // The colours of the patterns in the legend of a picture's SVG text, by pattern number: the
-    // fill of the last shape (a square, or the layout's block) before each "Pattern N", '' where
-    // that shape shows a photo.
-    function legendOf(svg) {
-        var colours = {}, last = '', m;
-        var found = /<(?:rect|polygon) [^>]*fill="(#[0-9A-Fa-f]{6}|url\([^)"]*\))"|>Pattern (\d+)[,:]/g;
-        while ((m = found.exec(svg)))
-            if (m[1])
-                last = m[1].charAt(0) === '#' ? m[1].toLowerCase() : '';
-            else
-                colours[m[2]] = last;
-        return colours;
-    }
-
-    // What the Layout choice calls layout, in lower case: "offset rows".
-    function layoutWords(layout) {
-        var option = $('layout').querySelector('option[value="' + layout + '"]');
-        return option ? option.textContent.toLowerCase() : layout;
-    }
-
-    // quiltsvg's picture of the wall's grid with the plan's fabrics, and its spread under the
-    // legend when the plan asks for one: {svg, warning, error}.
-    function picture(grid) {
-        try {
-            return grid.length && grid[0].length ? planner.picture(grid, fabrics(), {layout: wall.layout,
-                                                                                      note: spreadLine()})
-                : {svg: '', warning: '', error: ''};
-        } catch (err) {
-            return {svg: '', warning: '', error: 'The picture could not be drawn: ' + err.message + '.'};
-        }
-    }
-
-    // Shows the plan on hand: its number, and the wall, whose picture's colours follow.
-    function draw() {
-        var h = wall.height, w = wall.width;
-        $('plan-number').textContent = (shown.seed === undefined ? '' : 'Plan number ' + shown.seed + ': ') +
-            h + ' x ' + w + ' blocks' + (wall.layout === 'square' ? '' : ', ' + layoutWords(wall.layout));
-        $('plan-text').rows = Math.min(wall.rowCount + (wall.layout === 'square' ? 3 : 4), 30);
-        $('picture-note').textContent = '';
-        $('download').disabled = $('print').disabled = true;
-        legend = {};
-        fills = {};
-        figure = '';
-        colour(wall.grid());
-        $('plan-view').hidden = false;
-        view.show(wall);
-        wallMoved();
-        cutting.show({planner: planner, grid: wall.grid(), layout: shown.request.layout, height: shown.request.height,
-                      width: shown.request.width, names: shown.patterns.map(function (p) { return p.name; })});
-    }
-
-    // The picture's colours and its notes, once drawn.
-    function coloured(drawn) {
-        legend = drawn.colours;
-        fills = {};
-        $('picture-note').textContent = drawn.error || (drawn.warning && 'Warning: ' + drawn.warning + '.');
-        $('download').disabled = $('print').disabled = !!drawn.error;
-        fields.pickColours(legend);
-        view.paintAll();
-    }
-
-    function download() {
-        QuiltFiling.offer(new Blob([picture(wall.grid()).svg], {type: 'image/svg+xml'}),
-                          'quilt-plan-' + shown.seed + '.svg');
-    }
-
-    // --- rows to sew ---
-
-    // Lists grid, the plan on show as it stands, row by row as its layout is sewn, with the
-    // fabrics' names; the ticks belong to the plan's number, size and layout.
-    function showRows(grid) {
-        QuiltSew.show($('sew'), grid, shown.patterns.map(function (p) { return p.name; }),
-                      'plan ' + shown.seed + ', ' + grid.length + ' x ' + (grid.length ? grid[0].length : 0) +
-                      (wall.layout === 'square' ? '' : ' ' + wall.layout), wall.layout);
-    }
-
-    // --- the wall ---
-
-    // wall: the plan on hand as the quilter moves it; legend: its picture's colours by pattern,
-    // and fills each pattern's fill on the wall as far as asked
-    var wall = null, legend = {}, fills = {};
-    var view = new QuiltWallView($('wall'), fillOf, wallMoved);
-
-    // A block's fill: its pattern's photo, else the colour chosen for its pattern when planned,
-    // else its picture's, else until the picture is drawn the palette's or grey.
-    function fillOf(p) {
-        if (!fills[p]) {
-            var asked = shown.patterns[p - 1], li = fields.list.children[p - 1], photo = li && li.photo;
-            fills[p] = photo ? {colour: photo.colour, image: photo.photo}
-                : {colour: (asked && asked.colour) || legend[p] || planner.colour(p) || '#cccccc', image: ''};
-        }
-        return fills[p];
-    }
-
-    // The picture's colours are drawn in a worker of their own: the picture of a large plan takes
-    // most of a second, and the wall shows meanwhile. It posts back {id, colours, warning, error}.
-    function serveColours(scope, library, legendOf) {
-        var ready = library.planner.load();
-        scope.onmessage = function (event) {
-            ready.then(function (planner) {
-                var drawing;
-                try {
-                    drawing = planner.picture(event.data.grid, event.data.fabrics, {layout: event.data.layout});
-                } catch (err) {
-                    drawing = {svg: '', warning: '', error: 'The picture could not be drawn: ' + err.message + '.'};
-                }
-                scope.postMessage({id: event.data.id, colours: legendOf(drawing.svg), warning: drawing.warning,
-                                   error: drawing.error});
-            });
-        };
-    }
-
-    var colourer = new QuiltBridge.Bridge('(' + serveColours + ')(self, (' + quiltLibrary + ')(), ' + legendOf + ');',
-        function (message) {
-            // a worker that dies leaves the wall in the palette's colours and the picture unmade
-            return {colours: legend, warning: '', error: 'The picture could not be drawn: ' + message + '.'};
-        });
-
-    function colour(grid) {
-        colourer.ask({grid: grid, fabrics: fabrics(), layout: wall.layout}, function (drawn) {
-            if (wall)
-                coloured(drawn);
-        });
-    }
-
-    // The rules that the wall follows as they change, and the spread that its figure measures.
-    function rulesOf(request) {
-        return {distance: request.distance, families: request.families, layout: request.layout,
-                spread: request.spread};
-    }
-
-    // Puts grid (rows of pattern numbers) on the wall, with the cells of locked locked.
-    function startWall(grid, locked) {
-        wall = new library.wall.Wall(grid, rulesOf(shown.request), locked);
-        $('wall-note').textContent = '';
-        $('wall-changed').textContent = '';
-        draw();
-    }
-
-    // The request without its rules, spread and plan number: what the wall's blocks were laid out for.
-    function shapeOf(request) {
-        return JSON.stringify(Object.assign({}, request, {seed: undefined, distance: undefined, families: undefined,
-                                                          spread: undefined}));
-    }
-
-    // Follows the form with the wall on show: new rules (the blocks between twins, families) are
-    // counted at once with the blocks where they are, a new spread measured, and Plan the rest
-    // plans under them; a change that the wall cannot show (the size, the pieces, a panel) leaves
-    // it as it is, with a line beside it that says so. Rules that are no good yet change nothing.
-    function followForm() {
-        if (!wall || !planner)
-            return;
-        var asked = fields.requestOf(fields.description(), planner.limits), request = asked.request;
-        var rulesOnly = asked.errors && asked.errors.every(function (e) {
-            return e.field === 'distance' || e.field === 'families' || e.field === 'spread';
-        });
-        if (rulesOnly)
-            return;
-        if (!request || shapeOf(request) !== shapeOf(shown.request)) {
-            $('wall-changed').textContent = 'The description has changed since this wall was made: Plan makes a new one.';
-            return;
-        }
-        $('wall-changed').textContent = '';
-        if (JSON.stringify(rulesOf(request)) !== JSON.stringify(rulesOf(shown.request))) {
-            shown.request = Object.assign({}, shown.request, rulesOf(request));
-            wallMove(wall.follow(rulesOf(request)));
-        }
-    }
-
-    // The line on the spread of the wall as it stands, in the engine's words, when the plan asks
-    // for a spread; '' when it does not.
-    function spreadLine() {
-        var radius = shown.request.spread, measured;
-        if (!radius)
-            return '';
-        measured = planner.spread(wall.grid(), {layout: wall.layout, families: shown.request.families, radius: radius});
-        return measured.error ? '' : planner.spreadLine(wall.layout, radius, measured.worst);
-    }
-
-    // The status line: what breaks the rules, and the spread as last measured.
-    function showStatus() {
-        $('wall-status').textContent = wall.status() + (figure ? '. ' + figure : '');
-    }
-
-    // After each change of the wall: the count, the spread (but on a wall of more than MEASURED
-    // cells) and the buttons at once, then the text, the address and storage, and the spread of a
-    // wall larger than that (on a large wall a moment after the frame that shows the move, once for
-    // the moves made meanwhile). 5000 cells hold a 50 x 50 wall on point, measured in a few
-    // milliseconds; 40000 on point take a tenth of a second.
-    var keeping = false, KEEP = 250, MEASURED = 5000, figure = '';
-    function wallMoved() {
-        if (wall.cells.length <= MEASURED)
-            figure = spreadLine();
-        showStatus();
-        offer('lock', wall.picked >= 0);
-        $('lock').setAttribute('aria-pressed', String(wall.picked >= 0 && wall.isLocked(wall.picked)));
-        offer('undo', wall.past.length > 0);
-        offer('redo', wall.future.length > 0);
-        if (keeping)
-            return;
-        keeping = true;
-        view.soon(function () {
-            keeping = false;
-            if (!wall)
-                return;
-            if (wall.cells.length > MEASURED) {
-                figure = spreadLine();
-                showStatus();
+// The picture's colours are drawn in a worker of their own: the picture of a large plan takes
+// most of a second, and the wall shows meanwhile. It posts back {id, colours, warning, error}.
+function serveColours(scope, library, legendOf) {
+    var ready = library.planner.load();
+    scope.onmessage = function (event) {
+        ready.then(function (planner) {
+            var drawing;
+            try {
+                drawing = planner.picture(event.data.grid, event.data.fabrics, {layout: event.data.layout});
+            } catch (err) {
+                drawing = {svg: '', warning: '', error: 'The picture could not be drawn: ' + err.message + '.'};
             }
-            $('plan-text').value = describe.planText(wall.grid(), wall.layout);
-            showRows(wall.grid());
-            remember();
-        }, KEEP);
-    }
-
-    // Shows the wall of code {g, k} kept in an address (or none), if it fits the description in
-    // the form: true if shown.
-    function restoreWall(code) {
-        var d = fields.description(), asked = fields.requestOf(d, planner.limits);
-        if (!code || asked.errors)
-            return false;
-        var kept = library.wall.decode(code, asked.request);
-        if (!kept)
-            return false;
-        shown = {seed: asked.request.seed, patterns: d.patterns, request: asked.request};
-        startWall(kept.grid, kept.locked);
-        $('working').textContent = 'The wall as it was left.';
-        return true;
-    }
-
-    function wallMove(changed) {
-        view.update(changed);
-        wallMoved();
-    }
-
-    // Plans the unlocked blocks anew around the locked ones, with the same pieces and rules.
-    function planRest() {
-        if ($('plan').disabled)
-            return;
-        var asked = Object.assign({}, shown.request, {fixed: wall.fixed(), seed: undefined});
-        $('wall-note').textContent = '';
-        ask(asked, rested);
-        $('working').textContent = 'Planning the rest…';
-    }
-
-    function rested(result) {
-        var took = search.took();
-        working(false);
-        if (result.status !== 'arranged') {
-            $('working').textContent = 'The rest could not be planned.';
-            $('wall-note').textContent = result.reason;
-            return;
-        }
-        try {
-            wallMove(wall.plan(result.grid));
-        } catch (err) {
-            // the locks changed while the rest was planned
-            $('working').textContent = 'The rest could not be planned.';
-            $('wall-note').textContent = 'The locks changed meanwhile: please plan the rest again.';
-            return;
-        }
-        $('working').textContent = 'Planned the rest in ' + seconds(took, 2) + '.';
-    }
-
-    // The buttons that follow each move say when they do nothing through aria-disabled: a change
-    // of disabled makes the browser restyle the whole page, which a large form makes slow.
-    function offer(id, on) {
-        $(id).setAttribute('aria-disabled', String(!on));
-    }
-
-    $('lock').addEventListener('click', function () {
-        if (wall.picked >= 0)
-            wallMove(wall.lock(wall.picked));
-    });
-    $('rest').addEventListener('click', planRest);
-    window.addEventListener('resize', function () { view.fit(); });
-    $('undo').addEventListener('click', function () { wallMove(wall.undo()); });
-    $('redo').addEventListener('click', function () { wallMove(wall.redo()); });
-    // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z anywhere but in a field, which keeps its own undo
-    document.addEventListener('keydown', function (event) {
-        var key = event.key.toLowerCase();
-        if (!wall || $('plan-view').hidden || !(event.ctrlKey || event.metaKey) || event.altKey ||
-            event.target.matches('input, textarea') || (key !== 'z' && key !== 'y'))
-            return;
-        event.preventDefault();
-        wallMove(key === 'y' || event.shiftKey ? wall.redo() : wall.undo());
-    });
-
-    // --- photos ---
-
-    // The store keeps the rows' photos by pattern number, written again on every change.
-    function photosChanged() {
-        QuiltPhotos.save(fields.photos()).catch(function () {
-            // a browser without IndexedDB shows the photos for this visit only
+            scope.postMessage({id: event.data.id, colours: legendOf(drawing.svg), warning: drawing.warning,
+                               error: drawing.error});
         });
-        fields.suggestAlike();
+    };
+}
+
+var colourer = new Bridge('(' + serveColours + ')(self, (' + quiltLibrary + ')(), ' + legendOf + ');',
+    function (message) {
+        // a worker that dies leaves the wall in the palette's colours and the picture unmade
+        return {colours: legend, warning: '', error: 'The picture could not be drawn: ' + message + '.'};
+    });
+
+function colour(grid) {
+    colourer.ask({grid: grid, fabrics: fabrics(), layout: wall.layout}, function (drawn) {
         if (wall)
-            draw();
-    }
-
-    // --- the quilt as a file ---
-
-    function saveQuilt() {
-        filing.save({fragment: address.write(quilt()), photos: fields.photos()}, $('seed').value);
-    }
-
-    // Reads a saved quilt into the page; one that will not open changes nothing.
-    function openQuilt(file) {
-        filing.open(file).then(function (quilt) {
-            if (!quilt)
-                return;
-            var kept = address.read(quilt.fragment);
-            // the quilt opened takes the place of the plan on show: its own wall, or its plan
-            $('plan-view').hidden = true;
-            shown = wall = null;
-            cutting.clear();
-            fill(kept);
-            fields.givePhotos(quilt.photos);
-            photosChanged();
-            if (!(planner && restoreWall(kept.wall)) && kept.description.plan !== '' && !$('plan').disabled)
-                plan();
-            remember();
-        });
-    }
-
-    // --- wiring ---
-
-    form.addEventListener('submit', function (event) {
-        event.preventDefault();
-        plan();
+            coloured(drawn);
     });
-    form.addEventListener('input', changed);
-    // a new colour or name redraws the plan on show, once chosen
-    fields.list.addEventListener('change', function (event) {
-        var li = event.target.closest('li'), i = fields.rows().indexOf(li);
-        if (!shown || !event.target.matches('.colour, .name') || i >= shown.patterns.length)
+}
+
+// The rules that the wall follows as they change, and the spread that its figure measures.
+function rulesOf(request) {
+    return {distance: request.distance, families: request.families, layout: request.layout,
+            spread: request.spread};
+}
+
+// Puts grid (rows of pattern numbers) on the wall, with the cells of locked locked.
+function startWall(grid, locked) {
+    wall = new library.wall.Wall(planner, grid, rulesOf(shown.request), locked);
+    $('wall-note').textContent = '';
+    $('wall-changed').textContent = '';
+    draw();
+}
+
+// The request without its rules, spread and plan number: what the wall's blocks were laid out for.
+function shapeOf(request) {
+    return JSON.stringify(Object.assign({}, request, {seed: undefined, distance: undefined, families: undefined,
+                                                      spread: undefined}));
+}
+
+// Follows the form with the wall on show: new rules (the blocks between twins, families) are
+// counted at once with the blocks where they are, a new spread measured, and Plan the rest
+// plans under them; a change that the wall cannot show (the size, the pieces, a panel) leaves
+// it as it is, with a line beside it that says so. Rules that are no good yet change nothing.
+function followForm() {
+    if (!wall || !planner)
+        return;
+    var asked = fields.requestOf(fields.description(), planner.limits), request = asked.request;
+    var rulesOnly = asked.errors && asked.errors.every(function (e) {
+        return e.field === 'distance' || e.field === 'families' || e.field === 'spread';
+    });
+    if (rulesOnly)
+        return;
+    if (!request || shapeOf(request) !== shapeOf(shown.request)) {
+        $('wall-changed').textContent = 'The description has changed since this wall was made: Plan makes a new one.';
+        return;
+    }
+    $('wall-changed').textContent = '';
+    if (JSON.stringify(rulesOf(request)) !== JSON.stringify(rulesOf(shown.request))) {
+        shown.request = Object.assign({}, shown.request, rulesOf(request));
+        wallMove(wall.follow(rulesOf(request)));
+    }
+}
+
+// The line on the spread of the wall as it stands, in the engine's words, when the plan asks
+// for a spread; '' when it does not.
+function spreadLine() {
+    var radius = shown.request.spread, measured;
+    if (!radius)
+        return '';
+    measured = planner.spread(wall.grid(), {layout: wall.layout, families: shown.request.families, radius: radius});
+    return measured.error ? '' : planner.spreadLine(wall.layout, radius, measured.worst);
+}
+
+// The status line: what breaks the rules, and the spread as last measured.
+function showStatus() {
+    $('wall-status').textContent = wall.status() + (figure ? '. ' + figure : '');
+}
+
+// After each change of the wall: the count, the spread (but on a wall of more than MEASURED
+// cells) and the buttons at once, then the text, the address and storage, and the spread of a
+// wall larger than that (on a large wall a moment after the frame that shows the move, once for
+// the moves made meanwhile). 5000 cells hold a 50 x 50 wall on point, measured in a few
+// milliseconds; 40000 on point take a tenth of a second.
+var keeping = false, KEEP = 250, MEASURED = 5000, figure = '';
+function wallMoved() {
+    if (wall.cells.length <= MEASURED)
+        figure = spreadLine();
+    showStatus();
+    offer('lock', wall.picked >= 0);
+    $('lock').setAttribute('aria-pressed', String(wall.picked >= 0 && wall.isLocked(wall.picked)));
+    offer('undo', wall.past.length > 0);
+    offer('redo', wall.future.length > 0);
+    if (keeping)
+        return;
+    keeping = true;
+    view.soon(function () {
+        keeping = false;
+        if (!wall)
             return;
-        shown.patterns[i] = {pieces: shown.patterns[i].pieces, colour: fields.description().patterns[i].colour,
-                             name: li.querySelector('.name').value};
+        if (wall.cells.length > MEASURED) {
+            figure = spreadLine();
+            showStatus();
+        }
+        $('plan-text').value = describe.planText(wall.grid(), wall.layout);
+        showRows(wall.grid());
+        remember();
+    }, KEEP);
+}
+
+// Shows the wall of code {g, k} kept in an address (or none), if it fits the description in
+// the form: true if shown.
+function restoreWall(code) {
+    var d = fields.description(), asked = fields.requestOf(d, planner.limits);
+    if (!code || asked.errors)
+        return false;
+    var kept = library.wall.decode(code, asked.request);
+    if (!kept)
+        return false;
+    shown = {seed: asked.request.seed, patterns: d.patterns, request: asked.request};
+    startWall(kept.grid, kept.locked);
+    $('working').textContent = 'The wall as it was left.';
+    return true;
+}
+
+function wallMove(changed) {
+    view.update(changed);
+    wallMoved();
+}
+
+// Plans the unlocked blocks anew around the locked ones, with the same pieces and rules.
+function planRest() {
+    if ($('plan').disabled)
+        return;
+    var asked = Object.assign({}, shown.request, {fixed: wall.fixed(), seed: undefined});
+    $('wall-note').textContent = '';
+    ask(asked, rested);
+    $('working').textContent = 'Planning the rest…';
+}
+
+function rested(result) {
+    var took = search.took();
+    working(false);
+    if (result.status !== 'arranged') {
+        $('working').textContent = 'The rest could not be planned.';
+        $('wall-note').textContent = result.reason;
+        return;
+    }
+    try {
+        wallMove(wall.plan(result.grid));
+    } catch (err) {
+        // the locks changed while the rest was planned
+        $('working').textContent = 'The rest could not be planned.';
+        $('wall-note').textContent = 'The locks changed meanwhile: please plan the rest again.';
+        return;
+    }
+    $('working').textContent = 'Planned the rest in ' + seconds(took, 2) + '.';
+}
+
+// The buttons that follow each move say when they do nothing through aria-disabled: a change
+// of disabled makes the browser restyle the whole page, which a large form makes slow.
+function offer(id, on) {
+    $(id).setAttribute('aria-disabled', String(!on));
+}
+
+$('lock').addEventListener('click', function () {
+    if (wall.picked >= 0)
+        wallMove(wall.lock(wall.picked));
+});
+$('rest').addEventListener('click', planRest);
+window.addEventListener('resize', function () { view.fit(); });
+$('undo').addEventListener('click', function () { wallMove(wall.undo()); });
+$('redo').addEventListener('click', function () { wallMove(wall.redo()); });
+// Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z anywhere but in a field, which keeps its own undo
+document.addEventListener('keydown', function (event) {
+    var key = event.key.toLowerCase();
+    if (!wall || $('plan-view').hidden || !(event.ctrlKey || event.metaKey) || event.altKey ||
+        event.target.matches('input, textarea') || (key !== 'z' && key !== 'y'))
+        return;
+    event.preventDefault();
+    wallMove(key === 'y' || event.shiftKey ? wall.redo() : wall.undo());
+});
+
+// --- photos ---
+
+// The store keeps the rows' photos by pattern number, written again on every change.
+function photosChanged() {
+    photos.save(fields.photos()).catch(function () {
+        // a browser without IndexedDB shows the photos for this visit only
+    });
+    fields.suggestAlike();
+    if (wall)
         draw();
-    });
-    $('add-panel').addEventListener('click', function () {
-        fields.addPanel({}).querySelector('.top').focus();
-        changed();
-    });
-    $('print-rows').addEventListener('click', QuiltSew.print);
-    $('add').addEventListener('click', function () {
-        fields.addPattern({pieces: '0'}).querySelector('.pieces').focus();
-        fields.renumber();
-        changed();
-    });
-    $('share').addEventListener('click', function () { fields.shareEvenly(planner.limits); });
-    $('another').addEventListener('click', function () {
-        $('seed').value = '';
-        plan();
-    });
-    $('cancel').addEventListener('click', cancel);
-    $('download').addEventListener('click', download);
-    $('print').addEventListener('click', function () { window.print(); });
-    $('save').addEventListener('click', saveQuilt);
-    $('open').addEventListener('change', function () {
-        var file = $('open').files[0];
-        $('open').value = '';
-        if (file)
-            openQuilt(file);
-    });
-    // the picture of the wall as it stands goes into the page for paper alone
-    function paper(on) {
-        $('picture').innerHTML = on && wall ? picture(wall.grid()).svg.replace(/^<\?xml[^>]*>\s*/, '') : '';
-    }
-    window.addEventListener('beforeprint', function () { paper(true); });
-    window.addEventListener('afterprint', function () { paper(false); });
-    window.matchMedia('print').addEventListener('change', function (event) { paper(event.matches); });
-    window.addEventListener('hashchange', function () {
-        var kept = address.read(location.hash);
-        if (kept.description)
-            fill(kept);
-        if (kept.description && planner && !restoreWall(kept.wall))
-            followForm();
-    });
+}
 
-    var opened = address.start();
-    fill(opened || {description: START});
-    QuiltPhotos.load().catch(function () {
-        // a browser without IndexedDB: the rows start without photos
-        return [];
-    }).then(function (photos) {
-        fields.rows().forEach(function (li, i) {
-            if (!li.photo && photos[i] && library.file.picture(photos[i].photo))
-                fields.setPhoto(li, photos[i]);
-        });
-        fields.suggestAlike();
-        if (wall)
-            draw();
-    });
-    $('plan').disabled = $('another').disabled = true;
-    library.planner.load().then(function (p) {
-        planner = p;
-        fields.renumber();
-        fields.nameSpreads();
-        working(false);
-        if (!restoreWall(opened && opened.wall) && opened && opened.opened && opened.description.plan !== '')
+// --- the quilt as a file ---
+
+function saveQuilt() {
+    filing.save({fragment: address.write(quilt()), photos: fields.photos()}, $('seed').value);
+}
+
+// Reads a saved quilt into the page; one that will not open changes nothing.
+function openQuilt(file) {
+    filing.open(file).then(function (quilt) {
+        if (!quilt)
+            return;
+        var kept = address.read(quilt.fragment);
+        // the quilt opened takes the place of the plan on show: its own wall, or its plan
+        $('plan-view').hidden = true;
+        shown = wall = null;
+        cutting.clear();
+        fill(kept);
+        fields.givePhotos(quilt.photos);
+        photosChanged();
+        if (!(planner && restoreWall(kept.wall)) && kept.description.plan !== '' && !$('plan').disabled)
             plan();
+        remember();
     });
-})();
+}
+
+// --- wiring ---
+
+form.addEventListener('submit', function (event) {
+    event.preventDefault();
+    plan();
+});
+form.addEventListener('input', changed);
+// a new colour or name redraws the plan on show, once chosen
+fields.list.addEventListener('change', function (event) {
+    var li = event.target.closest('li'), i = fields.rows().indexOf(li);
+    if (!shown || !event.target.matches('.colour, .name') || i >= shown.patterns.length)
+        return;
+    shown.patterns[i] = {pieces: shown.patterns[i].pieces, colour: fields.description().patterns[i].colour,
+                         name: li.querySelector('.name').value};
+    draw();
+});
+$('add-panel').addEventListener('click', function () {
+    fields.addPanel({}).querySelector('.top').focus();
+    changed();
+});
+$('print-rows').addEventListener('click', sew.print);
+$('add').addEventListener('click', function () {
+    fields.addPattern({pieces: '0'}).querySelector('.pieces').focus();
+    fields.renumber();
+    changed();
+});
+$('share').addEventListener('click', function () { fields.shareEvenly(planner.limits); });
+$('another').addEventListener('click', function () {
+    $('seed').value = '';
+    plan();
+});
+$('cancel').addEventListener('click', cancel);
+$('download').addEventListener('click', download);
+$('print').addEventListener('click', function () { window.print(); });
+$('save').addEventListener('click', saveQuilt);
+$('open').addEventListener('change', function () {
+    var file = $('open').files[0];
+    $('open').value = '';
+    if (file)
+        openQuilt(file);
+});
+// the picture of the wall as it stands goes into the page for paper alone
+function paper(on) {
+    $('picture').innerHTML = on && wall ? picture(wall.grid()).svg.replace(/^<\?xml[^>]*>\s*/, '') : '';
+}
+window.addEventListener('beforeprint', function () { paper(true); });
+window.addEventListener('afterprint', function () { paper(false); });
+window.matchMedia('print').addEventListener('change', function (event) { paper(event.matches); });
+window.addEventListener('hashchange', function () {
+    var kept = address.read(location.hash);
+    if (kept.description)
+        fill(kept);
+    if (kept.description && planner && !restoreWall(kept.wall))
+        followForm();
+});
+
+var opened = address.start();
+fill(opened || {description: START});
+photos.load().catch(function () {
+    // a browser without IndexedDB: the rows start without photos
+    return [];
+}).then(function (kept) {
+    fields.rows().forEach(function (li, i) {
+        if (!li.photo && kept[i] && library.file.picture(kept[i].photo))
+            fields.setPhoto(li, kept[i]);
+    });
+    fields.suggestAlike();
+    if (wall)
+        draw();
+});
+$('plan').disabled = $('another').disabled = true;
+library.planner.load().then(function (p) {
+    planner = p;
+    fields.renumber();
+    fields.hintLayout();
+    working(false);
+    if (!restoreWall(opened && opened.wall) && opened && opened.opened && opened.description.plan !== '')
+        plan();
+});

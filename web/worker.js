@@ -1,8 +1,9 @@
 // worker.js: the engine's side of the page. It plans each description that the page posts, in
 // turn, and posts back the result with the engine's time; the page ends a search by terminating it.
-function serveQuilts(scope) {
-    'use strict';
-    var ready = QuiltPlanner.load();
+import {load} from './interface.js';
+
+function serve(scope) {
+    var ready = load();
     scope.onmessage = function (event) {
         var job = event.data;
         ready.then(function (planner) {
@@ -18,3 +19,5 @@ function serveQuilts(scope) {
         });
     };
 }
+
+export {serve};

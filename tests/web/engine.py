@@ -60,10 +60,10 @@ def console_verdict(output, h, w, pieces):
 
 
 def node(page, descriptions):
-    proc = subprocess.run(['node', os.path.join(HERE, 'plan.js'), page], input=json.dumps(descriptions).encode(),
+    proc = subprocess.run(['node', os.path.join(HERE, 'planstdin.js'), page], input=json.dumps(descriptions).encode(),
                           capture_output=True, timeout=600)
     if proc.returncode != 0:
-        sys.exit(f'plan.js failed: {proc.stderr.decode()}')
+        sys.exit(f'planstdin.js failed: {proc.stderr.decode()}')
     return json.loads(proc.stdout)
 
 

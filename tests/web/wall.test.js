@@ -1,7 +1,7 @@
-// wall.test.js: the design wall's state and moves under node: the neighbours of each layout, names
-// and the status line under the rules, the marks kept move by move against a count made afresh on
-// every layout (and under new rules), picking, locks, undo and redo, a plan of the rest from the
-// engine, and the wall in the address.
+// wall.test.js: the design wall's state and moves under node: each layout's rows and neighbours, the
+// page's and the tests' own against the engine's, names and the status line under the rules, the
+// marks kept move by move against a count made afresh on every layout (and under new rules),
+// picking, locks, undo and redo, a plan of the rest from the engine, and the wall in the address.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -12,6 +12,12 @@ const {within, rowLengths} = require('./plans.js');
 const lib = library();
 const {Wall, decode} = lib.wall;
 const LAYOUTS = ['square', 'offset-rows', 'offset-columns', 'hexagons', 'on-point'];
+
+// the engine, which gives the walls their rows, neighbours and marks
+let planner;
+test.before(async () => {
+    planner = await lib.planner.load();
+});
 
 function names(wall) {
     return wall.grid().map((row, r) => row.map((_, c) => wall.name(wall.index(r, c))));
@@ -47,7 +53,7 @@ test('each layout\'s blocks touch those the quilter sees touching, and lie as ma
     ];
     for (const [layout, h, w, r, c, want] of table) {
         const grid = rowLengths(layout, h, w).map((n) => Array(n).fill(1));
-        const wall = new Wall(grid, {layout});
+        const wall = new Wall(planner, grid, {layout});
         const got = wall.touching(wall.index(r, c)).map((i) => wall.place(i).join(','));
         assert.deepStrictEqual(got.sort(), want.sort(), `${layout} ${h} x ${w} at ${r}, ${c}`);
     }
@@ -55,15 +61,33 @@ test('each layout\'s blocks touch those the quilter sees touching, and lie as ma
     for (const layout of LAYOUTS)
         for (const [h, w] of [[6, 7], [7, 4], [1, 5], [4, 1]]) {
             const grid = rowLengths(layout, h, w).map((n) => Array(n).fill(1));
-            const wall = new Wall(grid, {layout});
-            for (const distance of [1, 2, 3, 5])
+            const wall = new Wall(planner, grid, {layout});
+            for (const distance of [1, 2, 3, 5, 16])
                 for (let i = 0; i < grid.flat().length; i++) {
-                    const [r, c] = wall.place(i), got = [];
-                    lib.wall.around(layout, h, w, distance, i, (j) => got.push(wall.place(j).join(',')));
+                    const [r, c] = wall.place(i);
+                    const got = planner.neighbours(layout, h, w, distance, i).map((j) => wall.place(j).join(','));
                     const want = within(layout, rowLengths(layout, h, w), r, c, distance).map((x) => x.join(','));
                     assert.deepStrictEqual(got.sort(), want.sort(), `${layout} ${h} x ${w} at ${r}, ${c}, ${distance}`);
                 }
         }
+});
+
+test('the page\'s layouts and their rows are the engine\'s, and so are the tests\' own', () => {
+    const {describe} = lib;
+    assert.deepStrictEqual(planner.layouts.map((l) => l.name), describe.LAYOUTS);
+    assert.ok(planner.layouts.every((l) => l.hint !== ''));
+    for (const layout of LAYOUTS)
+        for (const [h, w] of [[0, 0], [0, 3], [3, 0], [1, 1], [1, 5], [5, 1], [2, 1], [6, 7], [7, 4]]) {
+            const rows = planner.rowLengths(layout, h, w), what = `${layout} ${h} x ${w}`;
+            const page = Array.from({length: describe.rowCount(layout, h)}, (_, r) => describe.rowLength(layout, w, r));
+            assert.deepStrictEqual(page, rows, what);
+            assert.deepStrictEqual(rowLengths(layout, h, w), rows, what);
+            assert.strictEqual(describe.blockCount(layout, h, w), rows.reduce((a, b) => a + b, 0), what);
+        }
+    // what is no layout, cell or distance has no neighbours
+    for (const [layout, h, w, distance, cell] of [['bricks', 3, 3, 1, 4], ['square', 3, 3, 1, 9], ['square', 3, 3, 1, -1],
+        ['square', 3, 3, 0, 4], ['square', 3, 3, 17, 4], ['on-point', 2, 2, 1, 5], ['square', 3, 3, 1, 1.5]])
+        assert.deepStrictEqual(planner.neighbours(layout, h, w, distance, cell), [], `${layout} ${distance} ${cell}`);
 });
 
 test('names and the status line say what each block breaks, under each rule', () => {
@@ -99,14 +123,14 @@ test('names and the status line say what each block breaks, under each rule', ()
             'No block is too close to a twin; 2 blocks are too close to a block of their family'],
     ];
     for (const [what, grid, rules, locked, expected, status] of table) {
-        const wall = new Wall(grid, rules, locked);
+        const wall = new Wall(planner, grid, rules, locked);
         assert.deepStrictEqual(names(wall).flat(), expected, what);
         assert.strictEqual(wall.status(), status, what);
     }
-    assert.strictEqual(new Wall([[1, 1], [0, 2]], {}).status(), '2 blocks touch a twin');
-    assert.strictEqual(new Wall([[1, 1, 2]], {}).status(), '2 blocks touch a twin');
-    assert.strictEqual(new Wall([[1, 2, 1, 2]], {distance: 2}).status(), '4 blocks are too close to a twin');
-    assert.strictEqual(new Wall([[1, 2, 3, 1]], {}, []).status(), 'No block touches a twin');
+    assert.strictEqual(new Wall(planner, [[1, 1], [0, 2]], {}).status(), '2 blocks touch a twin');
+    assert.strictEqual(new Wall(planner, [[1, 1, 2]], {}).status(), '2 blocks touch a twin');
+    assert.strictEqual(new Wall(planner, [[1, 2, 1, 2]], {distance: 2}).status(), '4 blocks are too close to a twin');
+    assert.strictEqual(new Wall(planner, [[1, 2, 3, 1]], {}, []).status(), 'No block touches a twin');
     // twins that touch on one layout and not on another
     const layouts = [  // [grid, layout, status]
         [[[1, 2], [2, 1]], 'square', '4 blocks touch a twin'],
@@ -118,19 +142,19 @@ test('names and the status line say what each block breaks, under each rule', ()
         [[[1, 2], [3], [2, 1]], 'on-point', 'No block touches a twin'],
     ];
     for (const [grid, layout, status] of layouts)
-        assert.strictEqual(new Wall(grid, {layout}).status(), status, layout + ' ' + JSON.stringify(grid));
-    assert.deepStrictEqual(names(new Wall([[1, 2], [1], [2, 3]], {layout: 'on-point'})).flat(),
+        assert.strictEqual(new Wall(planner, grid, {layout}).status(), status, layout + ' ' + JSON.stringify(grid));
+    assert.deepStrictEqual(names(new Wall(planner, [[1, 2], [1], [2, 3]], {layout: 'on-point'})).flat(),
         ['Row 1, column 1: pattern 1, touches a twin', 'Row 1, column 2: pattern 2',
             'Row 2, column 1: pattern 1, touches a twin', 'Row 3, column 1: pattern 2', 'Row 3, column 2: pattern 3']);
 });
 
 test('a wall made from a bad grid is refused', () => {
     for (const grid of [[[1, 2], [3]], [[1, -1]], [[1, 'x']], [[1.5]], 'rows', [[1], 2]])
-        assert.throws(() => new Wall(grid, {}), /wall/, JSON.stringify(grid));
+        assert.throws(() => new Wall(planner, grid, {}), /wall/, JSON.stringify(grid));
     // a grid in the rows of another layout
     for (const [grid, layout] of [[[[1, 2], [3, 4]], 'on-point'], [[[1, 2], [3], [1, 2], [3]], 'on-point'],
         [[[1, 2], [3], [1, 2]], 'hexagons'], [[[1, 2], [3, 4, 5], [1, 2]], 'on-point']])
-        assert.throws(() => new Wall(grid, {layout}), /wall/, layout + ' ' + JSON.stringify(grid));
+        assert.throws(() => new Wall(planner, grid, {layout}), /wall/, layout + ' ' + JSON.stringify(grid));
 });
 
 test('the marks kept move by move match a count made afresh, and a move names the cells it changed', () => {
@@ -146,12 +170,12 @@ test('the marks kept move by move match a count made afresh, and a move names th
         const size = lengths.reduce((a, b) => a + b, 0);
         // a few cells without a block among the blocks
         const grid = lengths.map((n) => Array.from({length: n}, () => draw(10) === 0 ? 0 : 1 + draw(patterns)));
-        const wall = new Wall(grid, rules, [5, 17]);
+        const wall = new Wall(planner, grid, rules, [5, 17]);
         for (let move = 0; move < 300; move++) {
             const before = looks(wall);
             const i = draw(size), k = draw(4);
             const changed = k === 0 ? wall.lock(i) : k === 1 && move % 5 === 0 ? wall.undo() : wall.pick(i);
-            const fresh = new Wall(wall.grid(), rules, wall.grid().flat().map((_, j) => j).filter((j) => wall.isLocked(j)));
+            const fresh = new Wall(planner, wall.grid(), rules, wall.grid().flat().map((_, j) => j).filter((j) => wall.isLocked(j)));
             fresh.picked = wall.picked;
             const after = looks(wall);
             assert.deepStrictEqual(after, looks(fresh), `${h} x ${w} ${rules.layout}, move ${move}`);
@@ -167,7 +191,7 @@ test('new rules count the blocks where they are, name the cells whose names chan
     const grid = Array.from({length: 9}, () => Array.from({length: 11}, () => draw(12) === 0 ? 0 : 1 + draw(7)));
     const steps = [{}, {distance: 2}, {distance: 2, families: [[1, 2]]}, {families: [[3, 4, 5]]}, {distance: 3},
                    {}, {distance: 1, families: [[6, 7]]}];
-    const wall = new Wall(grid, steps[0], [3]);
+    const wall = new Wall(planner, grid, steps[0], [3]);
     const [a, b] = grid.flat().map((p, i) => p > 0 && i !== 3 ? i : -1).filter((i) => i >= 0);
     wall.pick(a);
     wall.pick(b);
@@ -178,7 +202,7 @@ test('new rules count the blocks where they are, name the cells whose names chan
     for (const rules of steps.slice(1)) {
         const before = looks(wall);
         const changed = wall.follow(rules);
-        const fresh = new Wall(moved, rules, [3]);
+        const fresh = new Wall(planner, moved, rules, [3]);
         fresh.picked = b;
         const after = looks(wall);
         assert.deepStrictEqual(after, looks(fresh), JSON.stringify(rules));
@@ -189,11 +213,11 @@ test('new rules count the blocks where they are, name the cells whose names chan
     }
     // Undo takes back the swap, counted under the rules of now
     wall.undo();
-    assert.deepStrictEqual(looks(wall), looks(new Wall(grid, steps[steps.length - 1], [3])));
+    assert.deepStrictEqual(looks(wall), looks(new Wall(planner, grid, steps[steps.length - 1], [3])));
 });
 
 test('a click picks a block up, puts it down, or trades it; locked blocks and empty cells stay', () => {
-    const wall = new Wall([[1, 2, 3], [4, 0, 5]], {});
+    const wall = new Wall(planner, [[1, 2, 3], [4, 0, 5]], {});
     const at = (r, c) => wall.index(r, c);
     wall.pick(at(0, 0));
     assert.strictEqual(wall.picked, 0);
@@ -218,7 +242,7 @@ test('a click picks a block up, puts it down, or trades it; locked blocks and em
 });
 
 test('undo and redo go back and forth over swaps, locks and plans, and a new move ends redo', () => {
-    const wall = new Wall([[1, 2, 3, 4]], {});
+    const wall = new Wall(planner, [[1, 2, 3, 4]], {});
     const states = [wall.grid().join() + wall.fixed().join()];
     const moves = [() => { wall.pick(0); wall.pick(1); }, () => wall.lock(3), () => wall.plan([[1, 3, 2, 4]]),
         () => wall.lock(3)];
@@ -247,11 +271,10 @@ test('undo and redo go back and forth over swaps, locks and plans, and a new mov
     assert.strictEqual(wall.picked, -1, 'undo puts the picked-up block down');
 });
 
-test('a plan of the rest from the engine keeps the locked blocks, and one that moves them is refused', async () => {
-    const planner = await lib.planner.load();
+test('a plan of the rest from the engine keeps the locked blocks, and one that moves them is refused', () => {
     const d = {height: 6, width: 7, pieces: [9, 9, 8, 8, 4, 4], seed: 3};
     const first = planner.plan(d);
-    const wall = new Wall(first.grid, {}, [0, 8, 20, 41]);
+    const wall = new Wall(planner, first.grid, {}, [0, 8, 20, 41]);
     const fixed = wall.fixed();
     const rest = planner.plan({...d, seed: 4, fixed});
     assert.strictEqual(rest.status, 'arranged');
@@ -263,13 +286,13 @@ test('a plan of the rest from the engine keeps the locked blocks, and one that m
     [moved[0][0], moved[0][1]] = [moved[0][1], moved[0][0]];
     assert.throws(() => wall.plan(moved), /does not fit/);
     assert.throws(() => wall.plan(rest.grid.slice(1)), /does not fit/);
-    const holes = new Wall([[1, 0, 2]], {});
+    const holes = new Wall(planner, [[1, 0, 2]], {});
     assert.throws(() => holes.plan([[1, 2, 2]]), /does not fit/);
 });
 
 test('the wall in the address comes back as it was, and what does not fit is refused', () => {
     const d = {height: 2, width: 3, pieces: [2, 1, 2]};
-    const wall = new Wall([[1, 2, 3], [3, 0, 1]], {}, [2, 5]);
+    const wall = new Wall(planner, [[1, 2, 3], [3, 0, 1]], {}, [2, 5]);
     const code = wall.encode();
     assert.deepStrictEqual(code, {g: 'BBCDDAB', k: 'k'});
     assert.deepStrictEqual(decode(code, d), {grid: [[1, 2, 3], [3, 0, 1]], locked: [2, 5]});
@@ -295,7 +318,7 @@ test('the wall in the address comes back as it was, and what does not fit is ref
     for (const [code, description, what] of table)
         assert.strictEqual(decode(code, description), null, what);
     // on point the cells come in its rows, long and short by turns
-    const onPoint = new Wall([[1, 2, 3], [3, 0], [1, 2, 1]], {layout: 'on-point'}, [1, 5]);
+    const onPoint = new Wall(planner, [[1, 2, 3], [3, 0], [1, 2, 1]], {layout: 'on-point'}, [1, 5]);
     const pointed = {height: 2, width: 3, pieces: [3, 2, 2], layout: 'on-point'};
     assert.deepStrictEqual(decode(onPoint.encode(), pointed), {grid: onPoint.grid(), locked: [1, 5]});
     assert.deepStrictEqual(decode(onPoint.encode(), {...pointed, fixed: [[0, 0, 0], [0, -1], [0, 0, 0]]}).grid,
@@ -308,7 +331,7 @@ test('a wall of 200 x 200 blocks in 1600 patterns fits in the address, locks and
     const h = 200, w = 200, p = 1600;
     const grid = Array.from({length: h}, (_, r) => Array.from({length: w}, (_, c) => 1 + (r * w + c) % p));
     const locked = [0, 1, 399, 40000 - 1];
-    const code = new Wall(grid, {}, locked).encode();
+    const code = new Wall(planner, grid, {}, locked).encode();
     assert.strictEqual(code.g.length, 1 + 2 * h * w);
     assert.strictEqual(code.k.length, Math.ceil(40000 / 6));
     const back = decode(code, {height: h, width: w, pieces: Array(p).fill(25)});

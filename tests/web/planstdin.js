@@ -1,6 +1,6 @@
-// plan.js: plans each description of a JSON list on standard input through the page's JS
+// planstdin.js: plans each description of a JSON list on standard input through the page's JS
 // interface under node, and writes the results as a JSON list, each plan with its text.
-// Usage: node plan.js [PAGE-FOLDER] < descriptions.json
+// Usage: node planstdin.js [PAGE-FOLDER] < descriptions.json
 'use strict';
 const {library, PAGE} = require('./library.js');
 
