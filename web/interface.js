@@ -300,6 +300,19 @@ Planner.prototype.picture = function (grid, fabrics, options) {
             })};
 };
 
+// The fills of the last picture drawn, by pattern number: {colour ('#rrggbb'), cue (0 plain, 1 a
+// dot, 2 corner stripes, 3 both), photo (whether its blocks show the fabric's photo, whose average
+// colour colour then is)}; none after a picture that was refused.
+Planner.prototype.pictureFills = function () {
+    var fills = {};
+    this.engine.UTF8ToString(this.engine._drawingfills()).split('\n').forEach(function (line) {
+        var f = line.split(' ');
+        if (f[0])
+            fills[f[0]] = {colour: f[1], cue: Number(f[2]), photo: f[3] === 'photo'};
+    });
+    return fills;
+};
+
 // --- how evenly the patterns lie ---
 
 // The radius of a spread's patches in steps, 1 to 3, read as the spread of a description is;

@@ -168,17 +168,13 @@ function fabrics() {
     return given;
 }
 
-// The colours of the patterns in the legend of a picture's SVG text, by pattern number: the
-// fill of the last shape (a square, or the layout's block) before each "Pattern N", '' where
-// that shape shows a photo.
-function legendOf(svg) {
-    var colours = {}, last = '', m;
-    var found = /<(?:rect|polygon) [^>]*fill="(#[0-9A-Fa-f]{6}|url\([^)"]*\))"|>Pattern (\d+)[,:]/g;
-    while ((m = found.exec(svg)))
-        if (m[1])
-            last = m[1].charAt(0) === '#' ? m[1].toLowerCase() : '';
-        else
-            colours[m[2]] = last;
+// The colours of the patterns of a picture, by pattern number, from its fills: '' where its
+// blocks show a photo.
+function coloursOf(fills) {
+    var colours = {};
+    Object.keys(fills).forEach(function (p) {
+        colours[p] = fills[p].photo ? '' : fills[p].colour;
+    });
     return colours;
 }
 
@@ -271,23 +267,25 @@ function fillOf(p) {
 
 // The picture's colours are drawn in a worker of their own: the picture of a large plan takes
 // most of a second, and the wall shows meanwhile. It posts back {id, colours, warning, error}.
-function serveColours(scope, library, legendOf) {
+function serveColours(scope, library, coloursOf) {
     var ready = library.planner.load();
     scope.onmessage = function (event) {
         ready.then(function (planner) {
-            var drawing;
+            var drawing, fills = {};
             try {
                 drawing = planner.picture(event.data.grid, event.data.fabrics, {layout: event.data.layout});
+                if (drawing.svg)
+                    fills = planner.pictureFills();
             } catch (err) {
                 drawing = {svg: '', warning: '', error: 'The picture could not be drawn: ' + err.message + '.'};
             }
-            scope.postMessage({id: event.data.id, colours: legendOf(drawing.svg), warning: drawing.warning,
+            scope.postMessage({id: event.data.id, colours: coloursOf(fills), warning: drawing.warning,
                                error: drawing.error});
         });
     };
 }
 
-var colourer = new Bridge('(' + serveColours + ')(self, (' + quiltLibrary + ')(), ' + legendOf + ');',
+var colourer = new Bridge('(' + serveColours + ')(self, (' + quiltLibrary + ')(), ' + coloursOf + ');',
     function (message) {
         // a worker that dies leaves the wall in the palette's colours and the picture unmade
         return {colours: legend, warning: '', error: 'The picture could not be drawn: ' + message + '.'};
