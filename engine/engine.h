@@ -108,8 +108,8 @@ int layoutnamed(const char *name);
 
 /* The rows of a quilt of height blocks in a layout, and the cells of row r (from 0) of a quilt of
    width blocks: height rows of width, or on point 2 height - 1 rows, width and width - 1 long by
-   turns. */
-int layoutrows(int layout, int height);
+   turns. The rows are wide, as twice the largest height is past the range of int. */
+wide layoutrows(int layout, int height);
 int layoutrowlength(int layout, int width, int r);
 
 /* The cells that cell c of a quilt of height x width blocks in a layout touches within distance
