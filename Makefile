@@ -68,17 +68,14 @@ DRAWSRC = picture/quiltdraw.cpp picture/quiltcolour.cpp picture/quiltcut.cpp
 DRAWHEADERS = picture/quiltdraw.h picture/quiltcolour.h picture/quiltcut.h engine/layout.h engine/engine.h \
 	engine/quiltconf.h
 DRAWENGINE = engine/layout.c
-# the saved quilt's reader, which quiltsvg and quiltplan link; it takes the layouts' names from the
-# picture
-FILESRC = planner/quiltfile.cpp
-FILEHEADERS = planner/quiltfile.h engine/engine.h engine/quiltconf.h $(DRAWHEADERS)
-# a request planned, and a plan's spread measured, through the page's binding and the engine
-BINDSRC = planner/plan.cpp web/binding.cpp
-BINDHEADERS = planner/plan.h web/binding.h $(FILEHEADERS)
+# the saved quilt and the page's address fragment (format/), which quiltsvg, quiltplan and the page
+# read; below the picture, it asks the engine's interface alone, for the layouts' facts
+FILESRC = format/quiltfile.cpp
+FILEHEADERS = format/quiltfile.h engine/engine.h engine/quiltconf.h
 # quiltsvg measures the spread of a saved quilt's wall as quiltplan does, so it links the whole
 # engine, whose layout.c the picture asks who touches whom
-SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC) $(FILESRC) $(BINDSRC)
-SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS) $(BINDHEADERS)
+SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC) $(FILESRC)
+SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS) $(FILEHEADERS)
 quiltsvg: $(SVGSRC) $(SVGHEADERS) $(ENGINE_OBJECTS)
 	@sh tests/need.sh $(PHOTOTOOLS) $(JSONTOOLS)
 	$(CXX) $(CXXFLAGS) -o $@ $(SVGSRC) $(ENGINE_OBJECTS) $(PHOTOLIBS)
@@ -89,10 +86,10 @@ $(B)/quiltsvg-san: $(SVGSRC) $(SVGHEADERS) $(ENGINE) $(HEADERS)
 	mkdir -p $(B)
 	$(CXX) $(SANFLAGS) -o $@ $(SVGSRC) -x c++ $(ENGINE) -x none $(PHOTOLIBS)
 
-# the planner for the terminal, with the rules and layouts of the page: it plans through the page's
-# binding, so that both pin, pour and check alike
-PLANSRC = planner/quiltplan.cpp $(BINDSRC) $(FILESRC) $(DRAWSRC)
-PLANHEADERS = $(BINDHEADERS) $(DRAWHEADERS)
+# the planner for the terminal, with the rules and layouts of the page: it plans on the engine's
+# planning request, as the page's binding does, so that both pin, pour and check alike
+PLANSRC = planner/quiltplan.cpp planner/plan.cpp $(FILESRC)
+PLANHEADERS = planner/plan.h $(FILEHEADERS)
 quiltplan: $(PLANSRC) $(PLANHEADERS) $(ENGINE_OBJECTS)
 	@sh tests/need.sh $(JSONTOOLS)
 	$(CXX) $(CXXFLAGS) -o $@ $(PLANSRC) $(ENGINE_OBJECTS)
@@ -304,15 +301,16 @@ $(B)/bench: $(ENGINE_OBJECTS) tests/bench.cpp tests/literal.h
 
 # both compilers' view of each source: C++ with warnings as errors, and C89 as bcc reads it,
 # where an argument that a prototype widens would be passed unwidened (doscalls.c needs DOS's own
-# header and is checked by bcc alone)
+# header and is checked by bcc alone); then the folders' floors, each including only those below it
 lint:
 	for f in $(CONSOLE) $(ENGINE); do \
 		$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $$f && \
 		$(CC) -std=c89 -pedantic -Wall -Wextra -Wdeclaration-after-statement -Wtraditional-conversion \
 			-Werror -fsyntax-only -x c $$f || exit 1; \
 	done
-	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $(SVGSRC) planner/quiltplan.cpp
+	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $(sort $(SVGSRC) $(PLANSRC)) web/binding.cpp
 	mandoc -Tlint -Wwarning $(MANPAGES)
+	python3 tools/includes.py
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small \
 	$(B)/learn_test $(B)/learn_test_san $(B)/layout_test $(B)/draw_test $(B)/cut_test $(B)/literal $(B)/TICKS.COM \
@@ -393,15 +391,15 @@ $(B)/rulesplan-afl: tests/rulesplan.cpp $(ENGINE) $(HEADERS)
 	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -o $@ tests/rulesplan.cpp -x c++ $(ENGINE)
 
 # and the saved quilt's reader, from saved quilts
-$(B)/quiltfileread: tests/quiltfileread.cpp $(FILESRC) $(FILEHEADERS)
+$(B)/quiltfileread: tests/quiltfileread.cpp $(FILESRC) $(FILEHEADERS) $(ENGINE_OBJECTS)
 	@sh tests/need.sh $(JSONTOOLS)
 	mkdir -p $(B)
-	$(CXX) $(CXXFLAGS) -o $@ tests/quiltfileread.cpp $(FILESRC) $(DRAWSRC) $(DRAWENGINE)
+	$(CXX) $(CXXFLAGS) -o $@ tests/quiltfileread.cpp $(FILESRC) $(ENGINE_OBJECTS)
 
-$(B)/quiltfileread-afl: tests/quiltfileread.cpp $(FILESRC) $(FILEHEADERS)
+$(B)/quiltfileread-afl: tests/quiltfileread.cpp $(FILESRC) $(FILEHEADERS) $(ENGINE) $(HEADERS)
 	@sh tests/need.sh afl-clang-fast++:afl++ $(JSONTOOLS)
 	mkdir -p $(B)
-	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -o $@ tests/quiltfileread.cpp $(FILESRC) $(DRAWSRC) -x c++ $(DRAWENGINE)
+	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -o $@ tests/quiltfileread.cpp $(FILESRC) -x c++ $(ENGINE)
 
 fuzz: tools quilt $(B)/quilt-afl $(B)/rulesplan $(B)/rulesplan-afl $(B)/quiltfileread $(B)/quiltfileread-afl
 	FUZZ_SECONDS=$(FUZZ_SECONDS) sh tests/fuzz.sh $(B)/quilt-afl ./quilt
