@@ -14,9 +14,11 @@ EMFLAGS = -std=c++17 -O2 -Wall -Wextra -pedantic
 # a node other than Debian's, the link step finds its modules only through NODE_PATH
 EMLINK = -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=QuiltEngine -sENVIRONMENT=web,worker,node \
 	-sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2147483648 -sFILESYSTEM=0 \
-	-sEXPORTED_FUNCTIONS=_plan,_planunder,_spreadof,_patchname,_spreadtext,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_fabrictobuy,_heapused,_malloc,_free \
+	-sEXPORTED_FUNCTIONS=_plan,_planunder,_spreadof,_patchname,_spreadtext,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_fabrictobuy,_readfragment,_readquilt,_heapused,_malloc,_free \
 	-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
 EMNODE = NODE_PATH=/usr/share/nodejs
+# nlohmann's JSON for the page's build, whose compiler takes no other header of the system's
+EMJSON = $(B)/wasm/include/nlohmann/json.hpp
 SANFLAGS = -std=c++17 -O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 B = build
 
@@ -108,7 +110,8 @@ QUILT.COM: $(CONSOLE) $(CORE) $(DOSCALLS) $(HEADERS)
 # the page: the engine and its binding compiled to WebAssembly, wrapped with the page's scripts into
 # quilt.js, whose one function the page calls and also hands to its worker as source
 WEB = $(B)/web
-WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/quiltcut.o $(B)/wasm/binding.o
+WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/quiltcut.o \
+	$(B)/wasm/quiltfile.o $(B)/wasm/binding.o
 LIBRARY = web/describe.js web/planner.js web/worker.js web/wall.js web/colour.js web/quiltfile.js
 PAGESCRIPTS = page.js wallview.js sew.js photos.js patterns.js bridge.js address.js filing.js cutting.js
 PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/quilt.js $(PAGESCRIPTS:%=$(WEB)/%)
@@ -129,10 +132,20 @@ $(B)/wasm/quiltdraw.o $(B)/wasm/quiltcolour.o $(B)/wasm/quiltcut.o: $(B)/wasm/%.
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -c -o $@ picture/$*.cpp
 
-$(B)/wasm/binding.o: web/binding.cpp web/binding.h engine/engine.h engine/quiltconf.h $(DRAWHEADERS)
+$(EMJSON):
+	@sh tests/need.sh $(JSONTOOLS)
+	mkdir -p $(B)/wasm/include
+	ln -sfn /usr/include/nlohmann $(B)/wasm/include/nlohmann
+
+$(B)/wasm/quiltfile.o: $(FILESRC) $(FILEHEADERS) $(EMJSON)
 	@sh tests/need.sh em++:emscripten
 	mkdir -p $(B)/wasm
-	$(EMXX) $(EMFLAGS) -c -o $@ web/binding.cpp
+	$(EMXX) $(EMFLAGS) -isystem $(B)/wasm/include -c -o $@ $(FILESRC)
+
+$(B)/wasm/binding.o: web/binding.cpp web/binding.h $(FILEHEADERS) $(DRAWHEADERS) $(EMJSON)
+	@sh tests/need.sh em++:emscripten
+	mkdir -p $(B)/wasm
+	$(EMXX) $(EMFLAGS) -isystem $(B)/wasm/include -c -o $@ web/binding.cpp
 
 $(B)/wasm/engine.js: $(WASM_OBJECTS)
 	$(EMNODE) $(EMXX) $(EMFLAGS) $(EMLINK) -o $@ $(WASM_OBJECTS)
@@ -183,14 +196,16 @@ webcheck: web quilt quiltsvg quiltplan $(B)/colourpairs node_modules/playwright-
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
 	@$(MAKE) --no-print-directory -j$(CHECKJOBS) --output-sync=target $(WEBSUITES)
 
-WEBSUITES = webcheck-library webcheck-colour webcheck-quiltfile webcheck-photos webcheck-engine webcheck-page \
-	webcheck-rules webcheck-a11y webcheck-quiltplan
+WEBSUITES = webcheck-library webcheck-colour webcheck-quiltfile webcheck-format webcheck-photos webcheck-engine \
+	webcheck-page webcheck-rules webcheck-a11y webcheck-quiltplan
 webcheck-library:
 	node --test tests/web/interface.test.js tests/web/property.test.js tests/web/photopicture.test.js tests/web/describe.test.js tests/web/wall.test.js tests/web/cutting.test.js tests/web/spread.test.js
 webcheck-colour:
 	COLOURPAIRS=$(B)/colourpairs node --test tests/web/colour.test.js
 webcheck-quiltfile:
 	QUILTPLAN=./quiltplan QUILTSVG=./quiltsvg node --test tests/web/quiltfile.test.js
+webcheck-format:
+	node --test tests/web/format.test.js
 webcheck-photos:
 	node --test tests/web/photos.test.js
 webcheck-engine:
@@ -210,9 +225,9 @@ $(B)/colourpairs: tests/web/colourpairs.cpp picture/quiltcolour.cpp picture/quil
 	$(CXX) $(CXXFLAGS) -o $@ tests/web/colourpairs.cpp picture/quiltcolour.cpp
 
 # the engine's time natively through the page's binding, beside the page's own in the benchmark
-$(B)/planbench: tests/web/planbench.cpp web/binding.cpp web/binding.h $(DRAWSRC) $(DRAWHEADERS) \
-		$(ENGINE_OBJECTS)
-	$(CXX) $(CXXFLAGS) -o $@ tests/web/planbench.cpp web/binding.cpp $(DRAWSRC) $(ENGINE_OBJECTS)
+$(B)/planbench: tests/web/planbench.cpp web/binding.cpp web/binding.h $(DRAWSRC) $(DRAWHEADERS) $(FILESRC) \
+		$(FILEHEADERS) $(ENGINE_OBJECTS)
+	$(CXX) $(CXXFLAGS) -o $@ tests/web/planbench.cpp web/binding.cpp $(DRAWSRC) $(FILESRC) $(ENGINE_OBJECTS)
 
 webbench: web $(B)/planbench node_modules/playwright-core/package.json
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium
