@@ -14,9 +14,11 @@ EMFLAGS = -std=c++17 -O2 -Wall -Wextra -pedantic
 # a node other than Debian's, the link step finds its modules only through NODE_PATH
 EMLINK = -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=QuiltEngine -sENVIRONMENT=web,worker,node \
 	-sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2147483648 -sFILESYSTEM=0 \
-	-sEXPORTED_FUNCTIONS=_plan,_planunder,_spreadof,_patchname,_spreadtext,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_drawingfills,_fabrictobuy,_layoutname,_layouthint,_layoutrowcount,_layoutrowcells,_layoutblocks,_neighbours,_neighbourroom,_tooclose,_heapused,_malloc,_free \
+	-sEXPORTED_FUNCTIONS=_plan,_planunder,_spreadof,_patchname,_spreadtext,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_drawingfills,_fabrictobuy,_layoutname,_layouthint,_layoutrowcount,_layoutrowcells,_layoutblocks,_neighbours,_neighbourroom,_tooclose,_readfragment,_readquilt,_heapused,_malloc,_free \
 	-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
 EMNODE = NODE_PATH=/usr/share/nodejs
+# nlohmann's JSON for the page's build, whose compiler takes no other header of the system's
+EMJSON = $(B)/wasm/include/nlohmann/json.hpp
 SANFLAGS = -std=c++17 -O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 B = build
 
@@ -73,17 +75,14 @@ DRAWSRC = $(DRAWPARTS:%=picture/%.cpp)
 DRAWHEADERS = $(DRAWPARTS:%=picture/%.h) engine/engine.h engine/quiltconf.h
 DRAWENGINE = engine/layouts.c engine/layout.c
 DRAWENGINEHEADERS = engine/layout.h engine/engine.h engine/quiltconf.h
-# the saved quilt's reader, which quiltsvg and quiltplan link; it takes the layouts' names from the
-# picture
-FILESRC = planner/quiltfile.cpp
-FILEHEADERS = planner/quiltfile.h engine/engine.h engine/quiltconf.h $(DRAWHEADERS)
-# a request planned, and a plan's spread measured, through the page's binding and the engine
-BINDSRC = planner/plan.cpp web/binding.cpp
-BINDHEADERS = planner/plan.h web/binding.h $(FILEHEADERS)
+# the saved quilt and the page's address fragment (format/), which quiltsvg, quiltplan and the page
+# read; below the picture, it asks the engine's interface alone, for the layouts' facts
+FILESRC = format/quiltfile.cpp
+FILEHEADERS = format/quiltfile.h engine/engine.h engine/quiltconf.h
 # quiltsvg measures the spread of a saved quilt's wall as quiltplan does, so it links the whole
 # engine, whose layouts.c the picture asks about the layouts
-SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC) $(FILESRC) $(BINDSRC)
-SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS) $(BINDHEADERS)
+SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC) $(FILESRC)
+SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS) $(FILEHEADERS)
 quiltsvg: $(SVGSRC) $(SVGHEADERS) $(ENGINE_OBJECTS)
 	@sh tests/need.sh $(PHOTOTOOLS) $(JSONTOOLS)
 	$(CXX) $(CXXFLAGS) -o $@ $(SVGSRC) $(ENGINE_OBJECTS) $(PHOTOLIBS)
@@ -94,10 +93,10 @@ $(B)/quiltsvg-san: $(SVGSRC) $(SVGHEADERS) $(ENGINE) $(HEADERS)
 	mkdir -p $(B)
 	$(CXX) $(SANFLAGS) -o $@ $(SVGSRC) -x c++ $(ENGINE) -x none $(PHOTOLIBS)
 
-# the planner for the terminal, with the rules and layouts of the page: it plans through the page's
-# binding, so that both pin, pour and check alike
-PLANSRC = planner/quiltplan.cpp $(BINDSRC) $(FILESRC) $(DRAWSRC)
-PLANHEADERS = $(BINDHEADERS) $(DRAWHEADERS)
+# the planner for the terminal, with the rules and layouts of the page: it plans on the engine's
+# planning request, as the page's binding does, so that both pin, pour and check alike
+PLANSRC = planner/quiltplan.cpp planner/plan.cpp $(FILESRC)
+PLANHEADERS = planner/plan.h $(FILEHEADERS)
 quiltplan: $(PLANSRC) $(PLANHEADERS) $(ENGINE_OBJECTS)
 	@sh tests/need.sh $(JSONTOOLS)
 	$(CXX) $(CXXFLAGS) -o $@ $(PLANSRC) $(ENGINE_OBJECTS)
@@ -119,7 +118,7 @@ QUILT.COM: $(CONSOLE) $(CORE) $(DOSCALLS) $(HEADERS)
 # a classic script, since a page opened from disk may load no module. esbuild comes from npm
 WEB = $(B)/web
 WASM_DRAW = $(DRAWPARTS:%=$(B)/wasm/%.o)
-WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(WASM_DRAW) $(B)/wasm/binding.o
+WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(WASM_DRAW) $(B)/wasm/quiltfile.o $(B)/wasm/binding.o
 LIBRARY = web/quilt.js web/describe.js web/interface.js web/worker.js web/wall.js web/colour.js web/quiltfile.js
 PAGESCRIPTS = web/page.js web/wallview.js web/sew.js web/photos.js web/patterns.js web/bridge.js web/address.js \
 	web/filing.js web/cutting.js web/offline.js
@@ -143,10 +142,20 @@ $(WASM_DRAW): $(B)/wasm/%.o: picture/%.cpp $(DRAWHEADERS)
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -c -o $@ picture/$*.cpp
 
-$(B)/wasm/binding.o: web/binding.cpp web/binding.h engine/engine.h engine/quiltconf.h $(DRAWHEADERS)
+$(EMJSON):
+	@sh tests/need.sh $(JSONTOOLS)
+	mkdir -p $(B)/wasm/include
+	ln -sfn /usr/include/nlohmann $(B)/wasm/include/nlohmann
+
+$(B)/wasm/quiltfile.o: $(FILESRC) $(FILEHEADERS) $(EMJSON)
 	@sh tests/need.sh em++:emscripten
 	mkdir -p $(B)/wasm
-	$(EMXX) $(EMFLAGS) -c -o $@ web/binding.cpp
+	$(EMXX) $(EMFLAGS) -isystem $(B)/wasm/include -c -o $@ $(FILESRC)
+
+$(B)/wasm/binding.o: web/binding.cpp web/binding.h $(FILEHEADERS) $(DRAWHEADERS) $(EMJSON)
+	@sh tests/need.sh em++:emscripten
+	mkdir -p $(B)/wasm
+	$(EMXX) $(EMFLAGS) -isystem $(B)/wasm/include -c -o $@ web/binding.cpp
 
 $(B)/wasm/engine.js: $(WASM_OBJECTS)
 	$(EMNODE) $(EMXX) $(EMFLAGS) $(EMLINK) -o $@ $(WASM_OBJECTS)
@@ -202,14 +211,16 @@ webcheck: web quilt quiltsvg quiltplan $(B)/colourpairs $(NPM)
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
 	@$(MAKE) --no-print-directory -j$(CHECKJOBS) --output-sync=target $(WEBSUITES)
 
-WEBSUITES = webcheck-library webcheck-colour webcheck-quiltfile webcheck-photos webcheck-engine webcheck-page \
-	webcheck-rules webcheck-a11y webcheck-quiltplan
+WEBSUITES = webcheck-library webcheck-colour webcheck-quiltfile webcheck-format webcheck-photos webcheck-engine \
+	webcheck-page webcheck-rules webcheck-a11y webcheck-quiltplan
 webcheck-library:
 	node --test tests/web/interface.test.js tests/web/property.test.js tests/web/photopicture.test.js tests/web/describe.test.js tests/web/wall.test.js tests/web/cutting.test.js tests/web/spread.test.js
 webcheck-colour:
 	COLOURPAIRS=$(B)/colourpairs node --test tests/web/colour.test.js
 webcheck-quiltfile:
 	QUILTPLAN=./quiltplan QUILTSVG=./quiltsvg node --test tests/web/quiltfile.test.js
+webcheck-format:
+	node --test tests/web/format.test.js
 webcheck-photos:
 	node --test tests/web/photos.test.js
 webcheck-engine:
@@ -229,9 +240,9 @@ $(B)/colourpairs: tests/web/colourpairs.cpp picture/quiltcolour.cpp picture/quil
 	$(CXX) $(CXXFLAGS) -o $@ tests/web/colourpairs.cpp picture/quiltcolour.cpp
 
 # the engine's time natively through the page's binding, beside the page's own in the benchmark
-$(B)/planbench: tests/web/planbench.cpp web/binding.cpp web/binding.h $(DRAWSRC) $(DRAWHEADERS) \
-		$(ENGINE_OBJECTS)
-	$(CXX) $(CXXFLAGS) -o $@ tests/web/planbench.cpp web/binding.cpp $(DRAWSRC) $(ENGINE_OBJECTS)
+$(B)/planbench: tests/web/planbench.cpp web/binding.cpp web/binding.h $(DRAWSRC) $(DRAWHEADERS) $(FILESRC) \
+		$(FILEHEADERS) $(ENGINE_OBJECTS)
+	$(CXX) $(CXXFLAGS) -o $@ tests/web/planbench.cpp web/binding.cpp $(DRAWSRC) $(FILESRC) $(ENGINE_OBJECTS)
 
 webbench: web $(B)/planbench $(NPM)
 	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium
@@ -321,15 +332,16 @@ $(B)/bench: $(ENGINE_OBJECTS) bench/bench.cpp tests/literal.h
 
 # both compilers' view of each source: C++ with warnings as errors, and C89 as bcc reads it,
 # where an argument that a prototype widens would be passed unwidened (doscalls.c needs DOS's own
-# header and is checked by bcc alone)
+# header and is checked by bcc alone); then the folders' floors, each including only those below it
 lint:
 	for f in $(CONSOLE) $(ENGINE); do \
 		$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $$f && \
 		$(CC) -std=c89 -pedantic -Wall -Wextra -Wdeclaration-after-statement -Wtraditional-conversion \
 			-Werror -fsyntax-only -x c $$f || exit 1; \
 	done
-	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $(SVGSRC) planner/quiltplan.cpp
+	$(CXX) $(CXXFLAGS) -Werror -fsyntax-only $(sort $(SVGSRC) $(PLANSRC)) web/binding.cpp
 	mandoc -Tlint -Wwarning $(MANPAGES)
+	python3 tools/includes.py
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small \
 	$(B)/learn_test $(B)/learn_test_san $(B)/layout_test $(B)/draw_test $(B)/cut_test $(B)/literal $(B)/TICKS.COM \
@@ -410,15 +422,15 @@ $(B)/rulesplan-afl: tests/rulesplan.cpp $(ENGINE) $(HEADERS)
 	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -o $@ tests/rulesplan.cpp -x c++ $(ENGINE)
 
 # and the saved quilt's reader, from saved quilts
-$(B)/quiltfileread: tests/quiltfileread.cpp $(FILESRC) $(FILEHEADERS)
+$(B)/quiltfileread: tests/quiltfileread.cpp $(FILESRC) $(FILEHEADERS) $(ENGINE_OBJECTS)
 	@sh tests/need.sh $(JSONTOOLS)
 	mkdir -p $(B)
-	$(CXX) $(CXXFLAGS) -o $@ tests/quiltfileread.cpp $(FILESRC) $(DRAWSRC) $(DRAWENGINE)
+	$(CXX) $(CXXFLAGS) -o $@ tests/quiltfileread.cpp $(FILESRC) $(ENGINE_OBJECTS)
 
-$(B)/quiltfileread-afl: tests/quiltfileread.cpp $(FILESRC) $(FILEHEADERS)
+$(B)/quiltfileread-afl: tests/quiltfileread.cpp $(FILESRC) $(FILEHEADERS) $(ENGINE) $(HEADERS)
 	@sh tests/need.sh afl-clang-fast++:afl++ $(JSONTOOLS)
 	mkdir -p $(B)
-	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -o $@ tests/quiltfileread.cpp $(FILESRC) $(DRAWSRC) -x c++ $(DRAWENGINE)
+	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -o $@ tests/quiltfileread.cpp $(FILESRC) -x c++ $(ENGINE)
 
 fuzz: tools quilt $(B)/quilt-afl $(B)/rulesplan $(B)/rulesplan-afl $(B)/quiltfileread $(B)/quiltfileread-afl
 	FUZZ_SECONDS=$(FUZZ_SECONDS) sh tests/fuzz.sh $(B)/quilt-afl ./quilt

@@ -108,8 +108,9 @@ int layoutnamed(const char *name);
 
 /* The rows of a quilt of height blocks in a layout, and the cells of row r (from 0) of a quilt of
    width blocks: height rows of width, or on point 2 height - 1 rows, width and width - 1 long by
-   turns. layoutheight goes back from the rows to the height: rows, or on point (rows + 1) / 2. */
-int layoutrows(int layout, int height);
+   turns. The rows are wide, as twice the largest height is past the range of int. layoutheight
+   goes back from the rows to the height: rows, or on point (rows + 1) / 2. */
+wide layoutrows(int layout, int height);
 int layoutrowlength(int layout, int width, int r);
 int layoutheight(int layout, int rows);
 

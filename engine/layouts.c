@@ -35,9 +35,10 @@ int layoutnamed(const char *name)
     return k < LAYOUTS ? k : -1;
 }
 
-int layoutrows(int layout, int height)
+wide layoutrows(int layout, int height)
 {
-    return layoutfacts(layout) != NULL && layoutfacts(layout)->shortrows && height > 0 ? 2 * height - 1 : height;
+    return layoutfacts(layout) != NULL && layoutfacts(layout)->shortrows && height > 0 ? 2 * (wide)height - 1
+                                                                                       : (wide)height;
 }
 
 int layoutrowlength(int layout, int width, int r)
@@ -60,7 +61,7 @@ wide rowcells(int layout, int height, int width)
 
 wide gridcells(int layout, int height, int width)
 {
-    return (wide)layoutrows(layout, height) * width;
+    return layoutrows(layout, height) * width;
 }
 
 int layoutreach(int layout, int distance)

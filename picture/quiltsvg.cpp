@@ -9,8 +9,7 @@
 #include <string>
 
 #include "../engine/engine.h"
-#include "../planner/plan.h"
-#include "../planner/quiltfile.h"
+#include "../format/quiltfile.h"
 #include "quiltcut.h"
 #include "quiltdraw.h"
 #include "quiltphoto.h"
@@ -212,17 +211,13 @@ void read_saved(const std::string &bytes, const std::string &where, Command &com
     std::optional<quiltfile::Wall> wall = quiltfile::wall_of(reading.quilt.fragment, r);
     if (!wall)
         throw Failure{where + "the saved quilt holds no wall that fits its description (plan it with quiltplan -o)"};
+    plan = quiltfile::rows_of(r, wall->cells);
     std::vector<bool> shown(d.patterns.size() + 1, false);
-    size_t i = 0;
-    for (long row = 0; r.width > 0 && row < quiltfile::rows_of(r.layout, r.height); row++) {
-        plan.emplace_back();
-        for (long c = 0; c < quiltfile::row_cells(r.layout, r.width, row); c++, i++) {
-            plan.back().push_back(wall->cells[i]);
-            shown[(size_t)wall->cells[i]] = true;
-        }
-    }
+    for (const std::vector<int> &row : plan)
+        for (int p : row)
+            shown[(size_t)p] = true;
     if (r.spread > 0)
-        command.options.note = quiltplan::spread_of(r, wall->cells).line;
+        command.options.note = quiltfile::spread_of(r, wall->cells).line;
     std::string lines;
     std::map<int, std::string> photos;
     for (size_t p = 0; p < d.patterns.size(); p++) {

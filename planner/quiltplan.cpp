@@ -13,9 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "../engine/engine.h"
-#include "../picture/quiltdraw.h"
+#include "../format/quiltfile.h"
 #include "plan.h"
-#include "quiltfile.h"
 
 namespace {
 
@@ -272,7 +271,7 @@ void read_fixes(const Command &c, quiltfile::Request &r)
 {
     if (c.fixes.empty())
         return;
-    long rows = quiltfile::rows_of(r.layout, r.height), cells = quiltfile::cells_of(r.layout, r.height, r.width);
+    long long rows = layoutrows(r.layout, r.height), cells = rowcells(r.layout, r.height, r.width);
     std::vector<int> fixed = r.fixed.value_or(std::vector<int>((size_t)cells, 0));
     for (const std::string &fix : c.fixes) {
         std::string at = "--fix " + fix + ": ";
@@ -285,7 +284,7 @@ void read_fixes(const Command &c, quiltfile::Request &r)
         quiltfile::Whole row = quiltfile::whole(place[0], rows, 1);
         if (!row.error.empty())
             bad(at + "the row: " + row.error);
-        long length = quiltfile::row_cells(r.layout, r.width, row.value - 1);
+        long long length = layoutrowlength(r.layout, r.width, (int)(row.value - 1));
         if (length == 0)
             bad(at + "row " + std::to_string(row.value) + " has no cells");
         quiltfile::Whole column = quiltfile::whole(place[1], length, 1);
@@ -296,9 +295,9 @@ void read_fixes(const Command &c, quiltfile::Request &r)
         quiltfile::Whole pattern = quiltfile::whole(fix.substr(eq + 1), (long long)r.pieces.size(), 1);
         if (!pattern.error.empty())
             bad(at + "the pattern: " + pattern.error);
-        long i = 0;
-        for (long k = 0; k < row.value - 1; k++)
-            i += quiltfile::row_cells(r.layout, r.width, k);
+        long long i = 0;
+        for (int k = 0; k < row.value - 1; k++)
+            i += layoutrowlength(r.layout, r.width, k);
         int &cell = fixed[(size_t)(i + column.value - 1)];
         if (cell < 0)
             bad(at + "the cell lies in a panel, which holds no block");
@@ -313,7 +312,7 @@ void read_fixes(const Command &c, quiltfile::Request &r)
 
 std::string plan_text(const quiltplan::Result &result, int layout)
 {
-    std::string text = layout == SQUARE ? "" : "Layout: " + quiltdraw::layout_name(layout) + "\n";
+    std::string text = layout == SQUARE ? "" : "Layout: " + std::string(layoutfacts(layout)->name) + "\n";
     text += "HERE IS YOUR QUILT PATTERN\n--------------------------\n";
     for (const std::vector<int> &row : result.grid) {
         for (int p : row)
@@ -325,23 +324,6 @@ std::string plan_text(const quiltplan::Result &result, int layout)
     return text;
 }
 
-nlohmann::ordered_json errors_json(const std::vector<quiltfile::Problem> &problems)
-{
-    nlohmann::ordered_json errors = nlohmann::ordered_json::array();
-    for (const quiltfile::Problem &e : problems) {
-        nlohmann::ordered_json one = {{"status", e.status}, {"field", e.field}};
-        if (e.index >= 0)
-            one["index"] = e.index;
-        if (e.row >= 0)
-            one["row"] = e.row;
-        if (e.column >= 0)
-            one["column"] = e.column;
-        one["message"] = e.message;
-        errors.push_back(one);
-    }
-    return errors;
-}
-
 std::string result_json(const std::string &status, std::optional<std::uint32_t> seed, const quiltplan::Result *plan,
                         const std::string &reason, const std::vector<quiltfile::Problem> &problems)
 {
@@ -349,9 +331,9 @@ std::string result_json(const std::string &status, std::optional<std::uint32_t> 
     out["seed"] = seed ? nlohmann::ordered_json(*seed) : nlohmann::ordered_json(nullptr);
     out["grid"] = plan && status == "arranged" ? nlohmann::ordered_json(plan->grid) : nlohmann::ordered_json(nullptr);
     out["reason"] = reason;
-    out["errors"] = errors_json(problems);
+    out["errors"] = quiltfile::errors_json(problems);
     if (plan && plan->spread) {
-        const quiltplan::Spread &spread = *plan->spread;
+        const quiltfile::Spread &spread = *plan->spread;
         nlohmann::ordered_json worst = spread.worst ? nlohmann::ordered_json(*spread.worst) : nullptr;
         out["spread"] = {{"radius", spread.radius}, {"worst", worst}};
     }

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "../planner/quiltfile.h"
+#include "../format/quiltfile.h"
 
 namespace {
 

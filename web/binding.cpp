@@ -1,6 +1,7 @@
-// binding.cpp: the page's way into the engine and the picture writer: the page's numbers handed to
-// the engine's planning request, and its status, grid and sentence handed back; and quiltsvg's
-// drawing code drawing the plan.
+// binding.cpp: the page's way into the engine, the picture writer and the saved quilt's reader: the
+// page's numbers handed to the engine's planning request, and its status, grid and sentence handed
+// back; quiltsvg's drawing code drawing the plan; and the address fragment and the saved quilt read
+// as quiltplan and quiltsvg read them, handed back as JSON.
 #include <limits.h>
 #ifdef __EMSCRIPTEN__
 #include <malloc.h>
@@ -11,7 +12,9 @@
 #include <cctype>
 #include <map>
 #include <string>
+#include <nlohmann/json.hpp>
 #include "../engine/engine.h"
+#include "../format/quiltfile.h"
 #include "../picture/quiltcut.h"
 #include "../picture/quiltdraw.h"
 #include "binding.h"
@@ -34,6 +37,69 @@ quiltdraw::Error add_photos(quiltdraw::Fabrics &given)
         fabric->second.photo = uri;
     }
     return "";
+}
+
+using json = nlohmann::ordered_json;
+
+std::string reading;  // the last fragment or file read, until the page has read it
+
+const char *answer(const json &out)
+{
+    reading = out.dump(-1, ' ', false, json::error_handler_t::replace);
+    return reading.c_str();
+}
+
+// A description with its entries as typed, as the page's fromFragment gives it.
+json description_json(const quiltfile::Description &d)
+{
+    json patterns = json::array();
+    for (const quiltfile::Pattern &p : d.patterns) {
+        json one = {{"pieces", p.pieces}, {"colour", p.colour}, {"name", p.name}};
+        if (d.families)
+            one["family"] = p.family;
+        patterns.push_back(one);
+    }
+    json out = {{"height", d.height}, {"width", d.width}, {"patterns", patterns}, {"plan", d.plan}};
+    if (d.distance)
+        out["distance"] = *d.distance;
+    if (d.layout)
+        out["layout"] = *d.layout;
+    if (d.spread)
+        out["spread"] = *d.spread;
+    if (!d.panels.empty()) {
+        json panels = json::array();
+        for (const quiltfile::Panel &x : d.panels)
+            panels.push_back({{"top", x.top}, {"left", x.left}, {"bottom", x.bottom}, {"right", x.right}});
+        out["panels"] = panels;
+    }
+    return out;
+}
+
+// A good request as the page's planner takes it.
+json request_json(const quiltfile::Request &r)
+{
+    return {{"height", r.height}, {"width", r.width}, {"pieces", r.pieces},
+            {"seed", r.seed ? json(*r.seed) : json(nullptr)}, {"distance", r.distance}, {"families", r.families},
+            {"layout", layoutfacts(r.layout)->name}, {"spread", r.spread},
+            {"fixed", r.fixed ? json(quiltfile::rows_of(r, *r.fixed)) : json(nullptr)}};
+}
+
+// A wall as the page's wall decodes it: its blocks in the layout's rows, its locked cells' indices.
+json wall_json(const quiltfile::Wall &wall, const quiltfile::Request &r)
+{
+    json locked = json::array();
+    for (size_t i = 0; i < wall.locked.size(); i++)
+        if (wall.locked[i])
+            locked.push_back(i);
+    return {{"grid", quiltfile::rows_of(r, wall.cells)}, {"locked", locked}};
+}
+
+// The fabric to buy's fields of the page's address: the first value of each, "" for none.
+json cutting_json(const quiltfile::Fields &fields)
+{
+    return {{"size", quiltfile::field(fields, "bs").value_or("")},
+            {"unit", quiltfile::field(fields, "bu") == std::optional<std::string>("cm") ? "cm" : "in"},
+            {"width", quiltfile::field(fields, "fw").value_or("")}};
 }
 
 }  // namespace
@@ -118,12 +184,12 @@ int picture(const int *cells, int height, int width, const char *fabrics, int la
     quiltdraw::Plan grid;
     quiltdraw::Options options;
     quiltdraw::Fabrics given;
-    int r, c, rows = layoutrows(layout, height), k = 0;
+    int r, c, k = 0;
 
     drawn = quiltdraw::Drawing();
     if (height == 0 || width == 0)
         drawn.error = "a quilt without blocks has no picture";
-    for (r = 0; drawn.error.empty() && r < rows; r++) {
+    for (r = 0; drawn.error.empty() && r < layoutrows(layout, height); r++) {
         grid.emplace_back((size_t)layoutrowlength(layout, width, r));
         for (c = 0; c < (int)grid.back().size(); c++)
             grid.back()[(size_t)c] = cells[k++];
@@ -210,7 +276,7 @@ const char *layouthint(int layout)
 
 int layoutrowcount(int layout, int height)
 {
-    return layoutrows(layout, height);
+    return (int)layoutrows(layout, height);
 }
 
 int layoutrowcells(int layout, int width, int r)
@@ -237,6 +303,36 @@ int tooclose(const int *cells, int height, int width, int layout, int distance, 
              signed char *marks)
 {
     return closeblocks(cells, height, width, layout, distance, family, patterns, marks);
+}
+
+const char *readfragment(const char *fragment, int bytes)
+{
+    std::string text(fragment, (size_t)bytes);
+    std::optional<quiltfile::Description> d = quiltfile::from_fragment(text);
+    json out = {{"description", nullptr}, {"errors", json::array()}, {"request", nullptr}, {"wall", nullptr},
+                {"cutting", cutting_json(quiltfile::fields_of(text))}};
+    if (!d)
+        return answer(out);
+    quiltfile::Checked checked = quiltfile::request_of(*d);
+    out["description"] = description_json(*d);
+    out["errors"] = quiltfile::errors_json(checked.problems);
+    if (checked.problems.empty()) {
+        out["request"] = request_json(checked.request);
+        if (std::optional<quiltfile::Wall> wall = quiltfile::wall_of(text, checked.request))
+            out["wall"] = wall_json(*wall, checked.request);
+    }
+    return answer(out);
+}
+
+const char *readquilt(const char *file, int bytes)
+{
+    quiltfile::Reading read = quiltfile::read(std::string(file, (size_t)bytes));
+    if (!read.error.empty())
+        return answer({{"error", read.error}});
+    json photos = json::array();
+    for (const std::optional<quiltfile::Photo> &p : read.quilt.photos)
+        photos.push_back(p ? json{{"photo", p->photo}, {"colour", p->colour}} : json(nullptr));
+    return answer({{"fragment", read.quilt.fragment}, {"photos", photos}});
 }
 
 #ifdef __EMSCRIPTEN__

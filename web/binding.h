@@ -96,6 +96,33 @@ int neighbourroom(int layout, int distance);
 int tooclose(const int *cells, int height, int width, int layout, int distance, const int *family, int patterns,
              signed char *marks);
 
+/* The quilt in the text of an address fragment ("#h=8&w=10&p=..."), bytes long, read as the saved
+   quilt's reader in format/ reads it (docs/fragment.md), as one JSON text until the next call:
+   {"description": {height, width, patterns: [{pieces, colour, name, family}], plan, distance,
+                    layout, spread, panels: [{top, left, bottom, right}]} or null,
+    "errors": [{status, field, index, side, message}],
+    "request": {height, width, pieces, seed, distance, families, layout, spread, fixed} or null,
+    "wall": {grid, locked} or null,
+    "cutting": {size, unit, width}}.
+   description is null where the fragment describes no quilt, with no errors, request or wall.
+   Its entries are as typed, family only where the fragment gives families, and
+   distance, layout, spread and panels only where it has them. errors holds each bad entry with its
+   field ("height", "width", "pieces", "seed", "distance", "layout", "spread" or "panel"; status
+   "bad", or "toolarge" at "width" for a quilt beyond the planner), the pattern's or the panel's
+   index from 0 and the panel's side ("top", "left", "bottom", "right") where they apply. Without
+   errors, request is the description checked as the planner takes it (numbers; seed null where no
+   plan number is given; families as lists of pattern numbers from 1; layout by its name; spread 0
+   for none; fixed null, or the layout's rows of 0 and -1 in the panels), and wall, where g and k
+   fit it, its blocks in the layout's rows (pattern numbers from 1, 0 for no block) and its locked
+   cells' indices in row order. cutting is the fabric to buy's fields as the page writes them (bs,
+   bu and fw): the block size and the usable width as typed ("" for none), the unit "in" or "cm". */
+const char *readfragment(const char *fragment, int bytes);
+
+/* A saved quilt's file, its bytes, read as strictly as the page reads it, as one JSON text until
+   the next call: {"fragment": the address fragment, "photos": per pattern {photo, colour} or null},
+   or {"error": the one sentence on why the file is refused}. The photos are not decoded. */
+const char *readquilt(const char *file, int bytes);
+
 #ifdef __EMSCRIPTEN__
 /* The bytes that the heap holds allocated, so that tests can see that plans leave nothing behind. */
 int heapused(void);

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 namespace quiltfile {
 
 // --- the fragment ---
@@ -49,14 +51,6 @@ std::optional<Description> from_fragment(const std::string &fragment);
 // The fragment of a description, fields in the page's order, without the wall.
 std::string to_fragment(const Description &d);
 
-// --- the settings ---
-
-// The rows of the grid's shape on a setting, and the cells of row r: on point a long row of width
-// and a short one of width - 1 by turns, else rows of width.
-long rows_of(int setting, long height);
-long row_cells(int setting, long width, long r);
-long cells_of(int setting, long height, long width);
-
 // --- the entries ---
 
 // What is wrong with an entry or a rule, as the page's JS interface names it: field is "height",
@@ -69,6 +63,10 @@ struct Problem {
     std::string side;  // of a panel: "top", "left", "bottom" or "right"
     std::string message;
 };
+
+// The problems as the page's JS interface lists them: [{status, field, index, row, column, side,
+// message}], each of index, row, column and side only where it applies.
+nlohmann::ordered_json errors_json(const std::vector<Problem> &problems);
 
 // An entry as a whole number from smallest to largest, or what is wrong with it, in the dialogue's
 // words after a word on what it is instead ("Too large: please enter a whole number from 0 to 9.").
@@ -110,6 +108,19 @@ Checked request_of(const Description &d);
 // Each pattern's family from 1, or 0 for none, as the engine takes them; empty without families.
 std::vector<int> family_of(const Request &r);
 
+// How evenly a plan or a wall spreads its patterns over its patches of radius steps: the spread
+// figure, none where the quilt is too small for a whole patch, and the plan's line on it.
+struct Spread {
+    int radius = 0;
+    std::optional<double> worst;
+    std::string line;
+};
+
+// The spread of a plan or a wall of r, its cells in row order over the layout's rows (pattern
+// numbers from 1, 0 where a cell holds no block), over r's patches (r.spread from 1). Throws
+// std::bad_alloc without the memory for it.
+Spread spread_of(const Request &r, const std::vector<int> &cells);
+
 // The patterns of each family name that two patterns or more share, names compared trimmed and
 // without regard to case, in the order they first appear.
 std::vector<std::vector<int>> families_of(const std::vector<std::string> &names);
@@ -132,6 +143,10 @@ struct Wall {
     std::vector<int> cells;  // in the layout's shape, row after row: pattern numbers, 0 no block
     std::vector<bool> locked;
 };
+
+// The cells of a plan or a wall of r, in row order over the layout's rows, cut into those rows; a
+// quilt without blocks has none.
+std::vector<std::vector<int>> rows_of(const Request &r, const std::vector<int> &cells);
 
 // The wall of g (its blocks) and k (its locks) for a good request, or nothing unless it holds each
 // pattern as often as the pieces say and no block exactly where the fixed cells say -1.

@@ -3,18 +3,18 @@
 #include "quiltfile.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
+#include <new>
 
 #include <nlohmann/json.hpp>
 
-#include "../engine/quiltconf.h"
 #include "../engine/engine.h"
-#include "../picture/quiltdraw.h"
 
 namespace quiltfile {
 
@@ -339,23 +339,6 @@ std::string to_fragment(const Description &d)
     return out;
 }
 
-// --- the settings ---
-
-long rows_of(int setting, long height)
-{
-    return setting == ONPOINT && height > 0 ? 2 * height - 1 : height;
-}
-
-long row_cells(int setting, long width, long r)
-{
-    return setting == ONPOINT && r % 2 == 1 ? width - 1 : width;
-}
-
-long cells_of(int setting, long height, long width)
-{
-    return setting == ONPOINT && height > 0 ? height * width + (height - 1) * (width - 1) : height * width;
-}
-
 // --- the entries ---
 
 Whole whole(const std::string &entry, long long largest, long long smallest)
@@ -407,6 +390,25 @@ std::vector<std::vector<int>> families_of(const std::vector<std::string> &names)
 }
 
 namespace {
+
+// The layout of a name as the fragment writes it, by the engine's table: into layout, or false for
+// a name that is none (a NUL within it included, which the table's C strings would not see).
+bool layout_named(const std::string &name, int *layout)
+{
+    int named = name.find('\0') == std::string::npos ? layoutnamed(name.c_str()) : -1;
+    if (named >= 0)
+        *layout = named;
+    return named >= 0;
+}
+
+// What an unknown layout is told: the layouts' names in the table's order.
+std::string no_such_layout()
+{
+    std::string names;
+    for (int k = 0; k < LAYOUTS; k++)
+        names += std::string(k == 0 ? "" : k == LAYOUTS - 1 ? " or " : ", ") + layoutfacts(k)->name;
+    return "No such layout: please choose " + names + ".";
+}
 
 // A spread as the fragment writes it, the radius of its patches, exactly "1" to "3", or "0" for
 // none: into radius, or false for anything else.
@@ -484,16 +486,16 @@ Checked request_of(const Description &d)
         r.distance = (int)take("distance", *d.distance, -1, lim.distance, 1);
     r.layout = SQUARE;
     if (d.layout) {
-        if (!quiltdraw::layout_named(*d.layout, &r.layout)) {
+        if (!layout_named(*d.layout, &r.layout)) {
             Problem e;
             e.field = "layout";
-            e.message = "No such layout: please choose square, offset-rows, offset-columns, hexagons or on-point.";
+            e.message = no_such_layout();
             out.problems.push_back(e);
         }
     }
     bool sized = out.problems.empty();
     // the engine's grid, which on point holds a cell more in each short row, must fit the planner
-    if (sized && rows_of(r.layout, r.height) * r.width > lim.cells) {
+    if (sized && gridcells(r.layout, r.height, r.width) > lim.cells) {
         Problem e;
         e.status = "toolarge";
         e.field = "width";
@@ -508,7 +510,7 @@ Checked request_of(const Description &d)
         out.problems.push_back(e);
     }
     Whole h = whole(d.height, lim.answer), w = whole(d.width, lim.answer);
-    long long rows = h.error.empty() ? rows_of(r.layout, h.value) : lim.answer;
+    long long rows = h.error.empty() ? layoutrows(r.layout, (int)h.value) : lim.answer;
     std::vector<Bounds> panels = check_panels(d.panels, rows, w.error.empty() ? w.value : lim.answer, out.problems);
     std::vector<std::string> names;
     for (const Pattern &p : d.patterns)
@@ -518,8 +520,8 @@ Checked request_of(const Description &d)
         return out;
     if (!panels.empty()) {
         std::vector<int> fixed;
-        for (long row = 0; row < rows_of(r.layout, r.height); row++)
-            for (long c = 0; c < row_cells(r.layout, r.width, row); c++)
+        for (int row = 0; row < layoutrows(r.layout, r.height); row++)
+            for (int c = 0; c < layoutrowlength(r.layout, r.width, row); c++)
                 fixed.push_back(std::any_of(panels.begin(), panels.end(), [&](const Bounds &b) {
                     return b.top <= row + 1 && row + 1 <= b.bottom && b.left <= c + 1 && c + 1 <= b.right;
                 }) ? -1 : 0);
@@ -537,6 +539,24 @@ std::vector<int> family_of(const Request &r)
             family[(size_t)p - 1] = (int)f + 1;
     }
     return family;
+}
+
+Spread spread_of(const Request &r, const std::vector<int> &cells)
+{
+    std::vector<int> family = family_of(r);
+    double worst = 0;
+    int found = rowsfigure(cells.data(), r.height, r.width, r.layout, family.empty() ? nullptr : family.data(),
+                           (int)r.pieces.size(), r.spread, &worst);
+    if (found < 0)
+        throw std::bad_alloc();
+    Spread out;
+    out.radius = r.spread;
+    if (found > 0)
+        out.worst = worst;
+    char line[WHYSIZE];
+    spreadline(r.layout, r.spread, found > 0, worst, line);
+    out.line = line;
+    return out;
 }
 
 std::string side_name(const std::string &side)
@@ -580,7 +600,38 @@ std::size_t characters(const std::string &text)
     return (std::size_t)std::count_if(text.begin(), text.end(), leads);
 }
 
+nlohmann::ordered_json errors_json(const std::vector<Problem> &problems)
+{
+    nlohmann::ordered_json errors = nlohmann::ordered_json::array();
+    for (const Problem &e : problems) {
+        nlohmann::ordered_json one = {{"status", e.status}, {"field", e.field}};
+        if (e.index >= 0)
+            one["index"] = e.index;
+        if (e.row >= 0)
+            one["row"] = e.row;
+        if (e.column >= 0)
+            one["column"] = e.column;
+        if (!e.side.empty())
+            one["side"] = e.side;
+        one["message"] = e.message;
+        errors.push_back(one);
+    }
+    return errors;
+}
+
 // --- the wall ---
+
+std::vector<std::vector<int>> rows_of(const Request &r, const std::vector<int> &cells)
+{
+    std::vector<std::vector<int>> rows;
+    auto at = cells.begin();
+    for (int row = 0; r.width > 0 && row < layoutrows(r.layout, r.height); row++) {
+        auto end = at + layoutrowlength(r.layout, r.width, row);
+        rows.emplace_back(at, end);
+        at = end;
+    }
+    return rows;
+}
 
 namespace {
 
@@ -605,19 +656,19 @@ std::optional<std::vector<int>> digits_of(const std::string &text)
 
 std::optional<Wall> decode_wall(const std::string &g, const std::string &k, const Request &r)
 {
-    long cells = cells_of(r.layout, r.height, r.width);
+    long long cells = rowcells(r.layout, r.height, r.width);
     std::optional<std::vector<int>> digits = digits_of(g);
     if (!digits || digits->empty() || (*digits)[0] < 1 || (*digits)[0] > widest ||
         (long double)digits->size() != 1 + (long double)(*digits)[0] * cells)
         return std::nullopt;
-    int size = (*digits)[0];
+    size_t n = (size_t)cells, size = (size_t)(*digits)[0];
     Wall wall;
     std::vector<long> counts(r.pieces.size(), 0);
-    for (long i = 0; i < cells; i++) {
+    for (size_t i = 0; i < n; i++) {
         long p = 0;
-        for (int s = 0; s < size; s++)
-            p = p * 64 + (*digits)[1 + (size_t)i * (size_t)size + (size_t)s];
-        if (p > (long)r.pieces.size() || (r.fixed && (p == 0) != ((*r.fixed)[(size_t)i] == -1)))
+        for (size_t s = 0; s < size; s++)
+            p = p * 64 + (*digits)[1 + i * size + s];
+        if (p > (long)r.pieces.size() || (r.fixed && (p == 0) != ((*r.fixed)[i] == -1)))
             return std::nullopt;
         if (p > 0)
             counts[(size_t)p - 1]++;
@@ -627,12 +678,12 @@ std::optional<Wall> decode_wall(const std::string &g, const std::string &k, cons
         if (counts[p] != r.pieces[p])
             return std::nullopt;
     std::optional<std::vector<int>> locks = digits_of(k);
-    if (!locks || (long)locks->size() > (cells + 5) / 6)
+    if (!locks || locks->size() > (n + 5) / 6)
         return std::nullopt;
-    wall.locked.assign((size_t)cells, false);
+    wall.locked.assign(n, false);
     for (size_t i = 0; i < locks->size() * 6; i++)
         if (((*locks)[i / 6] >> (i % 6)) & 1) {
-            if ((long)i >= cells || wall.cells[i] == 0)
+            if (i >= n || wall.cells[i] == 0)
                 return std::nullopt;
             wall.locked[i] = true;
         }
