@@ -84,12 +84,12 @@ FILEHEADERS = format/quiltfile.h engine/engine.h engine/quiltconf.h
 SVGSRC = picture/quiltsvg.cpp picture/quiltphoto.cpp $(DRAWSRC) $(FILESRC)
 SVGHEADERS = picture/quiltphoto.h $(DRAWHEADERS) $(FILEHEADERS)
 quiltsvg: $(SVGSRC) $(SVGHEADERS) $(ENGINE_OBJECTS)
-	@sh tests/need.sh $(PHOTOTOOLS) $(JSONTOOLS)
+	@sh tools/need.sh $(PHOTOTOOLS) $(JSONTOOLS)
 	$(CXX) $(CXXFLAGS) -o $@ $(SVGSRC) $(ENGINE_OBJECTS) $(PHOTOLIBS)
 
 # and with the sanitizers, for the photos' hostile files
 $(B)/quiltsvg-san: $(SVGSRC) $(SVGHEADERS) $(ENGINE) $(HEADERS)
-	@sh tests/need.sh $(PHOTOTOOLS) $(JSONTOOLS)
+	@sh tools/need.sh $(PHOTOTOOLS) $(JSONTOOLS)
 	mkdir -p $(B)
 	$(CXX) $(SANFLAGS) -o $@ $(SVGSRC) -x c++ $(ENGINE) -x none $(PHOTOLIBS)
 
@@ -98,18 +98,18 @@ $(B)/quiltsvg-san: $(SVGSRC) $(SVGHEADERS) $(ENGINE) $(HEADERS)
 PLANSRC = planner/quiltplan.cpp planner/plan.cpp $(FILESRC)
 PLANHEADERS = planner/plan.h $(FILEHEADERS)
 quiltplan: $(PLANSRC) $(PLANHEADERS) $(ENGINE_OBJECTS)
-	@sh tests/need.sh $(JSONTOOLS)
+	@sh tools/need.sh $(JSONTOOLS)
 	$(CXX) $(CXXFLAGS) -o $@ $(PLANSRC) $(ENGINE_OBJECTS)
 
 $(B)/quiltplan-san: $(PLANSRC) $(PLANHEADERS) $(ENGINE) $(HEADERS)
-	@sh tests/need.sh $(JSONTOOLS)
+	@sh tools/need.sh $(JSONTOOLS)
 	mkdir -p $(B)
 	$(CXX) $(SANFLAGS) -o $@ $(PLANSRC) -x c++ $(ENGINE) -x none
 
 dos: QUILT.COM
 
 QUILT.COM: $(CONSOLE) $(CORE) $(DOSCALLS) $(HEADERS)
-	@sh tests/need.sh $(DOSTOOLS)
+	@sh tools/need.sh $(DOSTOOLS)
 	$(BCC) -ansi -Md -o $@ $(CONSOLE) $(CORE) $(DOSCALLS)
 
 # the page: the engine and its binding compiled to WebAssembly, bundled with the library's modules
@@ -133,27 +133,27 @@ ESBUILD = node_modules/.bin/esbuild --bundle --format=iife --log-level=warning
 web: $(PAGE)
 
 $(B)/wasm/%.o: engine/%.c $(HEADERS)
-	@sh tests/need.sh em++:emscripten
+	@sh tools/need.sh em++:emscripten
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -x c++ -c -o $@ $<
 
 $(WASM_DRAW): $(B)/wasm/%.o: picture/%.cpp $(DRAWHEADERS)
-	@sh tests/need.sh em++:emscripten
+	@sh tools/need.sh em++:emscripten
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -c -o $@ picture/$*.cpp
 
 $(EMJSON):
-	@sh tests/need.sh $(JSONTOOLS)
+	@sh tools/need.sh $(JSONTOOLS)
 	mkdir -p $(B)/wasm/include
 	ln -sfn /usr/include/nlohmann $(B)/wasm/include/nlohmann
 
 $(B)/wasm/quiltfile.o: $(FILESRC) $(FILEHEADERS) $(EMJSON)
-	@sh tests/need.sh em++:emscripten
+	@sh tools/need.sh em++:emscripten
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -isystem $(B)/wasm/include -c -o $@ $(FILESRC)
 
 $(B)/wasm/binding.o: web/binding.cpp web/binding.h $(FILEHEADERS) $(DRAWHEADERS) $(EMJSON)
-	@sh tests/need.sh em++:emscripten
+	@sh tools/need.sh em++:emscripten
 	mkdir -p $(B)/wasm
 	$(EMXX) $(EMFLAGS) -isystem $(B)/wasm/include -c -o $@ web/binding.cpp
 
@@ -186,7 +186,7 @@ $(B)/icon.svg: web/icon.txt quiltsvg
 		-e '/^<text /d' > $@
 
 $(WEB)/icon-192.png $(WEB)/icon-512.png: $(WEB)/icon-%.png: $(B)/icon.svg
-	@sh tests/need.sh rsvg-convert:librsvg2-bin
+	@sh tools/need.sh rsvg-convert:librsvg2-bin
 	mkdir -p $(WEB)
 	rsvg-convert -w $* -h $* -o $@ $(B)/icon.svg
 
@@ -201,14 +201,14 @@ $(WEB)/offlineworker.js: web/offlineworker.js $(KEPT)
 # axe-core for the accessibility test, as the lock file pins them; the browser is Debian's. The
 # files in the package keep their makers' dates, hence the touch
 $(NPM): package.json package-lock.json
-	@sh tests/need.sh node:nodejs npm:npm
+	@sh tools/need.sh node:nodejs npm:npm
 	npm ci --no-audit --no-fund
 	touch $@
 
 # the page's tests: its JS interface under node, by cases and fed any value (fast-check), its
 # engine against ./quilt, and the page itself in chromium, from disk and from a server
 webcheck: web quilt quiltsvg quiltplan $(B)/colourpairs $(NPM)
-	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
+	@sh tools/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
 	@$(MAKE) --no-print-directory -j$(CHECKJOBS) --output-sync=target $(WEBSUITES)
 
 WEBSUITES = webcheck-library webcheck-colour webcheck-quiltfile webcheck-format webcheck-photos webcheck-engine \
@@ -240,13 +240,13 @@ $(B)/colourpairs: tests/web/colourpairs.cpp picture/quiltcolour.cpp picture/quil
 	$(CXX) $(CXXFLAGS) -o $@ tests/web/colourpairs.cpp picture/quiltcolour.cpp
 
 # the engine's time natively through the page's binding, beside the page's own in the benchmark
-$(B)/planbench: tests/web/planbench.cpp web/binding.cpp web/binding.h $(DRAWSRC) $(DRAWHEADERS) $(FILESRC) \
+$(B)/planbench: bench/web/planbench.cpp web/binding.cpp web/binding.h $(DRAWSRC) $(DRAWHEADERS) $(FILESRC) \
 		$(FILEHEADERS) $(ENGINE_OBJECTS)
-	$(CXX) $(CXXFLAGS) -o $@ tests/web/planbench.cpp web/binding.cpp $(DRAWSRC) $(FILESRC) $(ENGINE_OBJECTS)
+	$(CXX) $(CXXFLAGS) -o $@ bench/web/planbench.cpp web/binding.cpp $(DRAWSRC) $(FILESRC) $(ENGINE_OBJECTS)
 
 webbench: web $(B)/planbench $(NPM)
-	@sh tests/need.sh node:nodejs /usr/bin/chromium:chromium
-	node tests/web/bench.js $(B)/planbench
+	@sh tools/need.sh node:nodejs /usr/bin/chromium:chromium
+	node bench/web/bench.js $(B)/planbench
 
 # the README's picture of the page with a plan
 screenshot: web $(NPM)
@@ -265,7 +265,7 @@ $(B)/quilt-valgrind: quilt
 	chmod +x $@
 
 tools:
-	@sh tests/need.sh $(DOSTOOLS) $(TESTTOOLS) $(PHOTOTOOLS) $(JSONTOOLS)
+	@sh tools/need.sh $(DOSTOOLS) $(TESTTOOLS) $(PHOTOTOOLS) $(JSONTOOLS)
 
 # the search tests link the engine's objects; the second build shrinks the first stage's list and
 # turns off its rescans, so that their rare paths are exercised too
@@ -411,24 +411,24 @@ check-quiltplan-san:
 # AFL++ through standard input, with the sanitizers; FUZZ_SECONDS sets how long
 FUZZ_SECONDS = 600
 $(B)/quilt-afl: $(CONSOLE) $(ENGINE) $(HEADERS)
-	@sh tests/need.sh afl-clang-fast++:afl++
+	@sh tools/need.sh afl-clang-fast++:afl++
 	mkdir -p $(B)
 	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -x c++ -o $@ $(CONSOLE) $(ENGINE)
 
 # and the rules' driver the same way, from descriptions with rules
 $(B)/rulesplan-afl: tests/rulesplan.cpp $(ENGINE) $(HEADERS)
-	@sh tests/need.sh afl-clang-fast++:afl++
+	@sh tools/need.sh afl-clang-fast++:afl++
 	mkdir -p $(B)
 	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -o $@ tests/rulesplan.cpp -x c++ $(ENGINE)
 
 # and the saved quilt's reader, from saved quilts
 $(B)/quiltfileread: tests/quiltfileread.cpp $(FILESRC) $(FILEHEADERS) $(ENGINE_OBJECTS)
-	@sh tests/need.sh $(JSONTOOLS)
+	@sh tools/need.sh $(JSONTOOLS)
 	mkdir -p $(B)
 	$(CXX) $(CXXFLAGS) -o $@ tests/quiltfileread.cpp $(FILESRC) $(ENGINE_OBJECTS)
 
 $(B)/quiltfileread-afl: tests/quiltfileread.cpp $(FILESRC) $(FILEHEADERS) $(ENGINE) $(HEADERS)
-	@sh tests/need.sh afl-clang-fast++:afl++ $(JSONTOOLS)
+	@sh tools/need.sh afl-clang-fast++:afl++ $(JSONTOOLS)
 	mkdir -p $(B)
 	AFL_QUIET=1 afl-clang-fast++ $(SANFLAGS) -o $@ tests/quiltfileread.cpp $(FILESRC) -x c++ $(ENGINE)
 
@@ -445,12 +445,12 @@ soak: tools quilt
 # the DOS bench's helpers: the BIOS tick count, and the dialogue with an engine that does nothing,
 # to time the printout alone
 $(B)/TICKS.COM: tests/ticks.c
-	@sh tests/need.sh $(DOSTOOLS)
+	@sh tools/need.sh $(DOSTOOLS)
 	mkdir -p $(B)
 	$(BCC) -ansi -Md -o $@ tests/ticks.c
 
 $(B)/PLANONLY.COM: $(CONSOLE) bench/planonly.c $(DOSCALLS) $(HEADERS)
-	@sh tests/need.sh $(DOSTOOLS)
+	@sh tools/need.sh $(DOSTOOLS)
 	mkdir -p $(B)
 	$(BCC) -ansi -Md -o $@ $(CONSOLE) bench/planonly.c $(DOSCALLS)
 
@@ -487,7 +487,7 @@ distcheck: dist
 
 # for a DOS machine: the program and a README.TXT with CR LF line ends
 dosdist: QUILT.COM
-	@sh tests/need.sh zip:zip
+	@sh tools/need.sh zip:zip
 	mkdir -p $(B)/dosdist
 	sed 's/$$/\r/' docs/dos-readme.txt > $(B)/dosdist/README.TXT
 	cp QUILT.COM $(B)/dosdist/

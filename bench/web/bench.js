@@ -7,9 +7,9 @@
 // Usage: node bench.js PLANBENCH
 'use strict';
 const {execFileSync} = require('child_process');
-const {launch, fileURL, open} = require('./browser.js');
-const {library} = require('./library.js');
-const {png} = require('./images.js');
+const {launch, fileURL, open} = require('../../tests/web/browser.js');
+const {library} = require('../../tests/web/library.js');
+const {png} = require('../../tests/web/images.js');
 
 const RUNS = 3;
 const SWAPS = 20;
