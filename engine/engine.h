@@ -121,9 +121,11 @@ int layoutaround(int layout, int height, int width, int distance, int c, int *ou
 int layoutreach(int layout, int distance);
 
 /* Marks each block of a plan in the layout's rows (pattern numbers from 1 of patterns patterns, 0
-   for a cell without a block) that lies within distance steps of a twin or of a block of its
-   family (family NULL or per pattern its family from 1), with the same test that judges a plan:
-   marks[c] 1 or 0 per cell; the blocks marked, or -1 without memory. */
+   for a cell without a block) that lies within distance steps of a twin or of a block of another
+   pattern of its family (family NULL or per pattern its family from 1), with the steps that judge a
+   plan: marks[c] per cell TWINNEAR, KINNEAR, both, or 0; the blocks marked, or -1 without memory. */
+#define TWINNEAR 1
+#define KINNEAR 2
 int closeblocks(const int *cells, int height, int width, int layout, int distance, const int *family, int patterns,
                 signed char *marks);
 

@@ -235,6 +235,20 @@ int rowsfigure(const int *cells, int height, int width, int layout, const int *f
     return found;
 }
 
+/* What lies too close to the block of cell c of the engine's grid: TWINNEAR where a twin does,
+   and KINNEAR where a block of another pattern of its family does. */
+static int closeto(const struct classes *k, const int *quilt, int c, int *near)
+{
+    int n = around(&k->layout, c, near), i, mark = 0;
+
+    for (i = 0; i < n; i++)
+        if (quilt[near[i]] == quilt[c])
+            mark |= TWINNEAR;
+        else if (quilt[near[i]] != HOLE && k->of[quilt[near[i]]] == k->of[quilt[c]])
+            mark |= KINNEAR;
+    return mark;
+}
+
 int closeblocks(const int *cells, int height, int width, int layout, int distance, const int *family, int patterns,
                 signed char *marks)
 {
@@ -242,7 +256,8 @@ int closeblocks(const int *cells, int height, int width, int layout, int distanc
     struct classes k;
     wide count = gridcells(layout, height, width);
     int size = count > MAXCELLS ? 0 : (int)count, c, n = 0, marked = 0, found;
-    int *quilt = count > MAXCELLS ? NULL : allocate(2 * (wide)size + patterns), *grid, *blocks;
+    int *quilt = count > MAXCELLS ? NULL : allocate((wide)size + patterns + layoutreach(layout, distance));
+    int *blocks, *near;
     signed char *holes = (signed char *)calloc((size_t)(size > 0 ? size : 1), (size_t)1);
 
     if (quilt == NULL || holes == NULL) {
@@ -250,8 +265,8 @@ int closeblocks(const int *cells, int height, int width, int layout, int distanc
         free(holes);
         return -1;
     }
-    grid = quilt + size;
-    blocks = grid + size;
+    blocks = quilt + size;
+    near = blocks + patterns;
     for (c = 0; c < size; c++) {
         quilt[c] = padding(layout, c, width) ? HOLE : cells[n++] - 1;
         holes[c] = quilt[c] == HOLE;
@@ -264,13 +279,11 @@ int closeblocks(const int *cells, int height, int width, int layout, int distanc
     r.layout = layout;
     r.spread = 0;
     found = classesof(&k, quilt, blocks, patterns, size, width, &r);
-    for (c = 0; found && c < size; c++)
-        grid[c] = quilt[c] == HOLE ? HOLE : k.of[quilt[c]];
     for (n = 0, c = 0; found && c < size; c++) {
         if (padding(layout, c, width))
             continue;
-        marks[n] = quilt[c] != HOLE && nearby(&k.layout, grid, c, grid[c], -1);
-        marked += marks[n++];
+        marks[n] = (signed char)(quilt[c] != HOLE ? closeto(&k, quilt, c, near) : 0);
+        marked += marks[n++] != 0;
     }
     if (found)
         classesfree(&k);

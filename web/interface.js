@@ -481,9 +481,15 @@ Planner.prototype.neighbours = function (layout, height, width, distance, cell) 
 
 // The blocks of cells (pattern numbers from 1 in row order over the layout's rows, 0 for a cell
 // without a block) of a quilt of height x width blocks in layout that lie within distance steps of
-// a twin, or of a block of their family (family: per pattern from 1, its family from 1 or 0 for
-// none; null for no families), as the engine's test that judges a plan finds them: per cell 1 or
-// 0, or null for cells that are not the quilt's, or without memory.
+// a twin, or of a block of another pattern of their family (family: per pattern from 1, its family
+// from 1 or 0 for none; null for no families), as the engine's steps that judge a plan find them:
+// {twin, kin}, per cell 1 where a twin, and where a block of the family, lies so close, else 0; or
+// null for cells that are not the quilt's, or without memory.
+// The engine's marks per cell, TWINNEAR (1) and KINNEAR (2) as engine.h sets them, apart.
+function marksOf(marks) {
+    return {twin: marks.map(function (m) { return m & 1; }), kin: marks.map(function (m) { return m >> 1 & 1; })};
+}
+
 Planner.prototype.tooClose = function (cells, height, width, layout, distance, family) {
     var e = this.engine, setting = settingOf(this, layout), patterns = 0, k, at, marks, result;
     if (setting < 0 || cells.length !== e._layoutblocks(setting, height, width))
@@ -502,7 +508,7 @@ Planner.prototype.tooClose = function (cells, height, width, layout, distance, f
         e.HEAP32.set(family.slice(0, patterns), (at >> 2) + cells.length);
     marks = at + 4 * (cells.length + patterns);
     result = e._tooclose(at, height, width, setting, distance, family ? at + 4 * cells.length : 0, patterns, marks);
-    result = result < 0 ? null : e.HEAP8.slice(marks, marks + cells.length);
+    result = result < 0 ? null : marksOf(e.HEAP8.subarray(marks, marks + cells.length));
     e._free(at);
     return result;
 };

@@ -83,34 +83,19 @@ Wall.prototype.touching = function (i) {
     return this.planner.neighbours(this.layout, this.height, this.width, 1, i);
 };
 
-// The engine's marks of the blocks too close under the wall's distance: to a twin, or with
-// families to a twin or a block of their family.
-Wall.prototype.close = function (families) {
+// Marks each block too close to a twin, and to a block of another pattern of its family, as the
+// engine judges a plan, noting the cells whose marks change.
+Wall.prototype.mark = function () {
     var marks = this.planner.tooClose(this.cells, this.height, this.width, this.layout, this.distance,
-                                      families ? this.family.subarray(1) : null);
+                                      this.hasFamilies ? this.family.subarray(1) : null), i, twins, kin;
     if (!marks)
         throw new Error('not enough memory to mark the wall');
-    return marks;
-};
-
-// Whether a block of another pattern of its family lies within the distance of the block at i.
-Wall.prototype.nearKin = function (i) {
-    var cells = this.cells, family = this.family, p = cells[i];
-    return this.planner.neighbours(this.layout, this.height, this.width, this.distance, i).some(function (j) {
-        return cells[j] > 0 && cells[j] !== p && family[cells[j]] === family[p];
-    });
-};
-
-// Marks each block too close to a twin, and to a block of its family, as the engine judges a plan,
-// noting the cells whose marks change. Where a block is too close to a twin and its pattern has a
-// family, its own neighbours say whether a block of the family lies near it too.
-Wall.prototype.mark = function () {
-    var twins = this.close(false), close = this.hasFamilies ? this.close(true) : twins, i, kin;
     for (i = 0; i < this.cells.length; i++) {
-        kin = close[i] && (!twins[i] || (this.family[this.cells[i]] > 0 && this.nearKin(i))) ? 1 : 0;
-        if (twins[i] !== this.twins[i] || kin !== this.kin[i]) {
+        twins = marks.twin[i];
+        kin = marks.kin[i];
+        if (twins !== this.twins[i] || kin !== this.kin[i]) {
             this.note(i);
-            this.twins[i] = twins[i];
+            this.twins[i] = twins;
             this.kin[i] = kin;
         }
     }
