@@ -13,9 +13,9 @@ const {QUILT, damagedFiles} = require('./damaged.js');
 
 const lib = library();
 const {describe, file} = lib;
-// the page's own reader of the address, which node runs as it is
-const QuiltAddress = new Function(fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'address.js'), 'utf8') +
-    '\nreturn QuiltAddress;')();
+// the page's own reader of the address, a module that imports nothing, run here as a function
+const QuiltAddress = new Function(fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'address.js'), 'utf8')
+    .replace(/^export \{Address\};$/m, '') + '\nreturn {Address};')();
 
 let engine, limits;
 test.before(async () => {
