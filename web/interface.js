@@ -507,6 +507,32 @@ Planner.prototype.tooClose = function (cells, height, width, layout, distance, f
     return result;
 };
 
+// What the binding's reader fn (readfragment or readquilt, format/quiltfile.cpp) gives for bytes,
+// as the JSON value that it writes.
+function readBytes(engine, fn, bytes) {
+    var at = engine._malloc(bytes.length + 1);
+    if (at === 0)
+        throw new Error('no memory to read ' + bytes.length + ' bytes');
+    engine.HEAPU8.set(bytes, at);
+    try {
+        return JSON.parse(engine.UTF8ToString(fn(at, bytes.length)));
+    } finally {
+        engine._free(at);
+    }
+}
+
+// The quilt in an address fragment's text, as the binding's readfragment gives it: {description,
+// errors, request, wall, cutting} (web/binding.h).
+Planner.prototype.readFragment = function (fragment) {
+    return readBytes(this.engine, this.engine._readfragment, new TextEncoder().encode(String(fragment)));
+};
+
+// A saved quilt's file, its bytes (a Uint8Array), read as the binding's readquilt reads it:
+// {fragment, photos: per pattern {photo, colour} or null}, or {error}.
+Planner.prototype.readQuilt = function (bytes) {
+    return readBytes(this.engine, this.engine._readquilt, bytes);
+};
+
 // A promise of a planner, once the engine's module has started.
 function load() {
     return QuiltEngine().then(function (engine) { return new Planner(engine); });
