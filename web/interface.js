@@ -2,7 +2,8 @@
 // programs. load() gives a promise of a planner whose plan({height, width, pieces, seed, distance,
 // families, fixed, layout, spread}) gives {status, grid, reason, seed, spread}, spread(grid,
 // {layout, families, radius}) how evenly a grid's patterns lie, picture(grid, fabrics, {layout,
-// note}) quiltsvg's SVG and fabricToBuy(quilt) the fabric to buy and cut; its layouts, their rows,
+// note}) quiltsvg's SVG, fabricToBuy(quilt) the fabric to buy and cut, and readFragment(text) and
+// readQuilt(bytes) the address fragment and the saved quilt as format/ reads them; its layouts, their rows,
 // who touches whom and the blocks too close are the engine's too, for the wall; see the README.
 import QuiltEngine from 'quilt-engine';
 import * as describe from './describe.js';
