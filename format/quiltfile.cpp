@@ -493,20 +493,20 @@ Checked request_of(const Description &d)
             out.problems.push_back(e);
         }
     }
-    bool sized = out.problems.empty();
-    // the engine's grid, which on point holds a cell more in each short row, must fit the planner
-    if (sized && gridcells(r.layout, r.height, r.width) > lim.cells) {
+    if (d.spread && !spread_named(*d.spread, &r.spread)) {
+        Problem e;
+        e.field = "spread";
+        e.message = "No such spread: please choose 0 (off), 1, 2 or 3.";
+        out.problems.push_back(e);
+    }
+    // measured only once the other entries are good, as the form does, before the panels: the
+    // engine's grid, which on point holds a cell more in each short row, must fit the planner
+    if (out.problems.empty() && gridcells(r.layout, r.height, r.width) > lim.cells) {
         Problem e;
         e.status = "toolarge";
         e.field = "width";
         e.message = "A quilt of " + std::to_string(r.height) + " x " + std::to_string(r.width) +
                     " blocks is too large: the planner holds at most " + std::to_string(lim.cells) + " blocks.";
-        out.problems.push_back(e);
-    }
-    if (d.spread && !spread_named(*d.spread, &r.spread)) {
-        Problem e;
-        e.field = "spread";
-        e.message = "No such spread: please choose 0 (off), 1, 2 or 3.";
         out.problems.push_back(e);
     }
     Whole h = whole(d.height, lim.answer), w = whole(d.width, lim.answer);
@@ -872,9 +872,12 @@ Reading read(const std::string &bytes)
     if (bytes.size() > largest_file)
         return refused("This file is too large to be a saved quilt: one is at most 32 MB.");
     std::string text = utf8(bytes);
-    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+    const char *const bom = "\xEF\xBB\xBF";
+    if (text.compare(0, 3, bom) == 0)
         text.erase(0, 3);
-    if (too_deep(text))
+    // the JSON parser would skip a second byte-order mark and stop at a NUL, reading a file that is
+    // more than one JSON object; a NUL belongs nowhere in JSON text, escaped or not
+    if (text.compare(0, 3, bom) == 0 || text.find('\0') != std::string::npos || too_deep(text))
         return refused(not_one);
     json data = json::parse(text, nullptr, false);
     if (data.is_discarded() || !data.is_object() || !data.contains("format") || data["format"] != format)

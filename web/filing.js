@@ -14,10 +14,11 @@ function offer(blob, name) {
     setTimeout(function () { URL.revokeObjectURL(a.href); }, 0);
 }
 
-// The quilt's files through format (the library's quiltfile), with note the element that says
-// why a file will not open.
-function Filing(format, note) {
+// The quilt's files through format (the library's quiltfile), read by the engine of ready (a
+// promise of the library's planner), with note the element that says why a file will not open.
+function Filing(format, ready, note) {
     this.format = format;
+    this.ready = ready;
     this.note = note;
 }
 
@@ -31,11 +32,11 @@ Filing.prototype.save = function (quilt, seed) {
 // Reads a saved quilt: a promise of {fragment, photos}, every photo decoded, that never
 // rejects; a file that will not open says why at the note and gives null.
 Filing.prototype.open = function (file) {
-    var format = this.format, note = this.note, quilt;
+    var note = this.note, quilt;
     note.textContent = '';
     // a file past the largest is read only so far as to know it is too large
-    return file.slice(0, format.LARGEST + 1).text().then(function (text) {
-        quilt = format.read(text);
+    return Promise.all([this.ready, file.slice(0, this.format.LARGEST + 1).arrayBuffer()]).then(function (read) {
+        quilt = read[0].readQuilt(new Uint8Array(read[1]));
         if (quilt.error)
             throw new Error(quilt.error);
         return Promise.all(quilt.photos.map(function (p) { return !p || decodes(p.photo); }));

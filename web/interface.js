@@ -2,7 +2,8 @@
 // programs. load() gives a promise of a planner whose plan({height, width, pieces, seed, distance,
 // families, fixed, layout, spread}) gives {status, grid, reason, seed, spread}, spread(grid,
 // {layout, families, radius}) how evenly a grid's patterns lie, picture(grid, fabrics, {layout,
-// note}) quiltsvg's SVG and fabricToBuy(quilt) the fabric to buy and cut; its layouts, their rows,
+// note}) quiltsvg's SVG, fabricToBuy(quilt) the fabric to buy and cut, and readFragment(text) and
+// readQuilt(bytes) the address fragment and the saved quilt as format/ reads them; its layouts, their rows,
 // who touches whom and the blocks too close are the engine's too, for the wall; see the README.
 import QuiltEngine from 'quilt-engine';
 import * as describe from './describe.js';
@@ -511,6 +512,32 @@ Planner.prototype.tooClose = function (cells, height, width, layout, distance, f
     result = result < 0 ? null : marksOf(e.HEAP8.subarray(marks, marks + cells.length));
     e._free(at);
     return result;
+};
+
+// What the binding's reader fn (readfragment or readquilt, format/quiltfile.cpp) gives for bytes,
+// as the JSON value that it writes.
+function readBytes(engine, fn, bytes) {
+    var at = engine._malloc(bytes.length + 1);
+    if (at === 0)
+        throw new Error('no memory to read ' + bytes.length + ' bytes');
+    engine.HEAPU8.set(bytes, at);
+    try {
+        return JSON.parse(engine.UTF8ToString(fn(at, bytes.length)));
+    } finally {
+        engine._free(at);
+    }
+}
+
+// The quilt in an address fragment's text, as the binding's readfragment gives it: {description,
+// errors, request, wall, cutting} (web/binding.h).
+Planner.prototype.readFragment = function (fragment) {
+    return readBytes(this.engine, this.engine._readfragment, new TextEncoder().encode(String(fragment)));
+};
+
+// A saved quilt's file, its bytes (a Uint8Array), read as the binding's readquilt reads it:
+// {fragment, photos: per pattern {photo, colour} or null}, or {error}.
+Planner.prototype.readQuilt = function (bytes) {
+    return readBytes(this.engine, this.engine._readquilt, bytes);
 };
 
 // A promise of a planner, once the engine's module has started.

@@ -40,7 +40,9 @@ var fields = new Form(form, library, {
 });
 var address = new Address(describe);
 var cutting = new Cutting();
-var filing = new Filing(library.file, $('open-error'));
+// the main thread's engine, once started: the planner above, and the reader of the saved quilts
+var started = library.planner.load();
+var filing = new Filing(library.file, started, $('open-error'));
 var search = new Bridge('(' + quiltLibrary + ')().serve(self);', function (message) {
     return {status: 'failed', reason: 'The planner stopped: ' + message, engineMs: 0};
 });
@@ -569,7 +571,7 @@ photos.load().catch(function () {
         draw();
 });
 $('plan').disabled = $('another').disabled = true;
-library.planner.load().then(function (p) {
+started.then(function (p) {
     planner = p;
     fields.renumber();
     fields.hintLayout();

@@ -20,6 +20,11 @@ function damagedFiles(file) {
         ['not JSON', 'h=2&w=3', NOT],
         ['cut short', file.write(QUILT).slice(0, 200), NOT],
         ['JSON of something else', '[1, 2, 3]', NOT],
+        // the JSON parser stops at a NUL and skips a byte-order mark: the reader must not
+        ['a quilt followed by a NUL and more', file.write(QUILT) + '\0junk', NOT],
+        ['two byte-order marks', '\ufeff\ufeff' + file.write(QUILT), NOT],
+        // written as the escape \ud800, a half of a pair that UTF-8 text cannot hold
+        ['a lone surrogate', {...good, fragment: good.fragment + '\ud800'}, NOT],
         ['another format', {...good, format: 'quilt'}, NOT],
         ['a newer version', {...good, version: 2},
             'This quilt was saved by a newer planner, in version 2 of the file; this planner reads version 1.'],

@@ -13,9 +13,9 @@ const {QUILT, damagedFiles} = require('./damaged.js');
 
 const lib = library();
 const {describe, file} = lib;
-// the page's own reader of the address, a module that imports nothing, run here as a function
-const QuiltAddress = new Function(fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'address.js'), 'utf8')
-    .replace(/^export \{Address\};$/m, '') + '\nreturn {Address};')();
+// the page's own reader of the address, an ES module that node runs here as a function's body
+const Address = new Function(fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'address.js'), 'utf8')
+    .replace(/^export .*$/m, '') + '\nreturn Address;')();
 
 let engine, limits;
 test.before(async () => {
@@ -40,20 +40,18 @@ const readFragment = (fragment) => call(engine._readfragment, fragment);
 const ask = (from, to) => `please enter a whole number from ${from} to ${to}.`;
 const bad = (field, message, more) => ({status: 'bad', field, ...more, message});
 
-test('each damaged file is refused with the sentence of the page\'s reader', () => {
+test('each damaged file is refused with the page\'s sentence', () => {
     for (const [what, text, message] of damagedFiles(file)) {
         assert.deepStrictEqual(readQuilt(text), {error: message}, what);
-        assert.deepStrictEqual(readQuilt(text), file.read(text), what);
     }
 });
 
-test('a saved quilt reads as the page\'s reader reads it, photos and all', () => {
+test('a saved quilt reads back as the page wrote it, photos and all', () => {
     const none = {fragment: '#h=1&w=1&p=1%2C%2C', photos: [null]};
     const upper = JSON.parse(file.write(QUILT));
     upper.photos[0].colour = '#C80A0A';
-    for (const text of [file.write(QUILT), file.write(none), JSON.stringify(upper)])
-        assert.deepStrictEqual(readQuilt(text), file.read(text), text.slice(0, 80));
-    assert.deepStrictEqual(readQuilt(file.write(QUILT)), QUILT);
+    for (const [text, quilt] of [[file.write(QUILT), QUILT], [file.write(none), none], [JSON.stringify(upper), QUILT]])
+        assert.deepStrictEqual(readQuilt(text), quilt, text.slice(0, 80));
 });
 
 test('a fragment\'s description is the one that the page reads, entries as typed', () => {
@@ -209,7 +207,7 @@ test('the wall is given where its blocks and locks fit the description, as the p
 });
 
 test('the fabric to buy\'s fields are read as the page\'s address reads them', () => {
-    const address = new QuiltAddress.Address(describe);
+    const address = new Address(describe);
     const table = [
         '#h=2&w=3&p=6%2C%2C',
         '#h=2&w=3&p=6%2C%2C&bs=5&bu=cm&fw=110',

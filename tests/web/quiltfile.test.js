@@ -1,6 +1,6 @@
 // quiltfile.test.js: the saved quilt's file under node: what is written reads back the same, and
 // each kind of file that is not one, or is damaged, is refused with its message, by the page's
-// reader and by the programs' (QUILTPLAN and QUILTSVG name them), which say it on one line naming
+// reader (the engine's) and by the programs' (QUILTPLAN and QUILTSVG name them), which say it on one line naming
 // the file, write nothing else and end with status 1.
 'use strict';
 const test = require('node:test');
@@ -12,17 +12,23 @@ const {spawnSync} = require('child_process');
 const {library} = require('./library.js');
 const {QUILT, damagedFiles} = require('./damaged.js');
 
-const file = library().file;
+const lib = library(), file = lib.file;
+// the page's reader of a saved quilt, the engine's readQuilt, given the file's text as its bytes
+let read;
+test.before(async () => {
+    const planner = await lib.planner.load();
+    read = (text) => planner.readQuilt(Buffer.from(text, 'utf8'));
+});
 
 test('a saved quilt reads back as it was written', () => {
-    assert.deepStrictEqual(file.read(file.write(QUILT)), QUILT);
+    assert.deepStrictEqual(read(file.write(QUILT)), QUILT);
     const none = {fragment: '#h=1&w=1&p=1%2C%2C', photos: [null]};
-    assert.deepStrictEqual(file.read(file.write(none)), none);
+    assert.deepStrictEqual(read(file.write(none)), none);
 });
 
 test('a file that is no saved quilt, or a damaged one, is refused with its message', () => {
     for (const [what, text, message] of damagedFiles(file))
-        assert.deepStrictEqual(file.read(text), {error: message}, what);
+        assert.deepStrictEqual(read(text), {error: message}, what);
 });
 
 const programs = [['quiltplan', process.env.QUILTPLAN], ['quiltsvg', process.env.QUILTSVG]].filter(([, p]) => p);
@@ -46,7 +52,7 @@ test('the programs refuse the same files with the same messages', {skip: program
 
 test('quiltplan reads the fragment as the page writes it, and writes it back as the page does',
     {skip: !process.env.QUILTPLAN}, () => {
-    const describe = library().describe;
+    const describe = lib.describe;
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'fragment'));
     const patterns = (names, families, pieces) => names.map((name, i) => ({pieces: pieces ? pieces[i] : '6',
         colour: i === 1 ? '#c04000' : '', name, family: families ? families[i] : undefined}));
@@ -66,7 +72,7 @@ test('quiltplan reads the fragment as the page writes it, and writes it back as 
                 photos: d.patterns.map(() => null)}));
             const run = spawnSync(process.env.QUILTPLAN, [saved, '--seed', '5', '-o', out], {encoding: 'utf8'});
             assert.strictEqual(run.status, 0, run.stderr);
-            const back = file.read(fs.readFileSync(out, 'utf8'));
+            const back = read(fs.readFileSync(out, 'utf8'));
             const expected = describe.toFragment({...d, plan: '5'});
             assert.strictEqual(back.fragment.slice(0, back.fragment.indexOf('&g=')), expected, `description ${k}`);
             assert.deepStrictEqual(describe.fromFragment(back.fragment), describe.fromFragment(expected));

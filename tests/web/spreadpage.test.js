@@ -204,7 +204,7 @@ test('plans spread evenly in the page', async (t) => {
             await visit.close();
             const [download] = await Promise.all([page.waitForEvent('download'),
                 page.getByRole('button', {name: 'Save quilt'}).click()]);
-            const saved = lib.file.read(fs.readFileSync(await download.path(), 'utf8'));
+            const saved = (await loaded).readQuilt(fs.readFileSync(await download.path()));
             assert.match(saved.fragment, /&s=3&n=4&g=/);
             const link = page.url();
             await page.close();
