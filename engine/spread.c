@@ -13,6 +13,9 @@
 #define SPREADROOM ((wide)1 << 22)
 #define SPREADEVEN 1e-9
 
+/* The blocks of the patches that the budgets of the tries are set for: 5 x 5. */
+#define SPREADPATCH 25
+
 /* The counts beyond the target listed at a time for the aimed swaps, and the draws of a cell for
    one of them. */
 #define SPREADWRONG 1024
@@ -509,6 +512,8 @@ static void even(struct evening *e, wide tries)
         tries += left;
         for (c = 0; c < p->l.size; c++)
             e->best[c] = e->quilt[c];
+        /* the levels between the one met and the figure now need no swaps */
+        level = counted(p);
     }
     for (c = 0; c < p->l.size; c++) {
         e->quilt[c] = e->best[c];
@@ -569,6 +574,9 @@ void spreadunder(int *quilt, int *grid, const struct classes *k, int radius, wid
         e.stamps = 0;
         e.wrongs = 0;
         drawsfrom(&e.d);
+        /* a swap costs as many counts as its patches hold blocks: larger patches, fewer tries */
+        if (p.m > SPREADPATCH)
+            tries = tries / p.m * SPREADPATCH;
         if (e.frees > 1 && ballsof(&e))
             even(&e, tries);
     }
