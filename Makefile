@@ -295,6 +295,11 @@ SMALL_OBJECTS = $(filter-out $(B)/shuffle.o,$(ENGINE_OBJECTS)) $(B)/small/shuffl
 $(B)/search_test_small: $(SMALL_OBJECTS) tests/search_test.cpp tests/literal.h tests/exhaustive.h
 	$(CXX) $(CXXFLAGS) -o $@ tests/search_test.cpp $(SMALL_OBJECTS) -lgtest -lgtest_main -pthread
 
+# the engine's calls for the front ends given numbers that are none, under the sanitizers
+$(B)/request_test: $(ENGINE) $(HEADERS) tests/request_test.cpp
+	mkdir -p $(B)
+	$(CXX) $(SANFLAGS) -o $@ tests/request_test.cpp -x c++ $(ENGINE) -x none -lgtest -lgtest_main -pthread
+
 # who touches whom on every setting
 $(B)/layout_test: $(B)/layout.o tests/layout_test.cpp
 	$(CXX) $(CXXFLAGS) -o $@ tests/layout_test.cpp $(B)/layout.o -lgtest -lgtest_main -pthread
@@ -344,7 +349,7 @@ lint:
 	python3 tools/includes.py
 
 TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_test $(B)/search_test_small \
-	$(B)/learn_test $(B)/learn_test_san $(B)/layout_test $(B)/draw_test $(B)/cut_test $(B)/literal $(B)/TICKS.COM \
+	$(B)/learn_test $(B)/learn_test_san $(B)/layout_test $(B)/request_test $(B)/draw_test $(B)/cut_test $(B)/literal $(B)/TICKS.COM \
 	$(B)/rulesplan $(B)/quiltsvg-san quiltplan $(B)/quiltplan-san
 
 # the suites of check, each a target of its own so that they run side by side (CHECKJOBS at once,
@@ -367,6 +372,7 @@ check-learn-san:
 	ASAN_OPTIONS=detect_leaks=1 $(B)/learn_test_san
 check-layout:
 	$(B)/layout_test
+	ASAN_OPTIONS=detect_leaks=1 $(B)/request_test
 check-draw:
 	$(B)/draw_test
 	$(B)/cut_test

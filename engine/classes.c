@@ -25,6 +25,15 @@ int kinship(const int *blocks, int patterns, const struct rules *r)
     return 0;
 }
 
+void tallypieces(const int *quilt, int size, int *blocks)
+{
+    int c;
+
+    for (c = 0; c < size; c++)
+        if (quilt[c] != HOLE)
+            blocks[quilt[c]]++;
+}
+
 int anyplaced(int size, const struct rules *r)
 {
     int c;

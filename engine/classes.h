@@ -20,6 +20,10 @@ struct classes {
 /* Whether two patterns with pieces are of one family. */
 int kinship(const int *blocks, int patterns, const struct rules *r);
 
+/* Adds the pieces of each pattern in a grid of size cells (HOLE in those without a block) to
+   blocks. */
+void tallypieces(const int *quilt, int size, int *blocks);
+
 /* Whether some cell of the quilt is placed. */
 int anyplaced(int size, const struct rules *r);
 

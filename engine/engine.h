@@ -114,16 +114,22 @@ wide layoutrows(int layout, int height);
 int layoutrowlength(int layout, int width, int r);
 int layoutheight(int layout, int rows);
 
+/* Whether a quilt of height x width blocks (0 or more) in a layout is one that the engine holds: a
+   layout that is one, and a grid of at most MAXCELLS cells. */
+int layoutquilt(int layout, int height, int width);
+
 /* The cells that cell c of a quilt of height x width blocks in a layout touches within distance
    steps (1 to DISTANCEMOST), cells counted in row order over the layout's rows: their number, in
-   index order into out, which has room for layoutreach(layout, distance). */
+   index order into out, which has room for layoutreach(layout, distance); 0 for a quilt, cell or
+   distance that is none, and layoutreach 0 for a layout or distance that is none. */
 int layoutaround(int layout, int height, int width, int distance, int c, int *out);
 int layoutreach(int layout, int distance);
 
 /* Marks each block of a plan in the layout's rows (pattern numbers from 1 of patterns patterns, 0
    for a cell without a block) that lies within distance steps of a twin or of a block of another
    pattern of its family (family NULL or per pattern its family from 1), with the steps that judge a
-   plan: marks[c] per cell TWINNEAR, KINNEAR, both, or 0; the blocks marked, or -1 without memory. */
+   plan: marks[c] per cell TWINNEAR, KINNEAR, both, or 0; the blocks marked, or -1 without memory or
+   for a quilt, distance or cell that is none. */
 #define TWINNEAR 1
 #define KINNEAR 2
 int closeblocks(const int *cells, int height, int width, int layout, int distance, const int *family, int patterns,
@@ -174,6 +180,7 @@ void spreadline(int layout, int radius, int found, double worst, char *out);
    beyond arrange's results: the checks made before the engine plans. */
 #define TOOLARGE 3
 #define WRONGTOTAL 4
+#define BADREQUEST 5
 
 /* A quilt of height x width blocks, on point its long rows and the blocks in each; pieces[p] of
    each of patterns patterns, every number 0 or more; the draw's seed; twins more than distance
@@ -197,7 +204,8 @@ struct request {
 
 /* What a request gives: status ARRANGED with grid, the plan in the setting's rows as pattern
    numbers from 1 and 0 in each cell without a block (the caller frees it); or IMPOSSIBLE,
-   NOMEMORY, TOOLARGE or WRONGTOTAL with the quilter's sentence in why, such as "No arrangement is
+   NOMEMORY, TOOLARGE, WRONGTOTAL or BADREQUEST (a layout, a size or a placed cell that is none,
+   which the front ends' checks never let through) with the quilter's sentence in why, such as "No arrangement is
    possible: pattern 2 has ...". */
 struct outcome {
     int status;

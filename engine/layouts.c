@@ -64,10 +64,17 @@ wide gridcells(int layout, int height, int width)
     return layoutrows(layout, height) * width;
 }
 
+int layoutquilt(int layout, int height, int width)
+{
+    return layoutfacts(layout) != NULL && height >= 0 && width >= 0 && gridcells(layout, height, width) <= MAXCELLS;
+}
+
 int layoutreach(int layout, int distance)
 {
     struct layout l;
 
+    if (layoutfacts(layout) == NULL || distance < 1 || distance > DISTANCEMOST)
+        return 0;
     layoutof(&l, layout, 0, 1, distance, NULL);
     return reach(&l);
 }
@@ -92,6 +99,9 @@ int layoutaround(int layout, int height, int width, int distance, int c, int *ou
     struct layout l;
     int n, i;
 
+    if (!layoutquilt(layout, height, width) || width == 0 || layoutreach(layout, distance) == 0 || c < 0
+        || c >= rowcells(layout, height, width))
+        return 0;
     layoutof(&l, layout, (int)gridcells(layout, height, width), width, distance, NULL);
     n = around(&l, gridcell(layout, width, c), out);
     for (i = 0; i < n; i++)

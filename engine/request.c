@@ -171,11 +171,23 @@ static void word(const struct request *q, struct outcome *o)
         at = put(o->why, at, " is too large: the planner holds at most ");
         at = putnumber(o->why, at, (wide)MAXCELLS);
         put(o->why, at, " blocks.");
+    } else if (o->status == BADREQUEST) {
+        put(o->why, 0, "This is no quilt: a layout, a size, a number of patterns, a distance, a spread or a placed cell is none.");
     } else if (o->status == NOMEMORY) {
         at = put(o->why, 0, "not enough memory for a quilt of ");
         at = putnumber(o->why, at, rowcells(q->layout, q->height, q->width));
         put(o->why, at, " blocks.");
     }
+}
+
+/* Whether each placed cell of the request is a pattern number up to its patterns, 0 or -1. */
+static int placedright(const struct request *q)
+{
+    wide c, n = rowcells(q->layout, q->height, q->width);
+
+    for (c = 0; c < n && q->placed[c] >= -1 && q->placed[c] <= q->patterns; c++)
+        ;
+    return c == n;
 }
 
 void planrequest(const struct request *q, struct outcome *o)
@@ -185,8 +197,19 @@ void planrequest(const struct request *q, struct outcome *o)
 
     o->grid = NULL;
     o->why[0] = '\0';
+    if (layoutfacts(q->layout) == NULL || q->height < 0 || q->width < 0 || q->patterns < 0 || q->distance < 1
+        || q->distance > DISTANCEMOST || q->spread < 0 || q->spread > SPREADMOST) {
+        o->status = BADREQUEST;
+        word(q, o);
+        return;
+    }
     if (gridcells(q->layout, q->height, q->width) > MAXCELLS) {
         o->status = TOOLARGE;
+        word(q, o);
+        return;
+    }
+    if (q->placed != NULL && !placedright(q)) {
+        o->status = BADREQUEST;
         word(q, o);
         return;
     }
@@ -212,13 +235,24 @@ void planrequest(const struct request *q, struct outcome *o)
     word(q, o);
 }
 
+/* Whether the cells of the layout's rows are pattern numbers up to patterns, or 0. */
+static int numbered(const int *cells, wide n, int patterns)
+{
+    wide c;
+
+    for (c = 0; c < n && cells[c] >= 0 && cells[c] <= patterns; c++)
+        ;
+    return c == n;
+}
+
 int rowsfigure(const int *cells, int height, int width, int layout, const int *family, int patterns, int radius,
                double *worst)
 {
     struct rules r;
-    wide count = gridcells(layout, height, width);
-    int size = count > MAXCELLS ? 0 : (int)count, c, k = 0, found;
-    int *quilt = count > MAXCELLS ? NULL : allocate((wide)size);
+    int good = layoutquilt(layout, height, width) && radius >= 1 && radius <= SPREADMOST
+               && numbered(cells, rowcells(layout, height, width), patterns);
+    int size = good ? (int)gridcells(layout, height, width) : 0, c, k = 0, found;
+    int *quilt = good ? allocate((wide)size) : NULL;
 
     if (quilt == NULL)
         return -1;
@@ -254,9 +288,10 @@ int closeblocks(const int *cells, int height, int width, int layout, int distanc
 {
     struct rules r;
     struct classes k;
-    wide count = gridcells(layout, height, width);
-    int size = count > MAXCELLS ? 0 : (int)count, c, n = 0, marked = 0, found;
-    int *quilt = count > MAXCELLS ? NULL : allocate((wide)size + patterns + layoutreach(layout, distance));
+    int good = layoutquilt(layout, height, width) && layoutreach(layout, distance) > 0
+               && numbered(cells, rowcells(layout, height, width), patterns);
+    int size = good ? (int)gridcells(layout, height, width) : 0, c, n = 0, marked = 0, found;
+    int *quilt = good ? allocate((wide)size + patterns + layoutreach(layout, distance)) : NULL;
     int *blocks, *near;
     signed char *holes = (signed char *)calloc((size_t)(size > 0 ? size : 1), (size_t)1);
 
@@ -270,9 +305,8 @@ int closeblocks(const int *cells, int height, int width, int layout, int distanc
     for (c = 0; c < size; c++) {
         quilt[c] = padding(layout, c, width) ? HOLE : cells[n++] - 1;
         holes[c] = quilt[c] == HOLE;
-        if (quilt[c] != HOLE)
-            blocks[quilt[c]]++;
     }
+    tallypieces(quilt, size, blocks);
     r.distance = distance;
     r.family = family;
     r.placed = holes;

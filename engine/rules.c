@@ -36,16 +36,6 @@
 #define LEARNSTEP 64
 #define SEEKSTEP 16
 
-/* The pieces of each pattern in the grid, into blocks. */
-static void tally(const int *quilt, int size, int *blocks)
-{
-    int c;
-
-    for (c = 0; c < size; c++)
-        if (quilt[c] != HOLE)
-            blocks[quilt[c]]++;
-}
-
 /* Whether the grid of classes is a plan: each class's blocks, placed ones in place, none too
    close to one of its class. */
 static int settled(const int *grid, const struct classes *k, int *near)
@@ -188,7 +178,7 @@ static void finish(int *quilt, int *grid, const struct classes *k, const struct 
     mixunder(grid, l, (wide)MIXMOVES * l->size,
              (wide)MIXTRIES * l->size < MIXCAP ? (wide)MIXTRIES * l->size : MIXCAP);
     shareout(quilt, grid, k, grid + l->size);
-    if (r != NULL && r->spread > 0)
+    if (r != NULL && r->spread > 0 && r->spread <= SPREADMOST)
         spreadunder(quilt, grid, k, r->spread,
                     (wide)SPREADTRIES * l->size < SPREADCAP ? (wide)SPREADTRIES * l->size : SPREADCAP);
 }
@@ -201,7 +191,7 @@ int arrangeunder(int *quilt, int patterns, int size, int width, const struct rul
     blocks = allocate((wide)patterns);
     if (blocks == NULL)
         return NOMEMORY;
-    tally(quilt, size, blocks);
+    tallypieces(quilt, size, blocks);
     plain = ruleless(blocks, patterns, size, r);
     found = plain ? arrange(quilt, size, width) : ARRANGED;
     grid = found == ARRANGED ? allocate((wide)2 * size + patterns + 2) : NULL;

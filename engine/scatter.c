@@ -140,8 +140,11 @@ int drawn(struct draws *d, int max)
     x ^= x >> 17;
     x ^= (x << 5) & 0xffffffffUL;
     d->x = x;
-    /* the top 24 bits scaled to max, as rnd scales a fraction */
-    return (int)(((wide)(x >> 8) * max) >> 24) + 1;
+    /* the top 24 bits scaled to max, as rnd scales a fraction; past 2^24, all 32 of them, so that
+       every cell can be drawn */
+    if ((wide)max <= (wide)1 << 24)
+        return (int)(((wide)(x >> 8) * max) >> 24) + 1;
+    return (int)(((wide)x * max) >> 32) + 1;
 }
 
 wide mixunder(int *grid, const struct layout *l, wide moves, wide tries)

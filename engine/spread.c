@@ -13,8 +13,14 @@
 #define SPREADROOM ((wide)1 << 22)
 #define SPREADEVEN 1e-9
 
+/* The largest figure that the words write. */
+#define SPREADLARGEST 1e9
+
 /* The blocks of the patches that the budgets of the tries are set for: 5 x 5. */
 #define SPREADPATCH 25
+
+/* The counts that a look over them all takes for the cost of one swap tried. */
+#define SPREADSCAN 64
 
 /* The counts beyond the target listed at a time for the aimed swaps, and the draws of a cell for
    one of them. */
@@ -178,16 +184,6 @@ static double worstof(struct patches *p, const int *quilt)
     return worst;
 }
 
-/* The pieces of each pattern in the grid, into blocks. */
-static void tallied(const int *quilt, int size, int *blocks)
-{
-    int c;
-
-    for (c = 0; c < size; c++)
-        if (quilt[c] != HOLE)
-            blocks[quilt[c]]++;
-}
-
 int spreadfigure(const int *quilt, int patterns, int size, int width, const struct rules *r, int radius,
                  double *worst)
 {
@@ -197,6 +193,11 @@ int spreadfigure(const int *quilt, int patterns, int size, int width, const stru
     signed char *placed = (signed char *)calloc((size_t)(size > 0 ? size : 1), (size_t)1);
     int *blocks = allocate((wide)patterns), c, found = -1;
 
+    if (radius < 1 || radius > SPREADMOST) {
+        free(placed);
+        free(blocks);
+        return -1;
+    }
     holes.distance = 1;
     holes.family = r != NULL ? r->family : NULL;
     holes.placed = placed;
@@ -205,7 +206,7 @@ int spreadfigure(const int *quilt, int patterns, int size, int width, const stru
     if (placed != NULL && blocks != NULL && width > 0) {
         for (c = 0; c < size; c++)
             placed[c] = quilt[c] == HOLE;
-        tallied(quilt, size, blocks);
+        tallypieces(quilt, size, blocks);
         if (classesof(&k, quilt, blocks, patterns, size, width, &holes)) {
             if (patchesof(&p, &k, blocks, radius)) {
                 found = p.n > 0;
@@ -482,8 +483,11 @@ static int meet(struct evening *e, wide *tries)
     wide t;
 
     for (t = 0; e->over > 0 && *tries > 0; t++, (*tries)--) {
-        if (t % e->frees == 0)
+        if (t % e->frees == 0) {
+            /* a look over every count costs as much as a swap per SPREADSCAN counts */
             listwrong(e);
+            *tries -= (wide)e->p->n * e->p->groups / SPREADSCAN;
+        }
         if (t % 2 == 0 && e->wrongs > 0)
             mend(e);
         else
@@ -505,6 +509,7 @@ static void even(struct evening *e, wide tries)
         e->best[c] = e->quilt[c];
     while ((level = below(p, level)) >= 0) {
         aim(e, level);
+        tries -= 2 * (wide)p->n * p->groups / SPREADSCAN;
         left = tries < most ? tries : most;
         tries -= left;
         if (!meet(e, &left))
@@ -549,7 +554,7 @@ void spreadunder(int *quilt, int *grid, const struct classes *k, int radius, wid
 
     if (blocks == NULL)
         return;
-    tallied(quilt, l->size, blocks);
+    tallypieces(quilt, l->size, blocks);
     found = patchesof(&p, k, blocks, radius);
     free(blocks);
     if (!found)
@@ -620,7 +625,8 @@ static int putpatch(char *out, int at, int layout, int radius)
 /* Appends worst to two decimals, without trailing zeros. */
 static int putfigure(char *out, int at, double worst)
 {
-    wide hundredths = (wide)(worst * 100 + 0.5);
+    /* no figure is larger than a patch's blocks; a larger one is cut so that it fits a wide */
+    wide hundredths = (wide)((worst < SPREADLARGEST ? worst : SPREADLARGEST) * 100 + 0.5);
 
     at = putnumber(out, at, hundredths / 100);
     if (hundredths % 100 != 0) {
@@ -645,5 +651,5 @@ void spreadline(int layout, int radius, int found, double worst, char *out)
     at = putpatch(out, at, layout, radius);
     at = put(out, at, " holds each pattern's share to within ");
     at = putfigure(out, at, worst);
-    put(out, at, (wide)(worst * 100 + 0.5) == 100 ? " block" : " blocks");
+    put(out, at, worst >= 0.995 && worst < 1.005 ? " block" : " blocks");
 }

@@ -5,10 +5,12 @@
 
 #include "classes.h"
 
-/* Brings the spread figure over the patches of radius steps down, and the sum of the squares of
-   the gaps with it, by tries swaps of free cells' blocks drawn at random, each made only where it
-   keeps every block of the classes in grid clear of its class and the quilt no less even. quilt
-   holds the patterns, grid their classes; both change together. */
+/* Brings the spread figure over the patches of radius steps down, level by level, by about tries
+   swaps of free cells' blocks drawn at random or aimed at the patches beyond the level, each made
+   only where it keeps every block of the classes in grid clear of its class and leaves no more
+   counts beyond the level. quilt holds the patterns, grid their classes; both change together.
+   Where the counts of every patch and group would take more than a few million entries, the plan
+   stays as it is. */
 void spreadunder(int *quilt, int *grid, const struct classes *k, int radius, wide tries);
 
 #endif

@@ -27,7 +27,7 @@ Result plan(const quiltfile::Request &r, std::uint32_t seed)
             out.spread = quiltfile::spread_of(r, cells);
     } else {
         out.status = o.status == IMPOSSIBLE ? "impossible" : o.status == WRONGTOTAL ? "total"
-                     : o.status == TOOLARGE ? "toolarge" : "nomemory";
+                     : o.status == TOOLARGE ? "toolarge" : o.status == BADREQUEST ? "bad" : "nomemory";
         out.reason = o.why;
     }
     return out;

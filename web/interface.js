@@ -10,7 +10,7 @@ import * as describe from './describe.js';
 
 // The binding's results, by number. Its own check of the quilt's size never fails here, where
 // the entries are checked first, so that the page can mark the width.
-var STATUS = ['arranged', 'impossible', 'nomemory', 'toolarge', 'total'];
+var STATUS = ['arranged', 'impossible', 'nomemory', 'toolarge', 'total', 'bad'];
 // srand takes an unsigned 32-bit seed; a new plan draws its number from 1 to NEWPLANS
 var SEEDS = 4294967295, NEWPLANS = 999999;
 // what spreadof gives for a quilt without a whole patch, and without the memory to measure it
