@@ -18,6 +18,39 @@ static int padding(int layout, int c, int width)
     return nocell(&l, c);
 }
 
+/* The rules of a request, or of a plan measured or judged. */
+static void rulesfor(struct rules *r, int distance, const int *family, const signed char *placed, int layout,
+                     int spread)
+{
+    r->distance = distance;
+    r->family = family;
+    r->placed = placed;
+    r->layout = layout;
+    r->spread = spread;
+}
+
+/* Whether each of the n cells of the layout's rows holds a number from low to high. */
+static int within(const int *cells, wide n, int low, int high)
+{
+    wide c;
+
+    for (c = 0; c < n && cells[c] >= low && cells[c] <= high; c++)
+        ;
+    return c == n;
+}
+
+/* The engine's grid of size cells for a plan in the layout's rows (pattern numbers from 1, 0 for no
+   block), its patterns from 0 and HOLE in the padding and the cells without a block, with extra
+   ints more after it, zeroed; NULL when there is no room. */
+static int *gridof(const int *cells, int layout, int size, int width, wide extra)
+{
+    int *quilt = allocate((wide)size + extra), c, k = 0;
+
+    for (c = 0; quilt != NULL && c < size; c++)
+        quilt[c] = padding(layout, c, width) ? HOLE : cells[k++] - 1;
+    return quilt;
+}
+
 /* The placed cells of the setting's rows (NULL for none) on the engine's grid of size cells: 0
    where none is placed, and -1 in the padding, which is marked placed whether or not cells are placed;
    NULL for none, or in *room 0 when there was no memory. */
@@ -103,11 +136,7 @@ static int planplaced(const struct request *q, int *quilt, signed char *placedma
     wide total = 0;
     int p, blocks = size, status;
 
-    r.distance = q->distance;
-    r.family = q->family;
-    r.placed = placedmark;
-    r.layout = q->layout;
-    r.spread = q->spread;
+    rulesfor(&r, q->distance, q->family, placedmark, q->layout, q->spread);
     for (p = 0; p < q->patterns; p++) {
         total += q->pieces[p];
         left[p] = q->pieces[p];
@@ -172,22 +201,13 @@ static void word(const struct request *q, struct outcome *o)
         at = putnumber(o->why, at, (wide)MAXCELLS);
         put(o->why, at, " blocks.");
     } else if (o->status == BADREQUEST) {
-        put(o->why, 0, "This is no quilt: a layout, a size, a number of patterns, a distance, a spread or a placed cell is none.");
+        put(o->why, 0, "This is no quilt: a layout, a size, a number of patterns, a distance, a spread or a "
+                       "placed cell is none.");
     } else if (o->status == NOMEMORY) {
         at = put(o->why, 0, "not enough memory for a quilt of ");
         at = putnumber(o->why, at, rowcells(q->layout, q->height, q->width));
         put(o->why, at, " blocks.");
     }
-}
-
-/* Whether each placed cell of the request is a pattern number up to its patterns, 0 or -1. */
-static int placedright(const struct request *q)
-{
-    wide c, n = rowcells(q->layout, q->height, q->width);
-
-    for (c = 0; c < n && q->placed[c] >= -1 && q->placed[c] <= q->patterns; c++)
-        ;
-    return c == n;
 }
 
 void planrequest(const struct request *q, struct outcome *o)
@@ -208,7 +228,7 @@ void planrequest(const struct request *q, struct outcome *o)
         word(q, o);
         return;
     }
-    if (q->placed != NULL && !placedright(q)) {
+    if (q->placed != NULL && !within(q->placed, rowcells(q->layout, q->height, q->width), -1, q->patterns)) {
         o->status = BADREQUEST;
         word(q, o);
         return;
@@ -235,35 +255,18 @@ void planrequest(const struct request *q, struct outcome *o)
     word(q, o);
 }
 
-/* Whether the cells of the layout's rows are pattern numbers up to patterns, or 0. */
-static int numbered(const int *cells, wide n, int patterns)
-{
-    wide c;
-
-    for (c = 0; c < n && cells[c] >= 0 && cells[c] <= patterns; c++)
-        ;
-    return c == n;
-}
-
 int rowsfigure(const int *cells, int height, int width, int layout, const int *family, int patterns, int radius,
                double *worst)
 {
     struct rules r;
     int good = layoutquilt(layout, height, width) && radius >= 1 && radius <= SPREADMOST
-               && numbered(cells, rowcells(layout, height, width), patterns);
-    int size = good ? (int)gridcells(layout, height, width) : 0, c, k = 0, found;
-    int *quilt = good ? allocate((wide)size) : NULL;
+               && within(cells, rowcells(layout, height, width), 0, patterns);
+    int size = good ? (int)gridcells(layout, height, width) : 0, found;
+    int *quilt = good ? gridof(cells, layout, size, width, (wide)0) : NULL;
 
     if (quilt == NULL)
         return -1;
-    /* 0, a cell without a block, is HOLE */
-    for (c = 0; c < size; c++)
-        quilt[c] = padding(layout, c, width) ? HOLE : cells[k++] - 1;
-    r.distance = 1;
-    r.family = family;
-    r.placed = NULL;
-    r.layout = layout;
-    r.spread = 0;
+    rulesfor(&r, 1, family, NULL, layout, 0);
     found = spreadfigure(quilt, patterns, size, width, &r, radius, worst);
     free(quilt);
     return found;
@@ -289,9 +292,9 @@ int closeblocks(const int *cells, int height, int width, int layout, int distanc
     struct rules r;
     struct classes k;
     int good = layoutquilt(layout, height, width) && layoutreach(layout, distance) > 0
-               && numbered(cells, rowcells(layout, height, width), patterns);
+               && within(cells, rowcells(layout, height, width), 0, patterns);
     int size = good ? (int)gridcells(layout, height, width) : 0, c, n = 0, marked = 0, found;
-    int *quilt = good ? allocate((wide)size + patterns + layoutreach(layout, distance)) : NULL;
+    int *quilt = good ? gridof(cells, layout, size, width, (wide)patterns + layoutreach(layout, distance)) : NULL;
     int *blocks, *near;
     signed char *holes = (signed char *)calloc((size_t)(size > 0 ? size : 1), (size_t)1);
 
@@ -302,16 +305,10 @@ int closeblocks(const int *cells, int height, int width, int layout, int distanc
     }
     blocks = quilt + size;
     near = blocks + patterns;
-    for (c = 0; c < size; c++) {
-        quilt[c] = padding(layout, c, width) ? HOLE : cells[n++] - 1;
+    for (c = 0; c < size; c++)
         holes[c] = quilt[c] == HOLE;
-    }
     tallypieces(quilt, size, blocks);
-    r.distance = distance;
-    r.family = family;
-    r.placed = holes;
-    r.layout = layout;
-    r.spread = 0;
+    rulesfor(&r, distance, family, holes, layout, 0);
     found = classesof(&k, quilt, blocks, patterns, size, width, &r);
     for (n = 0, c = 0; found && c < size; c++) {
         if (padding(layout, c, width))
