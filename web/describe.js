@@ -251,13 +251,6 @@ function tally(total, size) {
     return text;
 }
 
-// What a wrong total says: the dialogue's message, and how many pieces are missing or over.
-function wrongTotal(size, total) {
-    return 'The quilt size is ' + size + ', but you specified a total number of ' + total + ' pieces: ' +
-        (total < size ? plural(size - total, 'piece', 'pieces') + ' missing.'
-            : plural(total - size, 'piece', 'pieces') + ' too many.');
-}
-
 // size blocks shared among n patterns as evenly as they go, the first patterns taking one more.
 function share(size, n) {
     var out = [], i;
@@ -443,4 +436,4 @@ function fromFragment(fragment) {
     return d;
 }
 
-export {whole, check, tally, wrongTotal, share, planText, toFragment, fromFragment, LAYOUTS, layoutOf, SPREADS, spreadOf, rowCount, rowLength, blockCount, shapeOf, familiesOf, checkPanels, fixedOf, blocksOf};
+export {whole, check, tally, share, planText, toFragment, fromFragment, LAYOUTS, layoutOf, SPREADS, spreadOf, rowCount, rowLength, blockCount, shapeOf, familiesOf, checkPanels, fixedOf, blocksOf};

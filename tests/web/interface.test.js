@@ -8,6 +8,13 @@ const assert = require('node:assert');
 const {library} = require('./library.js');
 const {planProblems, cells} = require('./plans.js');
 
+// What the engine says of pieces that do not add up to the blocks, written here apart from it.
+function wrongTotal(size, total) {
+    const pieces = (n) => n + (n === 1 ? ' piece' : ' pieces');
+    return `The quilt size is ${size}, but you specified a total number of ${total} pieces: ` +
+        (total < size ? pieces(size - total) + ' missing.' : pieces(total - size) + ' too many.');
+}
+
 const lib = library();
 const loaded = lib.planner.load();
 const ASK = 'please enter a whole number from 0 to 2147483647.';
@@ -221,7 +228,7 @@ test('a layout that is none, and fixed cells or pieces that do not fit the layou
     for (const [layout, pieces, fixed, blocks, height = 2, width = 3] of totals) {
         const result = planner.plan({height, width, pieces, fixed, layout});
         const total = pieces.reduce((a, b) => a + b, 0);
-        assert.deepStrictEqual([result.status, result.reason], ['total', lib.describe.wrongTotal(blocks, total)],
+        assert.deepStrictEqual([result.status, result.reason], ['total', wrongTotal(blocks, total)],
             layout + ' ' + JSON.stringify(fixed));
     }
     assert.match(planner.plan({height: 40000, width: 30000, pieces: [1], layout: 'on-point'}).reason,
@@ -342,14 +349,14 @@ test('a fabric\'s name keeps to its line of the legend, and fields that the pict
         assert.deepStrictEqual(legend, ['Pattern 1, Navy 2 red Red: 2 blocks', 'Pattern 2, a\ufffdb: 2 blocks']);
     });
 
-test('the running sum and the wrong total say how far off the pieces are', () => {
-    const d = lib.describe;
+test('the running sum and the wrong total say how far off the pieces are', async () => {
+    const d = lib.describe, planner = await loaded;
     assert.strictEqual(d.tally(96, 100), '96 of 100 blocks: 4 to go');
     assert.strictEqual(d.tally(101, 100), '101 of 100 blocks: 1 too many');
     assert.strictEqual(d.tally(1, 1), '1 of 1 block');
-    assert.strictEqual(d.wrongTotal(6, 5),
+    assert.strictEqual(planner.plan({height: 2, width: 3, pieces: [5]}).reason,
         'The quilt size is 6, but you specified a total number of 5 pieces: 1 piece missing.');
-    assert.strictEqual(d.wrongTotal(2, 4294967294),
+    assert.strictEqual(planner.plan({height: 1, width: 2, pieces: [2147483647, 2147483647]}).reason,
         'The quilt size is 2, but you specified a total number of 4294967294 pieces: 4294967292 pieces too many.');
 });
 
