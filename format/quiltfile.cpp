@@ -506,7 +506,8 @@ Checked request_of(const Description &d)
         e.status = "toolarge";
         e.field = "width";
         e.message = "A quilt of " + std::to_string(r.height) + " x " + std::to_string(r.width) +
-                    " blocks is too large: the planner holds at most " + std::to_string(lim.cells) + " blocks.";
+                    (r.layout == ONPOINT ? " blocks on point" : " blocks") +
+                    " is too large: the planner holds at most " + std::to_string(lim.cells) + " blocks.";
         out.problems.push_back(e);
     }
     Whole h = whole(d.height, lim.answer), w = whole(d.width, lim.answer);

@@ -49,7 +49,7 @@ const char *answer(const json &out)
     return reading.c_str();
 }
 
-// A description with its entries as typed, as the page's fromFragment gives it.
+// A description with its entries as typed, as the page fills its form from it.
 json description_json(const quiltfile::Description &d)
 {
     json patterns = json::array();

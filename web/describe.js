@@ -223,7 +223,7 @@ function check(description, limits) {
     });
     var layout = layoutOf(d.layout);
     if (layout === undefined)
-        errors.push({status: 'bad', field: 'layout', message: 'Not a layout: please choose ' +
+        errors.push({status: 'bad', field: 'layout', message: 'No such layout: please choose ' +
             LAYOUTS.slice(0, -1).join(', ') + ' or ' + LAYOUTS[LAYOUTS.length - 1] + '.'});
     var spread = spreadOf(d.spread);
     if (spread === undefined)
@@ -399,41 +399,4 @@ function toFragment(d) {
     return '#' + q.toString();
 }
 
-// The description in a fragment, or null when it holds none. The rules, the layout and the
-// spread come only where the fragment has them (distance for d, panels for x, each pattern's
-// family for f, layout for l, spread for s), so that a fragment from before them reads as it
-// did; entries stay as typed, good or bad.
-function fromFragment(fragment) {
-    var q = new URLSearchParams(String(fragment).replace(/^#/, ''));
-    if (!q.has('h') && !q.has('w') && !q.has('p'))
-        return null;
-    var families = q.getAll('f'), d = {
-        height: q.get('h') || '',
-        width: q.get('w') || '',
-        patterns: q.getAll('p').map(function (p, i) {
-            var parts = p.split(','), colour = parts[1] || '', pattern = {
-                pieces: parts[0],
-                colour: /^#[0-9a-fA-F]{6}$/.test(colour) ? colour.toLowerCase() : '',
-                name: parts.slice(2).join(',')
-            };
-            if (families.length)
-                pattern.family = families[i] || '';
-            return pattern;
-        }),
-        plan: q.get('n') || ''
-    };
-    if (q.has('d'))
-        d.distance = q.get('d');
-    if (q.has('l'))
-        d.layout = q.get('l');
-    if (q.has('s'))
-        d.spread = q.get('s');
-    if (q.has('x'))
-        d.panels = q.getAll('x').map(function (x) {
-            var parts = x.split(',');
-            return {top: parts[0], left: parts[1] || '', bottom: parts[2] || '', right: parts.slice(3).join(',')};
-        });
-    return d;
-}
-
-export {whole, check, tally, share, planText, toFragment, fromFragment, LAYOUTS, layoutOf, SPREADS, spreadOf, rowCount, rowLength, blockCount, shapeOf, familiesOf, checkPanels, fixedOf, blocksOf};
+export {whole, check, tally, share, planText, toFragment, LAYOUTS, layoutOf, SPREADS, spreadOf, rowCount, rowLength, blockCount, shapeOf, familiesOf, checkPanels, fixedOf, blocksOf};

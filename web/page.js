@@ -38,10 +38,11 @@ var fields = new Form(form, library, {
     photosChanged: photosChanged,
     show: function (n) { view.spotlight(n); }
 });
-var address = new Address(describe);
 var cutting = new Cutting();
 // the main thread's engine, once started: the planner above, and the reader of the saved quilts
+// and of the address
 var started = library.planner.load();
+var address = new Address(describe, started);
 var filing = new Filing(library.file, started, $('open-error'));
 var search = new Bridge('(' + quiltLibrary + ')().serve(self);', function (message) {
     return {status: 'failed', reason: 'The planner stopped: ' + message, engineMs: 0};
@@ -390,14 +391,11 @@ function wallMoved() {
     }, KEEP);
 }
 
-// Shows the wall of code {g, k} kept in an address (or none), if it fits the description in
-// the form: true if shown.
-function restoreWall(code) {
+// Shows the wall {grid, locked} kept in an address as the engine read it (or none), if the
+// description in the form, filled from the same address, is good: true if shown.
+function restoreWall(kept) {
     var d = fields.description(), asked = fields.requestOf(d, planner.limits);
-    if (!code || asked.errors)
-        return false;
-    var kept = library.wall.decode(code, asked.request);
-    if (!kept)
+    if (!kept || asked.errors)
         return false;
     shown = {seed: asked.request.seed, patterns: d.patterns, request: asked.request};
     startWall(kept.grid, kept.locked);
@@ -484,17 +482,21 @@ function saveQuilt() {
 // Reads a saved quilt into the page; one that will not open changes nothing.
 function openQuilt(file) {
     filing.open(file).then(function (quilt) {
-        if (!quilt)
+        return quilt && address.read(quilt.fragment).then(function (kept) {
+            return {kept: kept, photos: quilt.photos};
+        });
+    }).then(function (opened) {
+        if (!opened)
             return;
-        var kept = address.read(quilt.fragment);
+        var kept = opened.kept;
         // the quilt opened takes the place of the plan on show: its own wall, or its plan
         $('plan-view').hidden = true;
         shown = wall = null;
         cutting.clear();
         fill(kept);
-        fields.givePhotos(quilt.photos);
+        fields.givePhotos(opened.photos);
         photosChanged();
-        if (!(planner && restoreWall(kept.wall)) && kept.description.plan !== '' && !$('plan').disabled)
+        if (!restoreWall(kept.wall) && kept.description.plan !== '' && !$('plan').disabled)
             plan();
         remember();
     });
@@ -549,30 +551,39 @@ window.addEventListener('beforeprint', function () { paper(true); });
 window.addEventListener('afterprint', function () { paper(false); });
 window.matchMedia('print').addEventListener('change', function (event) { paper(event.matches); });
 window.addEventListener('hashchange', function () {
-    var kept = address.read(location.hash);
-    if (kept.description)
+    address.read(location.hash).then(function (kept) {
+        if (!kept.description)
+            return;
         fill(kept);
-    if (kept.description && planner && !restoreWall(kept.wall))
-        followForm();
+        if (!restoreWall(kept.wall))
+            followForm();
+    });
 });
 
-var opened = address.start();
-fill(opened || {description: START});
-photos.load().catch(function () {
-    // a browser without IndexedDB: the rows start without photos
-    return [];
-}).then(function (kept) {
-    fields.rows().forEach(function (li, i) {
-        if (!li.photo && kept[i] && library.file.picture(kept[i].photo))
-            fields.setPhoto(li, kept[i]);
+// Gives the rows the photos that the browser kept for them.
+function keptPhotos() {
+    photos.load().catch(function () {
+        // a browser without IndexedDB: the rows start without photos
+        return [];
+    }).then(function (kept) {
+        fields.rows().forEach(function (li, i) {
+            if (!li.photo && kept[i] && library.file.picture(kept[i].photo))
+                fields.setPhoto(li, kept[i]);
+        });
+        fields.suggestAlike();
+        if (wall)
+            draw();
     });
-    fields.suggestAlike();
-    if (wall)
-        draw();
-});
+}
+
+// The form fills once the engine has read the address, or the browser's memory of the last visit.
 $('plan').disabled = $('another').disabled = true;
 started.then(function (p) {
     planner = p;
+    return address.start();
+}).then(function (opened) {
+    fill(opened || {description: START});
+    keptPhotos();
     fields.renumber();
     fields.hintLayout();
     working(false);

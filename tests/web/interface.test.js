@@ -197,10 +197,10 @@ test('a layout that is none, and fixed cells or pieces that do not fit the layou
     const planner = await loaded;
     const layouts = 'please choose square, offset-rows, offset-columns, hexagons or on-point.';
     const table = [  // [description, field, row, message]
-        [{layout: 'triangles'}, 'layout', undefined, 'Not a layout: ' + layouts],
-        [{layout: 'Square'}, 'layout', undefined, 'Not a layout: ' + layouts],
-        [{layout: 3}, 'layout', undefined, 'Not a layout: ' + layouts],
-        [{layout: ['hexagons']}, 'layout', undefined, 'Not a layout: ' + layouts],
+        [{layout: 'triangles'}, 'layout', undefined, 'No such layout: ' + layouts],
+        [{layout: 'Square'}, 'layout', undefined, 'No such layout: ' + layouts],
+        [{layout: 3}, 'layout', undefined, 'No such layout: ' + layouts],
+        [{layout: ['hexagons']}, 'layout', undefined, 'No such layout: ' + layouts],
         // the rows of the square given for a quilt on point, and the other way round
         [{layout: 'on-point', fixed: cells(2, 3, {})}, 'fixed', undefined,
             'The fixed blocks must come as 3 rows of 3 and 2 cells by turns, one row for each row of the quilt.'],
@@ -372,7 +372,9 @@ test('sharing gives every block to a pattern, as evenly as they go', () => {
         assert.deepStrictEqual(lib.describe.share(size, n), want, `${size} among ${n}`);
 });
 
-test('the address holds the description as typed, names and all', () => {
+test('the address holds the description as typed, names and all', async () => {
+    const planner = await loaded;
+    const read = (fragment) => planner.readFragment(fragment).description;
     const d = {
         height: '8', width: '10x', plan: '123',
         patterns: [{pieces: '40', colour: '#e69f00', name: 'Red, with dots & stripes #2'},
@@ -380,7 +382,7 @@ test('the address holds the description as typed, names and all', () => {
     };
     const fragment = lib.describe.toFragment(d);
     assert.match(fragment, /^#[^#\s]*$/);
-    assert.deepStrictEqual(lib.describe.fromFragment(fragment), d);
-    assert.strictEqual(lib.describe.fromFragment(''), null);
-    assert.strictEqual(lib.describe.fromFragment('#p=1,not-a-colour,x').patterns[0].colour, '');
+    assert.deepStrictEqual(read(fragment), d);
+    assert.strictEqual(read(''), null);
+    assert.strictEqual(read('#p=1,not-a-colour,x').patterns[0].colour, '');
 });

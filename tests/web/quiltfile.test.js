@@ -13,11 +13,13 @@ const {library} = require('./library.js');
 const {QUILT, damagedFiles} = require('./damaged.js');
 
 const lib = library(), file = lib.file;
-// the page's reader of a saved quilt, the engine's readQuilt, given the file's text as its bytes
-let read;
+// the page's readers of a saved quilt and of the address, the engine's readQuilt (given the file's
+// text as its bytes) and readFragment
+let read, readFragment;
 test.before(async () => {
     const planner = await lib.planner.load();
     read = (text) => planner.readQuilt(Buffer.from(text, 'utf8'));
+    readFragment = (fragment) => planner.readFragment(fragment);
 });
 
 test('a saved quilt reads back as it was written', () => {
@@ -75,7 +77,7 @@ test('quiltplan reads the fragment as the page writes it, and writes it back as 
             const back = read(fs.readFileSync(out, 'utf8'));
             const expected = describe.toFragment({...d, plan: '5'});
             assert.strictEqual(back.fragment.slice(0, back.fragment.indexOf('&g=')), expected, `description ${k}`);
-            assert.deepStrictEqual(describe.fromFragment(back.fragment), describe.fromFragment(expected));
+            assert.deepStrictEqual(readFragment(back.fragment).description, readFragment(expected).description);
         });
     } finally {
         fs.rmSync(folder, {recursive: true, force: true});
