@@ -274,6 +274,21 @@ const char *layouthint(int layout)
     return layoutfacts(layout) != NULL ? layoutfacts(layout)->touches : "";
 }
 
+int layoutoutline(int layout)
+{
+    return layoutfacts(layout) != NULL ? layoutfacts(layout)->outline : -1;
+}
+
+int layoutshift(int layout)
+{
+    return layoutfacts(layout) != NULL ? layoutfacts(layout)->shift : -1;
+}
+
+int layoutshortrows(int layout)
+{
+    return layoutfacts(layout) != NULL ? layoutfacts(layout)->shortrows : -1;
+}
+
 int layoutrowcount(int layout, int height)
 {
     return (int)layoutrows(layout, height);

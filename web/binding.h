@@ -76,11 +76,16 @@ const char *fabrictobuy(const int *blocks, int patterns, int layout, int height,
                         const char *usable);
 
 /* The layouts as the engine's table has them, for the page: the name of layout k (SQUARE ...) and
-   what its blocks touch in the quilter's words, "" for a number that is none; the rows of a quilt
+   what its blocks touch in the quilter's words, "" for a number that is none; the outline of its
+   blocks (OUTLINESQUARE ...), the lines set half a block along (SHIFTNONE ...) and whether every
+   second row is a block short, each -1 for a number that is none; the rows of a quilt
    of height blocks, the cells of its row r for a width, and its blocks, cells without a block
    included (as layoutrows, layoutrowlength and rowcells). */
 const char *layoutname(int layout);
 const char *layouthint(int layout);
+int layoutoutline(int layout);
+int layoutshift(int layout);
+int layoutshortrows(int layout);
 int layoutrowcount(int layout, int height);
 int layoutrowcells(int layout, int width, int r);
 double layoutblocks(int layout, int height, int width);

@@ -20,12 +20,20 @@ function newSeed() {
     return 1 + Math.floor(Math.random() * NEWPLANS);
 }
 
-// The layouts in the engine's table, in its order (SQUARE 0 ...): {name, hint}, hint what a
-// block touches in the quilter's words.
+// The outlines of blocks (OUTLINESQUARE 0 ...) and the lines set half a block along (SHIFTNONE 0 ...).
+var OUTLINES = ['square', 'hexagon', 'turned'];
+var SHIFTS = ['none', 'rows', 'columns'];
+
+// The layouts in the engine's table, in its order (SQUARE 0 ...): {name, hint, outline, shift,
+// shortRows}, hint what a block touches in the quilter's words, outline its blocks' ('square',
+// 'hexagon' or 'turned', a square on its point), shift the lines set half a block along ('none',
+// 'rows' or 'columns') and shortRows whether every second row is a block short.
 function layoutsOf(engine) {
     var out = [], k, name;
     for (k = 0; (name = engine.UTF8ToString(engine._layoutname(k))) !== ''; k++)
-        out.push({name: name, hint: engine.UTF8ToString(engine._layouthint(k))});
+        out.push({name: name, hint: engine.UTF8ToString(engine._layouthint(k)),
+                  outline: OUTLINES[engine._layoutoutline(k)], shift: SHIFTS[engine._layoutshift(k)],
+                  shortRows: engine._layoutshortrows(k) === 1});
     return out;
 }
 
@@ -161,7 +169,7 @@ function gridProblem(planner, grid, layout, most) {
             return 'row ' + (r + 1) + ' has ' + grid[r].length + (grid[r].length === 1 ? ' cell' : ' cells') +
                 ', but ' + (want === w ? 'row 1 has ' + w : 'a short row on point has ' + want);
     }
-    if (n % 2 === 0 && n > 0 && layout === 'on-point')
+    if (n % 2 === 0 && n > 0 && planner.layouts[settingOf(planner, layout)].shortRows)
         return 'a plan on point has an odd number of rows, long and short by turns, but this one has ' + n;
     if (n * w > most)
         return 'a plan of ' + n + ' x ' + w + ' blocks is too large for the picture, which holds at most ' +
