@@ -247,7 +247,8 @@ function download() {
 function showRows(grid) {
     sew.show($('sew'), grid, shown.patterns.map(function (p) { return p.name; }),
                   'plan ' + shown.seed + ', ' + grid.length + ' x ' + (grid.length ? grid[0].length : 0) +
-                  (wall.layout === 'square' ? '' : ' ' + wall.layout), wall.layout);
+                  (wall.layout === 'square' ? '' : ' ' + wall.layout),
+             planner.layouts.find(function (l) { return l.name === wall.layout; }));
 }
 
 // --- the wall ---
@@ -560,9 +561,9 @@ window.addEventListener('hashchange', function () {
     });
 });
 
-// Gives the rows the photos that the browser kept for them.
+// Gives the rows the photos that the browser kept for them: a promise, kept once they have them.
 function keptPhotos() {
-    photos.load().catch(function () {
+    return photos.load().catch(function () {
         // a browser without IndexedDB: the rows start without photos
         return [];
     }).then(function (kept) {
@@ -583,7 +584,8 @@ started.then(function (p) {
     return address.start();
 }).then(function (opened) {
     fill(opened || {description: START});
-    keptPhotos();
+    return keptPhotos().then(function () { return opened; });
+}).then(function (opened) {
     fields.renumber();
     fields.hintLayout();
     working(false);
