@@ -226,7 +226,7 @@ webcheck-photos:
 webcheck-engine:
 	python3 tests/web/engine.py ./quilt
 webcheck-page:
-	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js tests/web/layoutpage.test.js
+	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js tests/web/layoutpage.test.js tests/web/keepwall.test.js
 webcheck-rules:
 	node --test tests/web/rules.test.js tests/web/cuttingpage.test.js tests/web/patternlist.test.js tests/web/follow.test.js tests/web/spreadpage.test.js
 webcheck-a11y:

@@ -723,6 +723,12 @@ std::optional<Wall> wall_of(const std::string &fragment, const Request &r)
     return decode_wall(g, field(q, "k").value_or(""), r);
 }
 
+std::optional<Description> wall_description(const std::string &fragment)
+{
+    std::optional<std::string> made = field(fields_of(fragment), "wd");
+    return made ? from_fragment(*made) : std::nullopt;
+}
+
 // --- the saved quilt ---
 
 namespace {

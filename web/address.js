@@ -16,7 +16,8 @@ function Address(describe, reading) {
 }
 
 // The fragment of a quilt {description, cutting: {size, unit, width} (or none), wall: the
-// wall's code {g, k} (or none): g its blocks and k its locks}.
+// wall's code {g, k} (or none): g its blocks and k its locks, made: the description that the wall
+// was laid out for where the form's has changed since (or none)}.
 Address.prototype.write = function (quilt) {
     var q = new URLSearchParams(), c = quilt.cutting || {}, code = quilt.wall;
     Object.keys(CUTTING).forEach(function (key) {
@@ -27,16 +28,23 @@ Address.prototype.write = function (quilt) {
         q.append('g', code.g);
         if (code.k)
             q.append('k', code.k);
+        if (quilt.made)
+            q.append('wd', this.describe.toFragment(quilt.made).slice(1));
     }
     return this.describe.toFragment(quilt.description) + (q.toString() ? '&' + q.toString() : '');
 };
 
 // A promise of what fragment holds, as write takes it: the description null where it holds none,
-// the wall {grid, locked} null where it holds no blocks that fit the description.
+// the wall {grid, locked} null where it holds no blocks that fit the description; where the wall
+// was laid out for another description, made is that one and laid its request as the form makes
+// it.
 Address.prototype.read = function (fragment) {
     return this.reading.then(function (planner) {
-        var read = planner.readFragment(fragment);
-        return {description: read.description, cutting: read.cutting, wall: read.wall};
+        var read = planner.readFragment(fragment), laid = read.wallRequest;
+        return {description: read.description, cutting: read.cutting, wall: read.wall,
+                made: read.wallDescription,
+                laid: laid && Object.assign({}, laid, {seed: laid.seed === null ? undefined : laid.seed,
+                                                       fixed: laid.fixed || undefined})};
     });
 };
 

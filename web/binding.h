@@ -119,7 +119,9 @@ int tooclose(const int *cells, int height, int width, int layout, int distance, 
    plan number is given; families as lists of pattern numbers from 1; layout by its name; spread 0
    for none; fixed null, or the layout's rows of 0 and -1 in the panels), and wall, where g and k
    fit it, its blocks in the layout's rows (pattern numbers from 1, 0 for no block) and its locked
-   cells' indices in row order. cutting is the fabric to buy's fields as the page writes them (bs,
+   cells' indices in row order. Where the fragment holds the description that the wall was laid
+   out (wd), the wall fits that one instead, given beside the wall that fits it as wallDescription
+   and wallRequest, as description and request are. cutting is the fabric to buy's fields as the page writes them (bs,
    bu and fw): the block size and the usable width as typed ("" for none), the unit "in" or "cm". */
 const char *readfragment(const char *fragment, int bytes);
 

@@ -203,6 +203,23 @@ test('the wall is given where its blocks and locks fit the description, as the p
     ];
     for (const [fragment, wall] of table) {
         assert.deepStrictEqual(readFragment(fragment).wall, wall, fragment);
+        assert.strictEqual('wallDescription' in readFragment(fragment), false, fragment);
+    }
+});
+
+test('a wall laid out before the description changed is read against the description it was made for', () => {
+    // the form now asks for 1 + 2 of a quilt of 1 x 3; the wall was made for 2 + 1
+    const made = 'h=1&w=3&p=2%2C%2C&p=1%2C%2C&n=5', typed = '#h=1&w=3&p=1%2C%2C&p=2%2C%2C&n=5';
+    const read = readFragment(typed + '&g=BBBC&k=B&wd=' + encodeURIComponent(made));
+    assert.deepStrictEqual(read.wall, {grid: [[1, 1, 2]], locked: [0]});
+    assert.deepStrictEqual(read.description, readFragment(typed).description);
+    assert.deepStrictEqual(read.wallDescription, readFragment('#' + made).description);
+    assert.deepStrictEqual(read.wallRequest, readFragment('#' + made).request);
+    for (const [wd, what] of [['h=1&w=3&p=3%2C%2C', 'a description that the wall does not fit'],
+                              ['h=x&w=3&p=2%2C%2C&p=1%2C%2C', 'a description with a bad entry'], ['', 'none']]) {
+        const other = readFragment(typed + '&g=BBBC&wd=' + encodeURIComponent(wd));
+        assert.strictEqual(other.wall, null, what);
+        assert.strictEqual('wallRequest' in other, false, what);
     }
 });
 

@@ -83,3 +83,21 @@ test('quiltplan reads the fragment as the page writes it, and writes it back as 
         fs.rmSync(folder, {recursive: true, force: true});
     }
 });
+
+test('quiltsvg draws a wall laid out before the description changed as it was made, fabrics and all',
+    {skip: !process.env.QUILTSVG}, () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'made'));
+    // the form holds one pattern now; the wall was made of two, with their names
+    const made = 'h=1&w=3&p=2%2C%2CMoss&p=1%2C%2CNavy&n=5';
+    const saved = path.join(folder, 'typo.quilt');
+    fs.writeFileSync(saved, file.write({fragment: '#h=1&w=3&p=3%2C%2C&n=5&g=BBBC&wd=' + encodeURIComponent(made),
+                                        photos: [null]}));
+    try {
+        const run = spawnSync(process.env.QUILTSVG, [saved], {encoding: 'utf8'});
+        assert.strictEqual(run.status, 0, run.stderr);
+        for (const line of ['Pattern 1, Moss: 2 blocks', 'Pattern 2, Navy: 1 block'])
+            assert.match(run.stdout, new RegExp(`>${line}<`), line);
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
