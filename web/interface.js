@@ -13,6 +13,9 @@ import * as describe from './describe.js';
 var STATUS = ['arranged', 'impossible', 'nomemory', 'toolarge', 'total', 'bad'];
 // srand takes an unsigned 32-bit seed; a new plan draws its number from 1 to NEWPLANS
 var SEEDS = 4294967295, NEWPLANS = 999999;
+// the most blocks a side of a quilt that the page and this interface plan, where a wall still
+// draws and swaps at once: a king quilt of 1-inch squares is 108 x 108
+var SIDE = 250;
 // what spreadof gives for a quilt without a whole patch, and without the memory to measure it
 var NOPATCH = -1, NOROOM = -2;
 
@@ -39,8 +42,7 @@ function layoutsOf(engine) {
 
 function Planner(engine) {
     this.engine = engine;
-    this.limits = {answer: engine._largestanswer(), cells: engine._largest(), seed: SEEDS,
-        distance: engine._largestdistance()};
+    this.limits = {side: SIDE, seed: SEEDS, distance: engine._largestdistance()};
     this.layouts = layoutsOf(engine);
 }
 
@@ -86,7 +88,7 @@ function put(engine, numbers, address) {
 // 'offset-columns', 'hexagons' or 'on-point') and the spread (0, none, or the radius of its
 // patches from 1 to 3) optional: {status, seed, grid, reason}. status is 'arranged' (grid: rows
 // of pattern numbers in the layout's shape, 0 in a cell without a block; with a spread, spread:
-// {radius, worst} as spread() gives it), 'impossible', 'total', 'toolarge', 'nomemory', or 'bad'
+// {radius, worst} as spread() gives it), 'impossible', 'total', 'nomemory', or 'bad'
 // for an entry that is not a whole number in range, a rule that cannot be, no layout or no
 // spread (then errors: [{field, index, row, column, message}] as well); reason is the verdict
 // in the console's words, '' for a plan.

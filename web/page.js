@@ -66,7 +66,9 @@ function fill(kept) {
     cutting.fill(kept.cutting || {});
 }
 
+// After each entry: the reason that the last Plan gave no plan was for the description as it was.
 function changed() {
+    $('verdict').textContent = '';
     fields.tally();
     followForm();
     remember();

@@ -12,11 +12,14 @@ const {QUILT, damagedFiles} = require('./damaged.js');
 const lib = library();
 const {describe, file} = lib;
 
-let engine, limits;
+let engine, limits, pageLimits;
 test.before(async () => {
     const planner = await lib.planner.load();
     engine = planner.engine;
-    limits = planner.limits;
+    // the C++ reader's own limits, those of the terminal's programs, larger than the page's
+    pageLimits = planner.limits;
+    limits = {answer: engine._largestanswer(), cells: engine._largest(), seed: planner.limits.seed,
+              distance: engine._largestdistance()};
 });
 
 // What the binding's reader fn gives for text, handed over as its UTF-8 bytes.
@@ -147,9 +150,9 @@ test('a quilt whose grid in the engine is past the largest is too large at its w
 function formRequest(d) {
     const layout = describe.layoutOf(d.layout);
     const checked = describe.check({height: d.height, width: d.width, seed: d.plan, distance: d.distance, layout,
-        pieces: d.patterns.map((p) => p.pieces), spread: d.spread}, limits);
+        pieces: d.patterns.map((p) => p.pieces), spread: d.spread}, pageLimits);
     const panels = describe.checkPanels(d.panels, describe.rowCount(layout, checked.height), checked.width,
-        limits.answer);
+        pageLimits.side);
     return {height: checked.height, width: checked.width, pieces: checked.pieces,
         seed: checked.seed === undefined ? null : checked.seed, distance: checked.distance,
         families: describe.familiesOf(d.patterns.map((p) => p.family)), layout: checked.layout, spread: checked.spread,

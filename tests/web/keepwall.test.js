@@ -49,6 +49,7 @@ test('the wall is lost only to a new plan', async (t) => {
                 ['a wrong total', () => pieces(page, 1).fill('8'), /1 piece missing/],
                 ['an impossible description', async () => {
                     await pieces(page, 1).fill('9');
+                    assert.strictEqual(await page.locator('#verdict').textContent(), '', 'the reason goes with its typo');
                     await page.getByLabel('Blocks between twins').fill('13');
                 }, /^No arrangement is possible/],
             ];

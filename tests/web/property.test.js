@@ -250,6 +250,7 @@ test('the engine\'s memory stays level over 10,000 plans of every outcome', asyn
         {height: 1, width: 7, pieces: [1, 2, 2, 2], fixed: [[1, 0, 0, 0, 0, 0, 1]]},
         {height: 3, width: 3, pieces: [1, 1]},
         {height: 'x', width: 3, pieces: '1,1', families: 7},
+        // past the page's largest side, refused before anything of its size is made
         {height: 70000, width: 70000, pieces: [1]},
         {height: 2147483647, width: 1, pieces: [2147483647]},
         {height: 5, width: 6, pieces: [8, 8, 7, 5], layout: 'hexagons', fixed: cells(5, 6, {'2,2': -1, '3,3': -1})},
@@ -260,7 +261,7 @@ test('the engine\'s memory stays level over 10,000 plans of every outcome', asyn
         {height: 3, width: 3, pieces: [3, 3, 3], spread: 4},
     ];
     const outcomes = ['arranged', 'arranged', 'arranged', 'impossible', 'impossible', 'impossible', 'total', 'bad',
-        'toolarge', 'nomemory', 'arranged', 'arranged', 'total', 'bad', 'arranged', 'bad'];
+        'bad', 'bad', 'arranged', 'arranged', 'total', 'bad', 'arranged', 'bad'];
     const run = (n) => {
         for (let i = 0; i < n; i++) {
             const r = planner.plan({...mix[i % mix.length], seed: i});
