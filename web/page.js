@@ -18,7 +18,8 @@ keepOffline();
 // hands to its workers as source
 var library = quiltLibrary();
 var describe = library.describe;
-var START = {height: '8', width: '10', plan: '', patterns: describe.share(80, 10).map(function (n) {
+// a first visit opens with a small example described, ready to plan
+var START = {height: '6', width: '6', plan: '', patterns: describe.share(36, 5).map(function (n) {
     return {pieces: String(n), colour: '', name: ''};
 })};
 // the main thread's planner draws; shown is the plan on show: its number, the patterns as
@@ -535,6 +536,7 @@ $('cancel').addEventListener('click', cancel);
 $('download').addEventListener('click', download);
 $('print').addEventListener('click', function () { window.print(); });
 $('save').addEventListener('click', saveQuilt);
+$('open-quilt').addEventListener('click', function () { $('open').click(); });
 $('open').addEventListener('change', function () {
     var file = $('open').files[0];
     $('open').value = '';
