@@ -255,7 +255,7 @@ function showRows(grid) {
 // wall: the plan on hand as the quilter moves it; legend: its picture's colours by pattern,
 // and fills each pattern's fill on the wall as far as asked
 var wall = null, legend = {}, fills = {};
-var view = new View($('wall'), fillOf, wallMoved);
+var view = new View($('wall'), fillOf, wallMoved, zoomed);
 
 // A block's fill: its pattern's photo, else the colour chosen for its pattern when planned,
 // else its picture's, else until the picture is drawn the palette's or grey.
@@ -440,6 +440,12 @@ function rested(result) {
     $('working').textContent = 'Planned the rest in ' + seconds(took, 2) + '.';
 }
 
+// The zoom's buttons, after each change of the wall's zoom.
+function zoomed() {
+    offer('zoom-in', view.canZoom(1));
+    offer('zoom-out', view.canZoom(-1));
+}
+
 // The buttons that follow each move say when they do nothing through aria-disabled: a change
 // of disabled makes the browser restyle the whole page, which a large form makes slow.
 function offer(id, on) {
@@ -451,6 +457,8 @@ $('lock').addEventListener('click', function () {
         wallMove(wall.lock(wall.picked));
 });
 $('rest').addEventListener('click', planRest);
+$('zoom-in').addEventListener('click', function () { view.zoomBy(1); });
+$('zoom-out').addEventListener('click', function () { view.zoomBy(-1); });
 window.addEventListener('resize', function () { view.fit(); });
 $('undo').addEventListener('click', function () { wallMove(wall.undo()); });
 $('redo').addEventListener('click', function () { wallMove(wall.redo()); });
