@@ -12,6 +12,8 @@ var LARGEST = 56, SMALLEST = 4, TALL = 24;
 // paints (CANVAS pixels a side, AREA in all)
 var STEP = 1.5, ZOOMED = 72, CANVAS = 16384, AREA = 64e6;
 var SEAM = '#444444', PAPER = '#ffffff', HOLE = '#eeeeee', MARK = '#000000', PICKED = '#0057b8';
+// the warning sign's fill
+var WARNING = '#ffd400';
 // the veil over the blocks of the other patterns while one pattern is brought out
 var DIM = 'rgba(255, 255, 255, 0.75)';
 // the setting triangles on point: a plain fill
@@ -420,47 +422,40 @@ View.prototype.paintBlock = function (p, i, box) {
     ctx.fillText(text, x, y);
 };
 
-// A block that breaks a rule: black and white stripes across the top-left corner of its box and
-// a dashed outline, then a "!" where there is room; so the mark reads on any fill.
+// A block that breaks a rule: a warning sign in the top-left corner of its box, a yellow
+// triangle with a black "!" in a black border, ringed in white, so that either its black or its
+// white stands at 3:1 or more against any fill or photo, and no fabric looks like it. It keeps
+// above the block's number, but in a box too small for a number.
 View.prototype.paintBreak = function (i, box) {
-    var ctx = this.context, x = box.x, y = box.y, s = box.s, k, band = Math.max(2, Math.round(s / 10));
-    for (k = 0; k * band < s * 0.5; k++) {
-        ctx.strokeStyle = k % 2 ? '#ffffff' : MARK;
-        ctx.lineWidth = band;
-        ctx.beginPath();
-        ctx.moveTo(x, y + (k + 0.5) * band);
-        ctx.lineTo(x + (k + 0.5) * band, y);
-        ctx.stroke();
-    }
-    if (s < 10)
-        return;
-    ctx.lineWidth = 2;
-    ctx.setLineDash([3, 3]);
-    ctx.strokeStyle = '#ffffff';
-    this.trace(i, 2);
-    ctx.stroke();
-    ctx.lineDashOffset = 3;
-    ctx.strokeStyle = MARK;
-    ctx.stroke();
-    ctx.setLineDash([]);
-    ctx.lineDashOffset = 0;
-    if (s < 20)
-        return;
-    var r = s * 0.14;
-    ctx.fillStyle = MARK;
+    var ctx = this.context, s = box.s, w = s < 14 ? s * 0.8 : s < 24 ? s * 0.56 : s * 0.46;
+    var h = w * 0.87, line = Math.max(1.5, w / 14), x = box.x + s * 0.05, y = box.y + s * 0.05;
     ctx.beginPath();
-    ctx.arc(x + s * 0.32, y + s * 0.3, r, 0, 2 * Math.PI);
+    ctx.moveTo(x + w / 2, y);
+    ctx.lineTo(x + w, y + h);
+    ctx.lineTo(x, y + h);
+    ctx.closePath();
+    ctx.lineJoin = 'round';
+    ctx.strokeStyle = '#ffffff';
+    ctx.lineWidth = 4 * line;
+    ctx.stroke();
+    ctx.strokeStyle = MARK;
+    ctx.lineWidth = 2 * line;
+    ctx.stroke();
+    ctx.fillStyle = WARNING;
     ctx.fill();
-    ctx.fillStyle = '#ffffff';
-    ctx.font = 'bold ' + Math.round(r * 1.6) + 'px sans-serif';
-    ctx.textAlign = 'center';
-    ctx.textBaseline = 'middle';
-    ctx.fillText('!', x + s * 0.32, y + s * 0.3 + 1);
+    ctx.lineJoin = 'miter';
+    if (w < 9)
+        return;
+    ctx.fillStyle = MARK;
+    ctx.fillRect(x + w / 2 - line / 2 - 0.5, y + h * 0.32, line + 1, h * 0.36);
+    ctx.fillRect(x + w / 2 - line / 2 - 0.5, y + h * 0.76, line + 1, line + 1);
 };
 
-// A padlock in the top-right corner of the block's box: a shackle over a body, white under black.
+// A padlock in the top-right corner of the block's box, at least 12 px wide where the box is
+// 16 px or more: a shackle over a body, black on a white plate.
 View.prototype.paintLock = function (box) {
-    var ctx = this.context, s = box.s, u = Math.max(2, s * 0.09), cx = box.x + s - 2.4 * u, cy = box.y + 2.6 * u;
+    var ctx = this.context, s = box.s, u = Math.min(Math.max(12, s * 0.31), s * 0.75) / 3.4;
+    var cx = box.x + s - 2.1 * u, cy = box.y + 2.6 * u;
     ctx.fillStyle = '#ffffff';
     ctx.fillRect(cx - 1.7 * u, cy - 2.3 * u, 3.4 * u, 4.2 * u);
     ctx.strokeStyle = MARK;
