@@ -121,7 +121,7 @@ WASM_DRAW = $(DRAWPARTS:%=$(B)/wasm/%.o)
 WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(WASM_DRAW) $(B)/wasm/quiltfile.o $(B)/wasm/binding.o
 LIBRARY = web/quilt.js web/describe.js web/interface.js web/worker.js web/wall.js web/colour.js web/quiltfile.js
 PAGESCRIPTS = web/page.js web/wallview.js web/sew.js web/photos.js web/patterns.js web/bridge.js web/address.js \
-	web/filing.js web/cutting.js web/offline.js
+	web/filing.js web/cutting.js web/offline.js web/printout.js
 PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/quilt.js $(WEB)/page.js
 # what installs the page and keeps it offline: its manifest and icons, and the worker, which keeps
 # every other file of the page (KEPT); page.js registers it

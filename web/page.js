@@ -9,6 +9,7 @@ import {Filing, offer as offerFile} from './filing.js';
 import {keepOffline} from './offline.js';
 import {Form} from './patterns.js';
 import * as photos from './photos.js';
+import {summarise, listed} from './printout.js';
 import * as sew from './sew.js';
 import {View} from './wallview.js';
 
@@ -551,9 +552,40 @@ $('open').addEventListener('change', function () {
     if (file)
         openQuilt(file);
 });
-// the picture of the wall as it stands goes into the page for paper alone
+// The text of the option of the choice id whose value is value.
+function optionText(id, value) {
+    var option = $(id).querySelector('option[value="' + value + '"]');
+    return option ? option.textContent : String(value);
+}
+
+// The printout's head for the plan on show: its number, the quilt's size, its setting and its
+// rules, the families by the name that their first pattern gives them.
+function printHead() {
+    var d = fields.description(), r = shown.request, cut = cutting.settings(), size = cut.size.trim();
+    var families = (r.families || []).map(function (members) {
+        var first = d.patterns[members[0] - 1], name = first ? first.family.trim() : '';
+        return (name ? name + ': ' : '') + 'patterns ' + listed(members);
+    });
+    var panels = fields.rules.panels.map(function (p) {
+        return 'rows ' + p.top + ' to ' + p.bottom + ', columns ' + p.left + ' to ' + p.right;
+    });
+    return {title: shown.seed === undefined ? 'The plan' : 'Plan number ' + shown.seed, facts: [
+        ['Quilt size', wall.height + ' x ' + wall.width + ' blocks' + (size ? ', each ' + size + ' ' + cut.unit + ' finished' : '')],
+        ['Setting', optionText('layout', wall.layout)],
+        ['Blocks between twins', String(r.distance || 1)],
+        ['Families', families.length ? families.join('; ') : 'none'],
+        ['Cells without a block', panels.length ? panels.join('; ') : 'none'],
+        ['Spread evenly', optionText('spread', r.spread || 0)]
+    ]};
+}
+
+// the picture of the wall as it stands, and the printout's head, go into the page for paper alone
 function paper(on) {
     $('picture').innerHTML = on && wall ? picture(wall.grid()).svg.replace(/^<\?xml[^>]*>\s*/, '') : '';
+    if (on && wall)
+        summarise($('summary'), printHead());
+    else
+        $('summary').textContent = '';
 }
 window.addEventListener('beforeprint', function () { paper(true); });
 window.addEventListener('afterprint', function () { paper(false); });
