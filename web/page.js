@@ -146,11 +146,12 @@ function finished(result, patterns, request) {
 }
 
 // Brings the answer into view where it lies beyond the screen, as on a phone, where the
-// result follows the form.
+// result follows the form, or reaches past its foot, as a tall wall beside the form does before
+// the page has scrolled past its heading.
 function inView() {
     var box = $('result').getBoundingClientRect();
-    if (box.top < 0 || box.top > window.innerHeight / 2)
-        $('result').scrollIntoView({block: 'start'});
+    if (box.top < 0 || box.top > window.innerHeight / 2 || box.bottom > window.innerHeight)
+        window.scrollBy(0, box.top);
 }
 
 // --- the plan ---

@@ -451,10 +451,10 @@ View.prototype.paintBreak = function (i, box) {
     ctx.fillRect(x + w / 2 - line / 2 - 0.5, y + h * 0.76, line + 1, line + 1);
 };
 
-// A padlock in the top-right corner of the block's box, at least 12 px wide where the box is
-// 16 px or more: a shackle over a body, black on a white plate.
+// A padlock in the top-right corner of the block's box, its body at least 12 px wide where the
+// box is 21 px or more: a shackle over a body, black on a white plate.
 View.prototype.paintLock = function (box) {
-    var ctx = this.context, s = box.s, u = Math.min(Math.max(12, s * 0.31), s * 0.75) / 3.4;
+    var ctx = this.context, s = box.s, u = Math.min(Math.max(12, s * 0.24), s * 0.58) / 2.6;
     var cx = box.x + s - 2.1 * u, cy = box.y + 2.6 * u;
     ctx.fillStyle = '#ffffff';
     ctx.fillRect(cx - 1.7 * u, cy - 2.3 * u, 3.4 * u, 4.2 * u);
