@@ -285,7 +285,7 @@ test('the rules in the form', async (t) => {
             // a new fabric name keeps the ticks; another plan starts unticked, and the first comes back ticked
             await page.getByLabel('Fabric of pattern 2', {exact: true}).fill('Rust');
             await page.getByLabel('Fabric of pattern 2', {exact: true}).press('Tab');
-            assert.match(await rows.nth(0).textContent(), /Rust|^Row 1: [13]/);
+            assert.match(await rows.nth(0).locator('.blocks').textContent(), /Rust|^Row 1: [13]/);
             assert.deepStrictEqual(await ticked(page), [false, true, true, false]);
             await page.getByRole('button', {name: 'Another plan'}).click();
             await answered(page);
