@@ -189,6 +189,8 @@ View.prototype.show = function (wall) {
     this.geometry = GEOMETRY[wall.layout];
     this.focus = Math.min(this.focus, Math.max(0, n - 1));
     this.aim = null;
+    // the zoomed wall's box first, as the size that fits it follows from it
+    this.element.classList.toggle('zoomed', this.zoom > 0);
     this.size = this.measure();
     this.rows = null;
     this.element.removeAttribute('role');
@@ -198,7 +200,6 @@ View.prototype.show = function (wall) {
     this.element.style.setProperty('--cell-height', this.size * this.geometry.cell[1] + 'px');
     this.element.style.setProperty('--columns', wall.width);
     this.element.dataset.layout = wall.layout;
-    this.element.classList.toggle('zoomed', this.zoom > 0);
     this.canvas = this.element.querySelector('canvas');
     var ratio = window.devicePixelRatio || 1, extent = this.extent();
     this.canvas.width = Math.ceil(extent[0] * this.size * ratio);
