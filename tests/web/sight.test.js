@@ -250,7 +250,9 @@ test('the page at first sight', async (t) => {
             // a pinch: apart zooms in, together out, and the page itself is not zoomed
             const cdp = await page.context().newCDPSession(page);
             const pinch = async (from, to) => {
-                const box = await page.locator('#wall').boundingBox(), x = box.x + box.width / 2, y = box.y + 60;
+                // on the wall, where it shows in the window
+                const box = await page.locator('#wall').boundingBox(), x = box.x + box.width / 2;
+                const y = (Math.max(box.y, 0) + Math.min(box.y + box.height, 844)) / 2;
                 const at = (d) => [{x: x - d, y, id: 1}, {x: x + d, y, id: 2}];
                 await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: at(from)});
                 for (let k = 1; k <= 10; k++)
