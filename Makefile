@@ -121,7 +121,7 @@ WASM_DRAW = $(DRAWPARTS:%=$(B)/wasm/%.o)
 WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(WASM_DRAW) $(B)/wasm/quiltfile.o $(B)/wasm/binding.o
 LIBRARY = web/quilt.js web/describe.js web/interface.js web/worker.js web/wall.js web/colour.js web/quiltfile.js
 PAGESCRIPTS = web/page.js web/wallview.js web/sew.js web/photos.js web/patterns.js web/bridge.js web/address.js \
-	web/filing.js web/cutting.js web/offline.js
+	web/filing.js web/cutting.js web/offline.js web/printout.js
 PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/quilt.js $(WEB)/page.js
 # what installs the page and keeps it offline: its manifest and icons, and the worker, which keeps
 # every other file of the page (KEPT); page.js registers it
@@ -208,11 +208,11 @@ $(NPM): package.json package-lock.json
 # the page's tests: its JS interface under node, by cases and fed any value (fast-check), its
 # engine against ./quilt, and the page itself in chromium, from disk and from a server
 webcheck: web quilt quiltsvg quiltplan $(B)/colourpairs $(NPM)
-	@sh tools/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
+	@sh tools/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils pdftotext:poppler-utils
 	@$(MAKE) --no-print-directory -j$(CHECKJOBS) --output-sync=target $(WEBSUITES)
 
 WEBSUITES = webcheck-library webcheck-colour webcheck-quiltfile webcheck-format webcheck-photos webcheck-engine \
-	webcheck-page webcheck-rules webcheck-a11y webcheck-quiltplan
+	webcheck-page webcheck-rules webcheck-a11y webcheck-quiltplan webcheck-sight
 webcheck-library:
 	node --test tests/web/interface.test.js tests/web/property.test.js tests/web/photopicture.test.js tests/web/describe.test.js tests/web/wall.test.js tests/web/cutting.test.js tests/web/spread.test.js
 webcheck-colour:
@@ -233,6 +233,8 @@ webcheck-a11y:
 	node --test tests/web/a11y.test.js tests/web/offline.test.js
 webcheck-quiltplan:
 	QUILTPLAN=./quiltplan QUILTSVG=./quiltsvg node --test tests/web/quiltplan.test.js
+webcheck-sight:
+	node --test tests/web/sight.test.js
 
 # the picture's colour distance for the page's tests, which check their own against it
 $(B)/colourpairs: tests/web/colourpairs.cpp picture/quiltcolour.cpp picture/quiltcolour.h

@@ -124,6 +124,8 @@ function tableOf(table, names) {
             var cell = document.createElement(i ? 'td' : 'th');
             if (!i)
                 cell.scope = 'row';
+            // a phone shows each row as a card, each figure under its heading
+            cell.dataset.heading = table.headings[i];
             cell.textContent = i || !name ? unbroken(text) : text + ', ' + name;
             tr.appendChild(cell);
         });

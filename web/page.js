@@ -9,6 +9,7 @@ import {Filing, offer as offerFile} from './filing.js';
 import {keepOffline} from './offline.js';
 import {Form} from './patterns.js';
 import * as photos from './photos.js';
+import {summarise, listed} from './printout.js';
 import * as sew from './sew.js';
 import {View} from './wallview.js';
 
@@ -18,7 +19,8 @@ keepOffline();
 // hands to its workers as source
 var library = quiltLibrary();
 var describe = library.describe;
-var START = {height: '8', width: '10', plan: '', patterns: describe.share(80, 10).map(function (n) {
+// a first visit opens with a small example described, ready to plan
+var START = {height: '6', width: '6', plan: '', patterns: describe.share(36, 5).map(function (n) {
     return {pieces: String(n), colour: '', name: ''};
 })};
 // the main thread's planner draws; shown is the plan on show: its number, the description and
@@ -152,11 +154,12 @@ function finished(result, d, request) {
 }
 
 // Brings the answer into view where it lies beyond the screen, as on a phone, where the
-// result follows the form.
+// result follows the form, or reaches past its foot, as a tall wall beside the form does before
+// the page has scrolled past its heading.
 function inView() {
     var box = $('result').getBoundingClientRect();
-    if (box.top < 0 || box.top > window.innerHeight / 2)
-        $('result').scrollIntoView({block: 'start'});
+    if (box.top < 0 || box.top > window.innerHeight / 2 || box.bottom > window.innerHeight)
+        window.scrollBy(0, box.top);
 }
 
 // --- the plan ---
@@ -269,7 +272,7 @@ function showRows(grid) {
 // wall: the plan on hand as the quilter moves it; legend: its picture's colours by pattern,
 // and fills each pattern's fill on the wall as far as asked
 var wall = null, legend = {}, fills = {};
-var view = new View($('wall'), fillOf, wallMoved);
+var view = new View($('wall'), fillOf, wallMoved, zoomed);
 
 // A block's fill: its pattern's photo, else the colour chosen for its pattern when planned,
 // else its picture's, else until the picture is drawn the palette's or grey.
@@ -494,6 +497,12 @@ function rested(result) {
     $('working').textContent = 'Planned the rest in ' + seconds(took, 2) + '.';
 }
 
+// The zoom's buttons, after each change of the wall's zoom.
+function zoomed() {
+    offer('zoom-in', view.canZoom(1));
+    offer('zoom-out', view.canZoom(-1));
+}
+
 // The buttons that follow each move say when they do nothing through aria-disabled: a change
 // of disabled makes the browser restyle the whole page, which a large form makes slow.
 function offer(id, on) {
@@ -505,6 +514,8 @@ $('lock').addEventListener('click', function () {
         wallMove(wall.lock(wall.picked));
 });
 $('rest').addEventListener('click', planRest);
+$('zoom-in').addEventListener('click', function () { view.zoomBy(1); });
+$('zoom-out').addEventListener('click', function () { view.zoomBy(-1); });
 window.addEventListener('resize', function () { view.fit(); });
 $('undo').addEventListener('click', undo);
 $('redo').addEventListener('click', redo);
@@ -597,15 +608,47 @@ $('cancel').addEventListener('click', cancel);
 $('download').addEventListener('click', download);
 $('print').addEventListener('click', function () { window.print(); });
 $('save').addEventListener('click', saveQuilt);
+$('open-quilt').addEventListener('click', function () { $('open').click(); });
 $('open').addEventListener('change', function () {
     var file = $('open').files[0];
     $('open').value = '';
     if (file)
         openQuilt(file);
 });
-// the picture of the wall as it stands goes into the page for paper alone
+// The text of the option of the choice id whose value is value.
+function optionText(id, value) {
+    var option = $(id).querySelector('option[value="' + value + '"]');
+    return option ? option.textContent : String(value);
+}
+
+// The printout's head for the plan on show: its number, the quilt's size, its setting and its
+// rules as it was laid out for them, the families by the name that their first pattern gives them.
+function printHead() {
+    var d = shown.description, r = shown.request, cut = cutting.settings(), size = cut.size.trim();
+    var families = (r.families || []).map(function (members) {
+        var first = d.patterns[members[0] - 1], name = first ? String(first.family || '').trim() : '';
+        return (name ? name + ': ' : '') + 'patterns ' + listed(members);
+    });
+    var panels = (d.panels || []).map(function (p) {
+        return 'rows ' + p.top + ' to ' + p.bottom + ', columns ' + p.left + ' to ' + p.right;
+    });
+    return {title: shown.seed === undefined ? 'The plan' : 'Plan number ' + shown.seed, facts: [
+        ['Quilt size', wall.height + ' x ' + wall.width + ' blocks' + (size ? ', each ' + size + ' ' + cut.unit + ' finished' : '')],
+        ['Setting', optionText('layout', wall.layout)],
+        ['Blocks between twins', String(r.distance || 1)],
+        ['Families', families.length ? families.join('; ') : 'none'],
+        ['Cells without a block', panels.length ? panels.join('; ') : 'none'],
+        ['Spread evenly', optionText('spread', r.spread || 0)]
+    ]};
+}
+
+// the picture of the wall as it stands, and the printout's head, go into the page for paper alone
 function paper(on) {
     $('picture').innerHTML = on && wall ? picture(wall.grid()).svg.replace(/^<\?xml[^>]*>\s*/, '') : '';
+    if (on && wall)
+        summarise($('summary'), printHead());
+    else
+        $('summary').textContent = '';
 }
 window.addEventListener('beforeprint', function () { paper(true); });
 window.addEventListener('afterprint', function () { paper(false); });

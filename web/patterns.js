@@ -402,21 +402,26 @@ Form.prototype.familyOf = function (n) {
     return this.rows()[n - 1].querySelector('.family');
 };
 
-// Offers to make a family of each two patterns that look alike and are not one family yet.
+// Offers to make a family of each two patterns that look alike and are not one family yet,
+// asking whether to join a family that either is in already or to start a new one.
 Form.prototype.suggestAlike = function () {
-    var self = this, pairs = this.colours.alike(this.fabricColours()).filter(function (pair) {
-        var a = self.familyOf(pair[0]).value.trim();
-        return a === '' || a !== self.familyOf(pair[1]).value.trim();
+    var self = this, offers = [];
+    this.colours.alike(this.fabricColours()).forEach(function (pair) {
+        var a = self.familyOf(pair[0]).value.trim(), b = self.familyOf(pair[1]).value.trim();
+        if (a !== '' && a.toLowerCase() === b.toLowerCase())
+            return;
+        offers.push({pair: pair, families: [[a, pair[0]], [b, pair[1]]].filter(function (f) { return f[0]; })
+            .map(function (f) { return {name: f[0], who: 'pattern ' + f[1]}; })});
     });
-    photos.suggest($('alike'), pairs, this.makeFamily.bind(this));
+    photos.suggest($('alike'), offers, this.makeFamily.bind(this));
 };
 
-// Puts patterns m and n into one family: the family of either, or a new one.
-Form.prototype.makeFamily = function (m, n) {
-    var a = this.familyOf(m), b = this.familyOf(n), name = a.value.trim() || b.value.trim(), k = 1;
-    var taken = this.rows().map(function (li) { return li.querySelector('.family').value.trim(); });
+// Puts patterns m and n into one family: the family named, or for '' a new one.
+Form.prototype.makeFamily = function (m, n, name) {
+    var a = this.familyOf(m), b = this.familyOf(n), k = 1;
+    var taken = this.rows().map(function (li) { return li.querySelector('.family').value.trim().toLowerCase(); });
     while (!name) {
-        if (taken.indexOf('Family ' + k) < 0)
+        if (taken.indexOf('family ' + k) < 0)
             name = 'Family ' + k;
         k++;
     }

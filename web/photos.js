@@ -154,21 +154,39 @@ function warn(li, message) {
     li.querySelector('.photo-error').textContent = message;
 }
 
-// Shows each pair [m, n] of patterns that look alike with a button that makes them one
-// family, accept(m, n).
-function suggest(box, pairs, accept) {
+// A button of the offer for patterns m and n: words that it shows, and those that name the pair
+// for a screen reader.
+function offerButton(words, pair, hidden, act) {
+    var button = document.createElement('button'), span = document.createElement('span');
+    button.type = 'button';
+    button.textContent = words;
+    span.className = 'hidden-label';
+    span.textContent = hidden + ' patterns ' + pair[0] + ' and ' + pair[1];
+    button.appendChild(span);
+    button.addEventListener('click', act);
+    return button;
+}
+
+// Shows each offer {pair: [m, n], families} for two patterns that look alike, families the names
+// of the families that either is in already: with none, a button that makes them one family;
+// else a question, with a button to join each family and one to start a new family. accept(m,
+// n, name) takes the answer, name '' for a new family.
+function suggest(box, offers, accept) {
     box.textContent = '';
-    pairs.forEach(function (pair) {
-        var p = document.createElement('p'), button = document.createElement('button'), words;
-        p.textContent = 'Patterns ' + pair[0] + ' and ' + pair[1] + ' look alike; make them a family? ';
-        button.type = 'button';
-        button.textContent = 'Make a family';
-        words = document.createElement('span');
-        words.className = 'hidden-label';
-        words.textContent = ' of patterns ' + pair[0] + ' and ' + pair[1];
-        button.appendChild(words);
-        button.addEventListener('click', function () { accept(pair[0], pair[1]); });
-        p.appendChild(button);
+    offers.forEach(function (offer) {
+        var p = document.createElement('p'), pair = offer.pair, said = 'Patterns ' + pair[0] + ' and ' + pair[1] + ' look alike';
+        if (!offer.families.length) {
+            p.append(said + '; make them a family? ',
+                     offerButton('Make a family', pair, ' of', function () { accept(pair[0], pair[1], ''); }));
+        } else {
+            p.append(said + '; ' + offer.families.map(function (f) { return f.who + ' is in ' + f.name; }).join(' and ') +
+                     '. Join ' + (offer.families.length > 1 ? 'one of those families' : 'that family') +
+                     ', or start a new one? ');
+            offer.families.forEach(function (f) {
+                p.append(offerButton('Join ' + f.name, pair, ' with', function () { accept(pair[0], pair[1], f.name); }), ' ');
+            });
+            p.append(offerButton('Start a new family', pair, ' of', function () { accept(pair[0], pair[1], ''); }));
+        }
         box.appendChild(p);
     });
 }

@@ -104,19 +104,33 @@ function tick(plan, r, row, on) {
     save([[plan, ticks]].concat(kept.filter(function (e) { return e[0] !== plan; })));
 }
 
+// The words of a line as an element: each block's number held to the first word of its fabric,
+// so that the two never wrap apart.
+function wordsOf(text) {
+    var span = document.createElement('span');
+    span.className = 'blocks';
+    text.split(/(\d+ \S+)/).forEach(function (part, k) {
+        var held = document.createElement('span');
+        if (k % 2 === 0)
+            return span.append(part);
+        held.className = 'block';
+        held.textContent = part;
+        span.append(held);
+    });
+    return span;
+}
+
+// A line to sew: its tick box first, then its blocks.
 function rowItem(plan, line, r, words, ticks) {
     var li = document.createElement('li'), label = document.createElement('label');
     var box = document.createElement('input'), hidden = document.createElement('span');
-    var blocks = document.createElement('span');
-    blocks.className = 'blocks';
-    blocks.textContent = words;
     box.type = 'checkbox';
     box.checked = ticks[r] === fingerprint(line.blocks);
     box.addEventListener('change', function () { tick(plan, r, line.blocks, box.checked); });
     hidden.className = 'hidden-label';
-    hidden.textContent = line.label + ' ';
-    label.append(box, hidden, 'sewn');
-    li.append(blocks, ' ', label);
+    hidden.textContent = line.label + ' sewn';
+    label.append(box, hidden);
+    li.append(label, wordsOf(words));
     return li;
 }
 

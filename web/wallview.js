@@ -5,9 +5,15 @@
 // wall is painted first and gets its cells just after, so that even 200 x 200 blocks show at once.
 
 // a block's size in pixels (its width, or on point its diagonal): at most, at least, and at
-// least for the window's height's sake
+// least for the window's height's sake, as the wall first fits its place
 var LARGEST = 56, SMALLEST = 4, TALL = 24;
+// zooming: each step makes the blocks half as large again, up to ZOOMED, at which a block on a
+// phone is a finger's size (a diamond's side 51 px); the canvas keeps within what a browser
+// paints (CANVAS pixels a side, AREA in all)
+var STEP = 1.5, ZOOMED = 72, CANVAS = 16384, AREA = 64e6;
 var SEAM = '#444444', PAPER = '#ffffff', HOLE = '#eeeeee', MARK = '#000000', PICKED = '#0057b8';
+// the warning sign's fill
+var WARNING = '#ffd400';
 // the veil over the blocks of the other patterns while one pattern is brought out
 var DIM = 'rgba(255, 255, 255, 0.75)';
 // the setting triangles on point: a plain fill
@@ -59,19 +65,29 @@ function within(outline, x, y) {
     });
 }
 
-// A view in element; fillOf(pattern) gives {colour, image} for a block, and moved(changed) is
-// called after each move that the view makes on the wall, with the cells that changed.
-function View(element, fillOf, moved) {
+// A view in element; fillOf(pattern) gives {colour, image} for a block, moved(changed) is called
+// after each move that the view makes on the wall, with the cells that changed, and zoomed()
+// after each change of its zoom.
+function View(element, fillOf, moved, zoomed) {
     this.element = element;
     this.fillOf = fillOf;
     this.moved = moved;
+    this.zoomed = zoomed;
     this.images = {};
     this.focus = 0;
     // the pattern whose blocks are brought out, 0 for none
     this.spotlit = 0;
+    // the zoom's steps past the size that fits, and a pinch under way: {from, scale}, the
+    // fingers' first distance and the scale since
+    this.zoom = 0;
+    this.pinch = null;
     element.addEventListener('click', this.clicked.bind(this));
     element.addEventListener('keydown', this.pressed.bind(this));
     element.addEventListener('focusin', this.focused.bind(this));
+    element.addEventListener('touchstart', this.pinched.bind(this), {passive: false});
+    element.addEventListener('touchmove', this.pinched.bind(this), {passive: false});
+    element.addEventListener('touchend', this.pinched.bind(this));
+    element.addEventListener('touchcancel', this.pinched.bind(this));
 }
 
 // The wall's width and height in blocks.
@@ -79,15 +95,85 @@ View.prototype.extent = function () {
     return this.geometry.extent(this.wall.rowCount, this.wall.width);
 };
 
-// The size of a block on screen: as large as the element's width and three quarters of the
-// window's height allow, within LARGEST and SMALLEST; a tall wall keeps blocks of TALL where
-// the width allows, and scrolls.
-View.prototype.measure = function () {
-    var extent = this.extent(), wide = Math.max(1, extent[0]);
-    var across = Math.floor((this.element.clientWidth || LARGEST * wide) / wide);
-    var down = Math.floor(window.innerHeight * 0.75 / Math.max(1, extent[1]));
+// The size of a block on screen that fits: as large as the element's width and its height allow
+// (its largest height, or else three quarters of the window's), within LARGEST and SMALLEST; a
+// tall wall keeps blocks of TALL where the width allows, and scrolls.
+View.prototype.fitting = function () {
+    var extent = this.extent(), wide = Math.max(1, extent[0]), tallest = parseFloat(getComputedStyle(this.element).maxHeight);
+    var across = Math.floor((this.element.offsetWidth || LARGEST * wide) / wide);
+    var down = Math.floor((tallest > 0 ? tallest : window.innerHeight * 0.75) / Math.max(1, extent[1]));
     return Math.max(SMALLEST, Math.min(LARGEST, across, Math.max(down, Math.min(across, TALL))));
 };
+
+// The size of a block at zoom steps past fitting, within what the canvas can hold.
+View.prototype.zoomedSize = function (steps, fitting) {
+    var extent = this.extent(), ratio = window.devicePixelRatio || 1, size = fitting, k;
+    var canvas = Math.min(CANVAS / Math.max(1, extent[0], extent[1]),
+                          Math.sqrt(AREA / Math.max(1, extent[0] * extent[1]))) / ratio;
+    for (k = 0; k < steps && size < ZOOMED; k++)
+        size = Math.min(ZOOMED, Math.round(size * STEP));
+    return Math.max(fitting, Math.min(size, Math.floor(canvas)));
+};
+
+// The size of a block on screen: the one that fits, zoomed.
+View.prototype.measure = function () {
+    return this.zoomedSize(this.zoom, this.fitting());
+};
+
+// Whether the blocks can be shown larger (direction 1) or smaller (-1).
+View.prototype.canZoom = function (direction) {
+    var fitting = this.fitting();
+    return direction < 0 ? this.zoom > 0 : this.zoomedSize(this.zoom + 1, fitting) > this.zoomedSize(this.zoom, fitting);
+};
+
+// Shows the blocks steps larger (1 a step, -1 a step smaller, and so on, as far as they go), the
+// middle of what was in view still in the middle, and the focus kept on its block.
+View.prototype.zoomBy = function (steps) {
+    var self = this, el = this.element, had = el.contains(document.activeElement), zoom = this.zoom, k;
+    if (!this.wall)
+        return;
+    for (k = 0; k < Math.abs(steps) && this.canZoom(steps); k++)
+        this.zoom += Math.sign(steps);
+    if (this.zoom === zoom)
+        return;
+    var x = (el.scrollLeft + el.clientWidth / 2) / this.size, y = (el.scrollTop + el.clientHeight / 2) / this.size;
+    this.show(this.wall);
+    el.scrollLeft = x * this.size - el.clientWidth / 2;
+    el.scrollTop = y * this.size - el.clientHeight / 2;
+    this.soon(function () {
+        self.layCells();
+        if (had)
+            self.cell(self.focus).focus();
+    });
+};
+
+// A pinch on a touch screen: while two fingers move apart or together the wall grows or shrinks
+// with them, and when one lifts it is shown again the nearest steps larger or smaller; the page
+// itself is not zoomed. The wall is shown afresh only then, as a touch whose element went away
+// would be followed no more.
+View.prototype.pinched = function (event) {
+    var t = event.touches, scale = 1, layers = this.element.querySelectorAll('canvas, .wall-cells');
+    if (t.length === 2) {
+        event.preventDefault();
+        this.pinch = this.pinch || {from: span(t), scale: 1};
+        this.pinch.scale = span(t) / this.pinch.from;
+        scale = this.pinch.scale;
+    }
+    layers.forEach(function (layer) {
+        layer.style.transformOrigin = '0 0';
+        layer.style.transform = scale === 1 ? '' : 'scale(' + scale + ')';
+    });
+    if (t.length !== 2 && this.pinch) {
+        scale = this.pinch.scale;
+        this.pinch = null;
+        this.zoomBy(Math.round(Math.log(scale) / Math.log(STEP)));
+    }
+};
+
+// The distance between the first two touches of a list.
+function span(touches) {
+    return Math.hypot(touches[0].clientX - touches[1].clientX, touches[0].clientY - touches[1].clientY);
+}
 
 // Shows wall afresh: every block painted, and the grid of cells.
 View.prototype.show = function (wall) {
@@ -96,6 +182,8 @@ View.prototype.show = function (wall) {
     this.geometry = geometryOf(wall.planner.layouts.find(function (l) { return l.name === wall.layout; }));
     this.focus = Math.min(this.focus, Math.max(0, n - 1));
     this.aim = null;
+    // the zoomed wall's box first, as the size that fits it follows from it
+    this.element.classList.toggle('zoomed', this.zoom > 0);
     this.size = this.measure();
     this.rows = null;
     this.element.removeAttribute('role');
@@ -115,6 +203,8 @@ View.prototype.show = function (wall) {
     this.context.setTransform(ratio, 0, 0, ratio, 0, 0);
     this.paintAll();
     this.soon(function () { self.layCells(); });
+    if (this.zoomed)
+        this.zoomed();
 };
 
 // Runs work at once on a small wall, and on a large one after the frame that shows the paint,
@@ -154,7 +244,7 @@ View.prototype.layCells = function () {
 
 // Shows the wall again at the size that the element now allows, if that changed.
 View.prototype.fit = function () {
-    if (this.wall && this.element.clientWidth && this.measure() !== this.size)
+    if (this.wall && this.element.offsetWidth && this.measure() !== this.size)
         this.show(this.wall);
 };
 
@@ -326,47 +416,40 @@ View.prototype.paintBlock = function (p, i, box) {
     ctx.fillText(text, x, y);
 };
 
-// A block that breaks a rule: black and white stripes across the top-left corner of its box and
-// a dashed outline, then a "!" where there is room; so the mark reads on any fill.
+// A block that breaks a rule: a warning sign in the top-left corner of its box, a yellow
+// triangle with a black "!" in a black border, ringed in white, so that either its black or its
+// white stands at 3:1 or more against any fill or photo, and no fabric looks like it. It keeps
+// above the block's number, but in a box too small for a number.
 View.prototype.paintBreak = function (i, box) {
-    var ctx = this.context, x = box.x, y = box.y, s = box.s, k, band = Math.max(2, Math.round(s / 10));
-    for (k = 0; k * band < s * 0.5; k++) {
-        ctx.strokeStyle = k % 2 ? '#ffffff' : MARK;
-        ctx.lineWidth = band;
-        ctx.beginPath();
-        ctx.moveTo(x, y + (k + 0.5) * band);
-        ctx.lineTo(x + (k + 0.5) * band, y);
-        ctx.stroke();
-    }
-    if (s < 10)
-        return;
-    ctx.lineWidth = 2;
-    ctx.setLineDash([3, 3]);
-    ctx.strokeStyle = '#ffffff';
-    this.trace(i, 2);
-    ctx.stroke();
-    ctx.lineDashOffset = 3;
-    ctx.strokeStyle = MARK;
-    ctx.stroke();
-    ctx.setLineDash([]);
-    ctx.lineDashOffset = 0;
-    if (s < 20)
-        return;
-    var r = s * 0.14;
-    ctx.fillStyle = MARK;
+    var ctx = this.context, s = box.s, w = s < 14 ? s * 0.8 : s < 24 ? s * 0.56 : s * 0.46;
+    var h = w * 0.87, line = Math.max(1.5, w / 14), x = box.x + s * 0.05, y = box.y + s * 0.05;
     ctx.beginPath();
-    ctx.arc(x + s * 0.32, y + s * 0.3, r, 0, 2 * Math.PI);
+    ctx.moveTo(x + w / 2, y);
+    ctx.lineTo(x + w, y + h);
+    ctx.lineTo(x, y + h);
+    ctx.closePath();
+    ctx.lineJoin = 'round';
+    ctx.strokeStyle = '#ffffff';
+    ctx.lineWidth = 4 * line;
+    ctx.stroke();
+    ctx.strokeStyle = MARK;
+    ctx.lineWidth = 2 * line;
+    ctx.stroke();
+    ctx.fillStyle = WARNING;
     ctx.fill();
-    ctx.fillStyle = '#ffffff';
-    ctx.font = 'bold ' + Math.round(r * 1.6) + 'px sans-serif';
-    ctx.textAlign = 'center';
-    ctx.textBaseline = 'middle';
-    ctx.fillText('!', x + s * 0.32, y + s * 0.3 + 1);
+    ctx.lineJoin = 'miter';
+    if (w < 9)
+        return;
+    ctx.fillStyle = MARK;
+    ctx.fillRect(x + w / 2 - line / 2 - 0.5, y + h * 0.32, line + 1, h * 0.36);
+    ctx.fillRect(x + w / 2 - line / 2 - 0.5, y + h * 0.76, line + 1, line + 1);
 };
 
-// A padlock in the top-right corner of the block's box: a shackle over a body, white under black.
+// A padlock in the top-right corner of the block's box, its body at least 12 px wide where the
+// box is 21 px or more: a shackle over a body, black on a white plate.
 View.prototype.paintLock = function (box) {
-    var ctx = this.context, s = box.s, u = Math.max(2, s * 0.09), cx = box.x + s - 2.4 * u, cy = box.y + 2.6 * u;
+    var ctx = this.context, s = box.s, u = Math.min(Math.max(12, s * 0.24), s * 0.58) / 2.6;
+    var cx = box.x + s - 2.1 * u, cy = box.y + 2.6 * u;
     ctx.fillStyle = '#ffffff';
     ctx.fillRect(cx - 1.7 * u, cy - 2.3 * u, 3.4 * u, 4.2 * u);
     ctx.strokeStyle = MARK;
@@ -488,6 +571,8 @@ View.prototype.pressed = function (event) {
         this.act(wall.pick(this.focus));
     else if (event.key === 'l' || event.key === 'L')
         this.act(wall.lock(this.focus));
+    else if (event.key === '+' || event.key === '=' || event.key === '-')
+        this.zoomBy(event.key === '-' ? -1 : 1);
     else
         return;
     event.preventDefault();

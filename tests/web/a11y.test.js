@@ -1,7 +1,7 @@
 // a11y.test.js: the page after a plan spread evenly, checked by axe-core in Debian's chromium
 // against WCAG 2.1 A and AA, on a wide screen and on a phone, with the wall, its text, the fabric to
-// buy and the rows to sew on show, and again with a block picked up on the wall and with a pattern
-// brought out.
+// buy and the rows to sew on show, and again with a block picked up on the wall, with a pattern
+// brought out, zoomed in and asking whether to join a family; and at first sight, before a plan.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -32,6 +32,7 @@ test('the page meets WCAG 2.1 A and AA after a plan', async (t) => {
             await t.test(`on ${screen}`, async () => {
                 const context = await browser.newContext(options);
                 const page = await open(context, fileURL());
+                assert.deepStrictEqual(await violations(page), [], 'at first sight');
                 await describe(page, {height: 8, width: 9, pieces: [14, 14, 14, 14, 6, 6]});
                 await page.getByLabel('Fabric of pattern 1', {exact: true}).fill('Moss batik');
                 await page.getByLabel('Family of pattern 5', {exact: true}).fill('blues');
@@ -54,6 +55,13 @@ test('the page meets WCAG 2.1 A and AA after a plan', async (t) => {
                 assert.deepStrictEqual(await violations(page), [], 'with a block picked up');
                 await page.getByRole('button', {name: 'Show pattern 2', exact: true}).click();
                 assert.deepStrictEqual(await violations(page), [], 'with a pattern brought out');
+                await page.getByRole('button', {name: 'Zoom in'}).click();
+                assert.deepStrictEqual(await violations(page), [], 'zoomed in');
+                // two fabrics alike, one of them in a family: the question whether to join it
+                await page.getByLabel('Colour of pattern 4', {exact: true}).fill('#777777');
+                await page.getByLabel('Colour of pattern 5', {exact: true}).fill('#787878');
+                await page.getByRole('button', {name: 'Join blues with patterns 4 and 5'}).waitFor();
+                assert.deepStrictEqual(await violations(page), [], 'asking about a family');
                 await context.close();
             });
     } finally {

@@ -268,7 +268,7 @@ test('the page', async (t) => {
             await page.close();
         });
 
-        await t.test('on paper, the picture with its legend alone', async () => {
+        await t.test('on paper, the picture with its legend, without the form and the wall', async () => {
             const page = await fresh(fileURL());
             await describe(page, TEN);
             await planButton(page).click();

@@ -1,5 +1,6 @@
 // patternlist.test.js: the pattern list's layout in Debian's chromium, from the boxes of its
-// fields: at 1280 x 800 a pattern a line, twelve patterns' fields in view at once beside the wall;
+// fields: at 1280 x 800 a pattern a line, twelve patterns' fields in view at once beside the wall,
+// a fabric's name of 16 characters shown whole;
 // on a phone (390 x 844) two lines at most, none past the screen; the tab order through a row,
 // from the button of its number.
 'use strict';
@@ -70,6 +71,12 @@ test('the pattern list', async (t) => {
             const wall = await page.getByRole('grid').boundingBox();
             const list = await page.locator('#patterns').boundingBox();
             assert.ok(list.x + list.width <= wall.x, 'the list beside the wall');
+            // a fabric's name shows 16 characters whole
+            const name = page.getByLabel('Fabric of pattern 1', {exact: true});
+            for (const words of ['Moss green batik', 'Red, dotted & #1']) {
+                await name.fill(words);
+                assert.ok(await name.evaluate((e) => e.scrollWidth <= e.clientWidth), `${words} shown whole`);
+            }
             // twelve patterns from their first field to their last fit the screen's height
             for (const first of [0, 20, 28]) {
                 const top = Math.min(...rows[first].map((b) => b.top));

@@ -373,12 +373,21 @@ test('fabric photos', async (t) => {
             assert.deepStrictEqual(families, ['Family 1', '', 'Family 1']);
             assert.strictEqual(await offer.count(), 0);
 
-            // a photo's average counts as its fabric's colour, and a pattern joins the family of its twin
+            // a photo's average counts as its fabric's colour; where one of the two is in a family
+            // already, the page asks whether to join it or to start a new one
+            const familiesNow = () => Promise.all([1, 2, 3].map((n) => page.getByLabel(`Family of pattern ${n}`, {exact: true}).inputValue()));
             await givePhoto(page, 2, image('green.png', GREEN));
             await page.getByLabel('Colour of pattern 1', {exact: true}).fill('#14a03c');
-            await page.getByRole('button', {name: 'Make a family of patterns 1 and 2'}).click();
-            const after = await Promise.all([1, 2, 3].map((n) => page.getByLabel(`Family of pattern ${n}`, {exact: true}).inputValue()));
-            assert.deepStrictEqual(after, ['Family 1', 'Family 1', 'Family 1']);
+            assert.deepStrictEqual(await page.locator('#alike').allTextContents(), ['Patterns 1 and 2 look alike; pattern 1 is ' +
+                'in Family 1. Join that family, or start a new one? Join Family 1 with patterns 1 and 2 Start a new family of patterns 1 and 2']);
+            assert.strictEqual(await page.getByRole('button', {name: /^Make a family/}).count(), 0);
+            await page.getByRole('button', {name: 'Join Family 1 with patterns 1 and 2'}).click();
+            assert.deepStrictEqual(await familiesNow(), ['Family 1', 'Family 1', 'Family 1']);
+            assert.strictEqual(await page.locator('#alike p').count(), 0);
+            await page.getByLabel('Family of pattern 2', {exact: true}).fill('');
+            await page.getByRole('button', {name: 'Start a new family of patterns 1 and 2'}).click();
+            assert.deepStrictEqual(await familiesNow(), ['Family 2', 'Family 2', 'Family 1']);
+            assert.strictEqual(await offer.count(), 0);
             await context.close();
         });
     } finally {

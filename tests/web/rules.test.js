@@ -285,7 +285,7 @@ test('the rules in the form', async (t) => {
             // a new fabric name keeps the ticks; another plan starts unticked, and the first comes back ticked
             await page.getByLabel('Fabric of pattern 2', {exact: true}).fill('Rust');
             await page.getByLabel('Fabric of pattern 2', {exact: true}).press('Tab');
-            assert.match(await rows.nth(0).textContent(), /Rust|^Row 1: [13]/);
+            assert.match(await rows.nth(0).locator('.blocks').textContent(), /Rust|^Row 1: [13]/);
             assert.deepStrictEqual(await ticked(page), [false, true, true, false]);
             await page.getByRole('button', {name: 'Another plan'}).click();
             await answered(page);
@@ -295,19 +295,20 @@ test('the rules in the form', async (t) => {
             await answered(page);
             assert.deepStrictEqual(await ticked(page), [false, true, true, false]);
 
-            // Print rows prints the rows alone; Print after it the picture alone, as before
+            // Print rows prints the rows alone; Print after it the whole printout, the plan's head
+            // and picture with the rows
             await page.evaluate(() => { window.print = () => {}; });
             await page.getByRole('button', {name: 'Print rows'}).click();
             await page.emulateMedia({media: 'print'});
             assert.ok(await rows.nth(3).isVisible());
-            for (const hidden of [page.locator('#picture'), page.getByRole('button', {name: 'Print rows'}),
+            for (const hidden of [page.locator('#picture'), page.locator('#summary'), page.getByRole('button', {name: 'Print rows'}),
                 page.getByLabel('Height'), page.getByLabel('The plan as text')])
                 assert.ok(await hidden.isHidden());
             await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
-            // the page draws the picture onto the paper as each print begins
+            // the page draws the picture and the head onto the paper as each print begins
             await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
-            assert.ok(await page.locator('#picture').isVisible());
-            assert.ok(await rows.nth(3).isHidden());
+            for (const shown of [page.locator('#picture'), page.getByText(/^Plan number \d+$/), rows.nth(3)])
+                assert.ok(await shown.isVisible());
             await page.emulateMedia({media: 'screen'});
 
             // a quilt with one arrangement only: another plan of the same blocks starts unticked too
