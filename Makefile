@@ -70,7 +70,7 @@ quilt: $(OBJECTS)
 # whole engine links the two files that answer (DRAWENGINE), which the page's build has among the
 # engine's
 DRAWPARTS = quiltdraw quiltwords quiltplantext quiltfabrics quiltfills quiltframe quiltlegend quiltwriter \
-	quiltcolour quiltcut
+	quiltcolour quiltcut quiltwhole
 DRAWSRC = $(DRAWPARTS:%=picture/%.cpp)
 DRAWHEADERS = $(DRAWPARTS:%=picture/%.h) engine/engine.h engine/quiltconf.h
 DRAWENGINE = engine/layouts.c engine/layout.c
@@ -309,10 +309,11 @@ $(B)/draw_test: tests/draw_test.cpp $(DRAWSRC) $(DRAWENGINE) $(DRAWHEADERS) $(DR
 	$(CXX) $(CXXFLAGS) -o $@ tests/draw_test.cpp $(DRAWSRC) $(DRAWENGINE) -lgtest -lgtest_main -pthread
 
 # the fabric to buy against the sums worked by hand in tests/cutcases.json
-$(B)/cut_test: tests/cut_test.cpp tests/cutcases.json picture/quiltcut.cpp picture/quiltcut.h $(DRAWENGINE) \
+CUTSRC = picture/quiltcut.cpp picture/quiltwhole.cpp
+$(B)/cut_test: tests/cut_test.cpp tests/cutcases.json $(CUTSRC) picture/quiltcut.h picture/quiltwhole.h $(DRAWENGINE) \
 		$(DRAWENGINEHEADERS)
 	mkdir -p $(B)
-	$(CXX) $(CXXFLAGS) -DCUTCASES='"tests/cutcases.json"' -o $@ tests/cut_test.cpp picture/quiltcut.cpp \
+	$(CXX) $(CXXFLAGS) -DCUTCASES='"tests/cutcases.json"' -o $@ tests/cut_test.cpp $(CUTSRC) \
 		$(DRAWENGINE) -lgtest -lgtest_main -pthread
 
 # the engine under the quilter's rules through its C interface, for the rules' tests and the fuzzer
