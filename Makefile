@@ -70,7 +70,7 @@ quilt: $(OBJECTS)
 # whole engine links the two files that answer (DRAWENGINE), which the page's build has among the
 # engine's
 DRAWPARTS = quiltdraw quiltwords quiltplantext quiltfabrics quiltfills quiltframe quiltlegend quiltwriter \
-	quiltcolour quiltcut quiltwhole
+	quiltcolour quiltcut quiltwhole quiltsurround
 DRAWSRC = $(DRAWPARTS:%=picture/%.cpp)
 DRAWHEADERS = $(DRAWPARTS:%=picture/%.h) engine/engine.h engine/quiltconf.h
 DRAWENGINE = engine/layouts.c engine/layout.c

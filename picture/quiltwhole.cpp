@@ -82,9 +82,10 @@ Widths widths_in(const Surround &surround, Unit unit)
 // blocks and the sashing between them, on point the diagonals of its long rows' blocks.
 Size inner_size(const Quilt &quilt, double sashing)
 {
-    double block = quilt.block.amount;
-    if (on_point(quilt.layout))
-        return {quilt.width * block * std::sqrt(2.0), quilt.height * block * std::sqrt(2.0)};
+    double block = quilt.block.amount, step = quilt.block.unit == Unit::inch ? 0.125 : 0.5;
+    auto nearest = [step](double x) { return std::round(x / step) * step; };
+    if (on_point(quilt.layout))  // to the setting triangles' step, as they are trimmed
+        return {nearest(quilt.width * block * std::sqrt(2.0)), nearest(quilt.height * block * std::sqrt(2.0))};
     return {quilt.width * block + std::max(quilt.width - 1, 0) * sashing,
             quilt.height * block + std::max(quilt.height - 1, 0) * sashing};
 }
@@ -204,7 +205,7 @@ void backing_rows(Size quilt, double usable, Table &table)
                                  plural(panels, "panel", "panels") + " of " + length_text(panel, unit) + seam, "—"},
                                 panels * panel, unit));
     Row batting;
-    batting.words = {"Batting", "1 piece", by(width, height, unit), "", by(width, height, unit), "—"};
+    batting.words = {"Batting", "1 piece", by(width, height, unit), "—", by(width, height, unit), "—"};
     table.rows.push_back(batting);
 }
 
