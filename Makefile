@@ -14,7 +14,7 @@ EMFLAGS = -std=c++17 -O2 -Wall -Wextra -pedantic
 # a node other than Debian's, the link step finds its modules only through NODE_PATH
 EMLINK = -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=QuiltEngine -sENVIRONMENT=web,worker,node \
 	-sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2147483648 -sFILESYSTEM=0 \
-	-sEXPORTED_FUNCTIONS=_plan,_planunder,_spreadof,_patchname,_spreadtext,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_drawingfills,_fabrictobuy,_layoutname,_layouthint,_layoutrowcount,_layoutrowcells,_layoutblocks,_neighbours,_neighbourroom,_tooclose,_readfragment,_readquilt,_heapused,_malloc,_free \
+	-sEXPORTED_FUNCTIONS=_plan,_planunder,_spreadof,_patchname,_spreadtext,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_drawingfills,_fabrictobuy,_framing,_bedname,_bedfit,_layoutname,_layouthint,_layoutrowcount,_layoutrowcells,_layoutblocks,_neighbours,_neighbourroom,_tooclose,_readfragment,_readquilt,_heapused,_malloc,_free \
 	-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
 EMNODE = NODE_PATH=/usr/share/nodejs
 # nlohmann's JSON for the page's build, whose compiler takes no other header of the system's

@@ -68,13 +68,8 @@ Surround surround_of(const quiltcut::Quilt &quilt, const quiltcut::Surround &giv
 {
     Surround s;
     quiltcut::Size size;
-    quiltcut::Table table;
-    table.unit = quilt.block.unit;
-    if (quiltcut::finished_size(quilt, given, size)) {
-        table.quilt_width = size.width;
-        table.quilt_height = size.height;
-        s.finished = quiltcut::finished_text(table);
-    }
+    if (quiltcut::finished_size(quilt, given, size))
+        s.finished = quiltcut::finished_text(size, quilt.block.unit);
     s.gap = given.sashing.amount > 0 ? units(given.sashing, quilt.block, cell) : 0;
     for (const quiltcut::Border &b : given.borders)
         s.rings.push_back(units(b.width, quilt.block, cell));

@@ -238,17 +238,26 @@ Error read_width(const std::string &text, const std::string &what, Unit block_un
     return read_length(text, what, width, block_unit);
 }
 
-Error surround_problem(const Surround &surround, int layout)
+Error surround_problem(const Surround &surround, int layout, std::string *part, int *border)
 {
-    if ((surround.sashing.amount > 0 || surround.cornerstones) && !square_grid(layout))
-        return "sashing is sewn between the blocks of the square setting alone";
+    auto at = [&](const char *where, int k, const Error &e) {
+        if (part)
+            *part = where;
+        if (border)
+            *border = k;
+        return e;
+    };
+    if (surround.sashing.amount > 0 && !square_grid(layout))
+        return at("sashing", -1, "sashing is sewn between the blocks of the square setting alone");
+    if (surround.cornerstones && !square_grid(layout))
+        return at("cornerstones", -1, "sashing is sewn between the blocks of the square setting alone");
     if (surround.cornerstones && surround.sashing.amount <= 0)
-        return "cornerstones need sashing";
+        return at("cornerstones", -1, "cornerstones need sashing");
     if (!surround.borders.empty() && !square_grid(layout) && !on_point(layout))
-        return "borders frame the square setting or blocks on point alone";
+        return at("border", 0, "borders frame the square setting or blocks on point alone");
     if (surround.borders.size() > (size_t)most_borders)
-        return "a quilt has at most " + std::to_string(most_borders) + " borders";
-    return "";
+        return at("border", most_borders, "a quilt has at most " + std::to_string(most_borders) + " borders");
+    return at("", -1, "");
 }
 
 bool finished_size(const Quilt &quilt, const Surround &surround, Size &size)
@@ -261,9 +270,9 @@ bool finished_size(const Quilt &quilt, const Surround &surround, Size &size)
     return true;
 }
 
-Error whole_quilt_to_buy(const Quilt &quilt, const Surround &surround, Table &table)
+Error whole_quilt_to_buy(const Quilt &quilt, const Surround &surround, Table &table, std::string *part, int *border)
 {
-    if (Error e = surround_problem(surround, quilt.layout); !e.empty())
+    if (Error e = surround_problem(surround, quilt.layout, part, border); !e.empty())
         return e;
     Table made;
     if (Error e = fabric_to_buy(quilt, made); !e.empty())
@@ -276,14 +285,21 @@ Error whole_quilt_to_buy(const Quilt &quilt, const Surround &surround, Table &ta
     Unit unit = made.unit;
     double usable = amount_in(quilt.usable, unit), seams = figures(unit).seams;
     Widths w = widths_in(surround, unit);
-    for (double across : {w.sashing, w.border.empty() ? 0 : *std::max_element(w.border.begin(), w.border.end()),
-                          figures(unit).binding})
-        if (across > 0 && across + seams > usable)
-            return "a strip cut at " + length_text(across + seams, unit) + " is wider than the usable width of " +
-                   length_text(usable, unit);
-    if (w.sashing > 0 && quilt.block.amount + seams > usable)
-        return "a sashing strip cut at " + length_text(quilt.block.amount + seams, unit) +
-               " is longer than the usable width of " + length_text(usable, unit);
+    auto wider = [&](double across, const char *where, int k) {
+        if (part)
+            *part = where;
+        if (border)
+            *border = k;
+        return "a strip cut at " + length_text(across + seams, unit) + " is wider than the usable width of " +
+               length_text(usable, unit);
+    };
+    if (w.sashing + seams > usable)
+        return wider(w.sashing, "sashing", -1);
+    for (size_t k = 0; k < w.border.size(); k++)
+        if (w.border[k] + seams > usable)
+            return wider(w.border[k], "border", (int)k);
+    if (figures(unit).binding > usable)
+        return wider(figures(unit).binding - seams, "", -1);
     if (w.sashing > 0)
         sashing_rows(quilt, surround, w.sashing, usable, made);
     Size inner = inner_size(quilt, w.sashing);
@@ -302,9 +318,12 @@ Error whole_quilt_to_buy(const Quilt &quilt, const Surround &surround, Table &ta
 
 std::string finished_text(const Table &table)
 {
-    if (table.quilt_width <= 0)
-        return "";
-    return "Finished quilt: " + by(table.quilt_width, table.quilt_height, table.unit);
+    return table.quilt_width > 0 ? finished_text(Size{table.quilt_width, table.quilt_height}, table.unit) : "";
+}
+
+std::string finished_text(const Size &size, Unit unit)
+{
+    return "Finished quilt: " + by(size.width, size.height, unit);
 }
 
 const std::vector<Bed> &beds()

@@ -33,8 +33,10 @@ struct Surround {
 Error read_width(const std::string &text, const std::string &what, Unit block_unit, Length &width);
 
 // What keeps a surround from framing blocks set as layout, or nothing: sashing and cornerstones
-// belong to the square grid, borders to it and to squares on point, and at most three.
-Error surround_problem(const Surround &surround, int layout);
+// belong to the square grid, borders to it and to squares on point, and at most three. Where
+// given, part is set to what is wrong: "sashing", "cornerstones" or "border" (with the border's
+// index from 0 in border).
+Error surround_problem(const Surround &surround, int layout, std::string *part = nullptr, int *border = nullptr);
 
 // The finished quilt's width and height, in the block's unit, where its edges are straight (the
 // square grid and on point); none elsewhere.
@@ -45,11 +47,14 @@ bool finished_size(const Quilt &quilt, const Surround &surround, Size &size);
 
 // The fabric to buy for the blocks (fabric_to_buy), and where the quilt's edges are straight, a row
 // each for the sashing, the cornerstones, every border, the binding, the backing and the batting,
-// with the finished size; or an error that names what cannot be cut.
-Error whole_quilt_to_buy(const Quilt &quilt, const Surround &surround, Table &table);
+// with the finished size; or an error that names what cannot be cut, and where given, the part
+// of the surround that it lies in as surround_problem sets it ("" for the blocks).
+Error whole_quilt_to_buy(const Quilt &quilt, const Surround &surround, Table &table, std::string *part = nullptr,
+                         int *border = nullptr);
 
 // "Finished quilt: 65 x 65 in", its width by its height; "" for a table without the quilt's size.
 std::string finished_text(const Table &table);
+std::string finished_text(const Size &size, Unit unit);
 
 // The quilts sized for a bed, in inches and in whole centimetres.
 struct Bed {
