@@ -121,7 +121,7 @@ WASM_DRAW = $(DRAWPARTS:%=$(B)/wasm/%.o)
 WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(WASM_DRAW) $(B)/wasm/quiltfile.o $(B)/wasm/binding.o
 LIBRARY = web/quilt.js web/describe.js web/interface.js web/worker.js web/wall.js web/colour.js web/quiltfile.js
 PAGESCRIPTS = web/page.js web/wallview.js web/sew.js web/photos.js web/patterns.js web/bridge.js web/address.js \
-	web/filing.js web/cutting.js web/offline.js
+	web/filing.js web/cutting.js web/surround.js web/offline.js
 PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/quilt.js $(WEB)/page.js
 # what installs the page and keeps it offline: its manifest and icons, and the worker, which keeps
 # every other file of the page (KEPT); page.js registers it
@@ -228,7 +228,7 @@ webcheck-engine:
 webcheck-page:
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js tests/web/layoutpage.test.js
 webcheck-rules:
-	node --test tests/web/rules.test.js tests/web/cuttingpage.test.js tests/web/patternlist.test.js tests/web/follow.test.js tests/web/spreadpage.test.js
+	node --test tests/web/rules.test.js tests/web/cuttingpage.test.js tests/web/wholequilt.test.js tests/web/patternlist.test.js tests/web/follow.test.js tests/web/spreadpage.test.js
 webcheck-a11y:
 	node --test tests/web/a11y.test.js tests/web/offline.test.js
 webcheck-quiltplan:

@@ -214,7 +214,19 @@ test('the fabric to buy\'s fields are read as the page\'s address reads them', (
         '#h=2&w=3&p=6%2C%2C&bs=4.5in&bs=3&bu=CM&fw=',
         '#h=2&w=3&p=6%2C%2C&bu=in&fw=42+in',
         '#bs=5&bu=cm',
+        '#h=2&w=3&p=6%2C%2C&bs=5&sa=1%2CCream%2C+washed&co=Rust&bo=3%2CNavy&bo=2.5+cm%2C',
+        '#h=2&w=3&p=6%2C%2C&sa=1&co=&bo=&bo=1%2Ca&bo=2%2Cb&bo=3%2Cc',
+        '#h=2&w=3&p=6%2C%2C&sa=%2CMoss&sa=2&bo=1',
     ];
-    for (const fragment of table)
+    for (const fragment of table) {
         assert.deepStrictEqual(readFragment(fragment).cutting, address.read(fragment).cutting, fragment);
+        assert.deepStrictEqual(readFragment(fragment).surround, address.read(fragment).surround, fragment);
+    }
+    assert.deepStrictEqual(readFragment(table[5]).surround, {sashingWidth: '1', sashingFabric: 'Cream, washed',
+        cornerstones: true, cornerstoneFabric: 'Rust', borders: [{width: '3', fabric: 'Navy'}, {width: '2.5 cm', fabric: ''}]});
+    assert.deepStrictEqual(readFragment(table[6]).surround.borders.length, 3);
+    assert.deepStrictEqual(readFragment(table[0]).surround, {sashingWidth: '', sashingFabric: '', cornerstones: false,
+        cornerstoneFabric: '', borders: []});
+    const written = address.write({description: address.read(table[5]).description, surround: address.read(table[5]).surround});
+    assert.deepStrictEqual(address.read(written).surround, readFragment(table[5]).surround);
 });
