@@ -247,9 +247,21 @@ std::string picker_colour(int pattern)
     return pattern <= (int)all.size() ? quiltdraw::hex(all[(size_t)pattern - 1]) : "#000000";
 }
 
+// The sashing, cornerstones and borders of a saved quilt, where the options give none of them.
+void take_surround(const quiltfile::Cutting &saved, Command &command)
+{
+    if (command.sashing || command.cornerstones || !command.borders.empty())
+        return;
+    if (saved.sashing && !saved.sashing->width.empty())
+        command.sashing = saved.sashing->width + ":" + saved.sashing->fabric;
+    command.cornerstones = saved.cornerstones;
+    for (const quiltfile::Strip &b : saved.borders)
+        command.borders.push_back(b.width + ":" + b.fabric);
+}
+
 // The wall of a saved quilt as it was left, with the fabrics that the page gives its picture: the
-// patterns of the wall with a photo, a colour that the quilter chose or a name; and where the
-// quilt asks for a spread, the wall's spread line under the legend.
+// patterns of the wall with a photo, a colour that the quilter chose or a name; where the quilt
+// asks for a spread, the wall's spread line under the legend; and what frames its blocks.
 void read_saved(const std::string &bytes, const std::string &where, Command &command, quiltdraw::Plan &plan,
                 quiltdraw::Fabrics &fabrics)
 {
@@ -274,6 +286,7 @@ void read_saved(const std::string &bytes, const std::string &where, Command &com
             shown[(size_t)p] = true;
     if (r.spread > 0)
         command.options.note = quiltfile::spread_of(r, wall->cells).line;
+    take_surround(quiltfile::cutting_of(quiltfile::fields_of(reading.quilt.fragment)), command);
     std::string lines;
     std::map<int, std::string> photos;
     for (size_t p = 0; p < d.patterns.size(); p++) {

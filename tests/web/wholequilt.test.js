@@ -6,8 +6,12 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const {execFileSync} = require('child_process');
+const fs = require('fs');
 const path = require('path');
 const {launch, openAfresh, fileURL, planButton, describe, answered} = require('./browser.js');
+
+const QUILTSVG = process.env.QUILTSVG || path.join(__dirname, '..', '..', 'quiltsvg');
 
 const CASES = require(path.join(__dirname, '..', 'cutcases.json')).cases;
 const FRAMED = CASES.find((c) => c.name.includes('sashing, cornerstones and a border'));
@@ -49,7 +53,7 @@ test('the whole quilt', async (t) => {
     try {
         await t.test('10 x 10 blocks of 5 in with sashing, cornerstones and a border: the figures worked by hand',
             async () => {
-                const page = await fresh();
+                const page = await openAfresh(browser, fileURL(), {acceptDownloads: true});
                 await framedPlan(page, {height: 10, width: 10, pieces: [20, 20, 20, 20, 20], size: '5', unit: 'in',
                                         sashing: FRAMED.sashing.replace('in', ''), cornerstones: true,
                                         borders: [{width: '3', fabric: 'Navy batik'}]});
@@ -58,14 +62,26 @@ test('the whole quilt', async (t) => {
                 assert.deepStrictEqual(all.slice(6), quilt);
                 assert.strictEqual(await finished(page), FRAMED.finished);
 
-                // the picture on paper: the finished size in its legend, the sashing, cornerstones
-                // and border drawn in their fabrics
-                await page.emulateMedia({media: 'print'});
-                const svg = await page.locator('#picture svg').evaluate((s) => s.outerHTML);
+                // the picture: the finished size in its legend, the sashing, cornerstones and border
+                // drawn in their fabrics, as quiltsvg draws them for the saved quilt
+                const [picture] = await Promise.all([page.waitForEvent('download'),
+                    page.getByRole('button', {name: 'Download SVG'}).click()]);
+                const svg = fs.readFileSync(await picture.path()).toString();
                 assert.ok(svg.includes('>Finished quilt: 65 x 65 in<'), 'the legend\'s size');
                 assert.strictEqual((svg.match(/<title>Border 1, Navy batik<\/title>/g) || []).length, 4);
                 assert.strictEqual((svg.match(/<title>Cornerstone<\/title>/g) || []).length, 81);
                 assert.ok(svg.includes('>Sashing: 1 in<'), 'the legend\'s parts');
+                const [download] = await Promise.all([page.waitForEvent('download'),
+                    page.getByRole('button', {name: 'Save quilt'}).click()]);
+                const theirs = execFileSync(QUILTSVG, ['-b', '5in', await download.path()]).toString();
+                const framing = (text) => text.split('\n').filter((line) => /<title>(Sashing|Cornerstone|Border)/.test(line));
+                assert.strictEqual(framing(svg).length, 1 + 81 + 4);
+                assert.deepStrictEqual(framing(theirs), framing(svg));
+                assert.ok(theirs.includes('>Finished quilt: 65 x 65 in<') && theirs.includes('>Border 1, Navy batik<'));
+
+                // on paper, with the plan
+                await page.emulateMedia({media: 'print'});
+                assert.ok((await page.locator('#picture svg').innerHTML()).includes('Finished quilt: 65 x 65 in'));
                 await page.emulateMedia({media: 'screen'});
 
                 // kept by the address over a reload
