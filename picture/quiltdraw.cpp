@@ -78,6 +78,13 @@ Error surround_problem(const Plan &plan, const Options &options, Surround &surro
         return framed(options.surround) ? "the sashing and borders need the finished block size" : "";
     if (Error e = quiltcut::surround_problem(options.surround, options.layout); !e.empty())
         return e;
+    std::vector<std::string> names = {options.surround.sashing_fabric, options.surround.cornerstone_fabric};
+    for (const quiltcut::Border &b : options.surround.borders)
+        names.push_back(b.fabric);
+    for (const std::string &name : names)
+        if (!printable(name) || characters(name) > 200)
+            return "a fabric's name around the blocks is not UTF-8 text of at most 200 characters without "
+                   "control characters";
     quiltcut::Quilt quilt;
     quilt.layout = options.layout;
     quilt.height = layoutheight(options.layout, int(plan.size()));

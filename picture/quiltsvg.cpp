@@ -177,8 +177,6 @@ quiltcut::Length width_of(const std::string &option, const std::string &value, q
     quiltcut::Length width;
     check(quiltcut::read_width(value.substr(0, colon), "width", unit, width), option + ": ");
     name = colon == std::string::npos ? "" : value.substr(colon + 1);
-    if (quiltfile::characters(name) > 200)
-        throw Failure{option + ": a fabric's name is at most 200 characters"};
     return width;
 }
 

@@ -102,6 +102,16 @@ TEST(Draw, RefusesASurroundItCannotSew)
     EXPECT_EQ(quiltdraw::draw({{1, 2}}, {}, options).error, "");
     options.surround.sashing = {1, quiltcut::Unit::inch};
     EXPECT_EQ(quiltdraw::draw({{1, 2}}, {}, options).error, "sashing is sewn between the blocks of the square setting alone");
+    options.layout = SQUARE;
+    for (const char *name : {"Navy\x01", "\xff", "a\nb"}) {
+        options.surround.borders[0].fabric = name;
+        EXPECT_NE(quiltdraw::draw({{1, 2}}, {}, options).error.find("is not UTF-8 text of at most 200 characters"),
+                  std::string::npos) << name;
+    }
+    options.surround.borders[0].fabric = std::string(201, 'a');
+    EXPECT_NE(quiltdraw::draw({{1, 2}}, {}, options).error, "");
+    options.surround.borders[0].fabric = std::string(200, 'a');
+    EXPECT_EQ(quiltdraw::draw({{1, 2}}, {}, options).error, "");
 }
 
 // Plans as the page writes them, with cells without a block, and what the reader makes of each:

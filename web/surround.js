@@ -89,7 +89,7 @@ SurroundFields.prototype.build = function () {
     var self = this, s = this.surround;
     var cornerstones = element('input', {type: 'checkbox', id: 'cornerstones', 'aria-describedby': 'cornerstones-error'});
     this.bed = element('select', {id: 'bed', 'aria-describedby': 'bed-said bed-error bed-hint'});
-    this.bedSaid = element('span', {id: 'bed-said', role: 'status'});
+    this.bedSaid = element('span', {id: 'bed-said', 'aria-live': 'polite'});
     this.list = element('ol', {id: 'borders', class: 'borders', 'aria-label': 'Borders'});
     this.add = element('button', {type: 'button', id: 'add-border', text: 'Add border'});
     this.box.textContent = '';
