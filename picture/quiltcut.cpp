@@ -159,7 +159,9 @@ std::string digits_at(const std::string &text, size_t &at)
 const struct {
     const char *sign;
     double value;
-} vulgar_fractions[] = {{"½", 0.5}, {"¼", 0.25}, {"¾", 0.75}, {"⅛", 0.125}, {"⅜", 0.375}, {"⅝", 0.625}, {"⅞", 0.875}};
+} vulgar_fractions[] = {
+    {"½", 0.5}, {"¼", 0.25}, {"¾", 0.75}, {"⅛", 0.125}, {"⅜", 0.375}, {"⅝", 0.625}, {"⅞", 0.875},
+};
 
 // The value of a fraction sign at text's place at, moving at past it; none there.
 std::optional<double> vulgar_at(const std::string &text, size_t &at)
@@ -179,7 +181,9 @@ std::string amount_of(const std::string &text, std::optional<double> &x)
     size_t at = 0;
     std::string whole = digits_at(text, at);
     double w = whole.empty() ? 0 : std::atof(whole.c_str());
-    if (at < text.size() && (text[at] == '.' || text[at] == ',') && at + 1 < text.size() && std::isdigit((unsigned char)text[at + 1])) {
+    bool decimal = at + 1 < text.size() && (text[at] == '.' || text[at] == ',') &&
+                   std::isdigit((unsigned char)text[at + 1]);
+    if (decimal) {
         at++;
         std::string part = digits_at(text, at);
         x = std::atof((whole + "." + part).c_str());

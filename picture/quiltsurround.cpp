@@ -75,7 +75,8 @@ Surround surround_of(const quiltcut::Quilt &quilt, const quiltcut::Surround &giv
         s.rings.push_back(units(b.width, quilt.block, cell));
     double left = margin + s.inset(), top = left;
     double inner_w = width + s.gap * std::max(columns - 1, 0), inner_h = height + s.gap * std::max(rows - 1, 0);
-    auto amount = [&](const quiltcut::Length &l) { return quiltcut::length_text(quiltcut::amount_in(l, quilt.block.unit), quilt.block.unit); };
+    quiltcut::Unit unit = quilt.block.unit;
+    auto amount = [unit](const quiltcut::Length &l) { return quiltcut::length_text(quiltcut::amount_in(l, unit), unit); };
     if (s.gap > 0) {
         Rgb sash = colour_of(given.sashing_fabric, sashing_plain, touches, fills, fabrics);
         std::string name = named("Sashing", given.sashing_fabric);

@@ -124,6 +124,8 @@ void sashing_rows(const Quilt &quilt, const Surround &surround, double t, double
     auto length = [&](double x) { return length_text(x, unit); };
     auto strip = [&](double along) { return by(width, along, unit); };
     std::string name = part_name("Sashing", surround.sashing_fabric);
+    if (h * w <= 1)  // a single block has nothing to sash
+        return;
     if (surround.cornerstones) {
         int n = h * (w - 1) + (h - 1) * w;
         Cut c = cut_pieces(n, width, s + seams, usable, unit);
@@ -170,9 +172,9 @@ Row border_row(int k, const Border &border, double b, Size inner, double usable,
     double seams = figures(unit).seams, width = b + seams;
     double side = inner.height + seams, across = inner.width + 2 * b + seams;
     int strips = pieced_strips(2 * side + 2 * across, usable);
+    std::string cut = plural(strips, "strip", "strips") + " of " + length_text(width, unit) + ", pieced end to end";
     return row_of({part_name("Border " + std::to_string(k), border.fabric), "4 pieces",
-                   "2 of " + by(width, side, unit) + ", 2 of " + by(width, across, unit),
-                   plural(strips, "strip", "strips") + " of " + length_text(width, unit) + ", pieced end to end", "—"},
+                   "2 of " + by(width, side, unit) + ", 2 of " + by(width, across, unit), cut, "—"},
                   strips * width, unit);
 }
 

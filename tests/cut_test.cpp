@@ -303,6 +303,38 @@ TEST(Cut, SashingWithoutCornerstones)
     EXPECT_EQ(quiltcut::finished_text(table), "Finished quilt: 30 x 22 in");
 }
 
+// One block has no sashing and one row no cornerstones; the quilt's size still counts the strips.
+TEST(Cut, SashesOnlyBetweenBlocks)
+{
+    const struct {
+        int height, width;
+        std::vector<std::string> parts;
+        const char *finished;
+    } cases[] = {
+        {1, 1, {"Pattern 1", "Binding", "Backing", "Batting"}, "Finished quilt: 5 x 5 in"},
+        {1, 3, {"Pattern 1", "Sashing", "Binding", "Backing", "Batting"}, "Finished quilt: 17 x 5 in"},
+        {2, 2, {"Pattern 1", "Sashing", "Cornerstones", "Binding", "Backing", "Batting"}, "Finished quilt: 11 x 11 in"},
+    };
+    for (const auto &c : cases) {
+        quiltcut::Quilt quilt;
+        quilt.height = c.height;
+        quilt.width = c.width;
+        quilt.blocks[1] = c.height * c.width;
+        quilt.block = {5, quiltcut::Unit::inch};
+        quilt.usable = quiltcut::default_width(quiltcut::Unit::inch);
+        quiltcut::Surround surround;
+        surround.sashing = {1, quiltcut::Unit::inch};
+        surround.cornerstones = true;
+        quiltcut::Table table;
+        ASSERT_EQ(quiltcut::whole_quilt_to_buy(quilt, surround, table), "");
+        std::vector<std::string> parts;
+        for (const auto &row : quiltcut::cells(table))
+            parts.push_back(row[0]);
+        EXPECT_EQ(parts, c.parts) << c.height << " x " << c.width;
+        EXPECT_EQ(quiltcut::finished_text(table), c.finished);
+    }
+}
+
 // The most whole blocks that fit each bed's quilt, sashing and borders counted in.
 TEST(Cut, FitsABedsQuilt)
 {

@@ -364,7 +364,8 @@ const char *bedname(int bed, int cm)
 {
     static std::string text;  // until the next call
     const std::vector<quiltcut::Bed> &all = quiltcut::beds();
-    text = bed >= 0 && bed < (int)all.size() ? quiltcut::bed_text(all[(size_t)bed], unit_of(cm).value_or(quiltcut::Unit::inch)) : "";
+    quiltcut::Unit unit = unit_of(cm).value_or(quiltcut::Unit::inch);
+    text = bed >= 0 && bed < (int)all.size() ? quiltcut::bed_text(all[(size_t)bed], unit) : "";
     return text.c_str();
 }
 

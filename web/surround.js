@@ -87,7 +87,8 @@ function SurroundFields(box, surround, hooks) {
 
 SurroundFields.prototype.build = function () {
     var self = this, s = this.surround;
-    var cornerstones = element('input', {type: 'checkbox', id: 'cornerstones', 'aria-describedby': 'cornerstones-error'});
+    var cornerstones = element('input', {type: 'checkbox', id: 'cornerstones',
+                                         'aria-describedby': 'cornerstones-error'});
     this.bed = element('select', {id: 'bed', 'aria-describedby': 'bed-said bed-error bed-hint'});
     this.bedSaid = element('span', {id: 'bed-said', 'aria-live': 'polite'});
     this.list = element('ol', {id: 'borders', class: 'borders', 'aria-label': 'Borders'});
@@ -163,7 +164,8 @@ SurroundFields.prototype.showBorders = function () {
     this.surround.borders.forEach(function (b, k) {
         var n = k + 1, width = textField('border-' + n + '-width', 'Border ' + n + ' width', {length: true});
         var fabric = textField('border-' + n + '-fabric', 'Border ' + n + ' fabric', {fabric: true});
-        var remove = element('button', {type: 'button', class: 'remove', 'data-k': String(k), text: 'Remove border ' + n});
+        var remove = element('button', {type: 'button', class: 'remove', 'data-k': String(k),
+                                        text: 'Remove border ' + n});
         width.querySelector('input').value = b.width;
         fabric.querySelector('input').value = b.fabric;
         self.list.appendChild(element('li', {}, [width, fabric, remove]));
