@@ -526,9 +526,9 @@ Planner.prototype.beds = function (unit) {
 // fit bed k of beds(bedUnit), sashing and borders counted in: {height, width, finished}, finished
 // "Finished quilt: 53 x 71 in"; or {field, index, error} as fabricToBuy gives it, field 'bed' for
 // a block too large for the bed's quilt or a setting whose edges are not straight.
-Planner.prototype.fitBed = function (k, bedUnit, quilt) {
-    var e = this.engine, setting = typeof quilt.layout === 'number' ? quilt.layout
-        : Math.max(0, settingOf(this, quilt.layout));
+Planner.prototype.fitBed = function (k, bedUnit, asked) {
+    var e = this.engine, quilt = asked !== null && typeof asked === 'object' ? asked : {};
+    var setting = typeof quilt.layout === 'number' ? quilt.layout : Math.max(0, settingOf(this, quilt.layout));
     var text = withTexts(e, [String(quilt.size), surroundText(quilt.surround)], function (size, surround) {
         return e.UTF8ToString(e._bedfit(setting, k | 0, bedUnit === 'cm' ? 1 : 0, size, unitOf(quilt.unit),
                                         surround));
