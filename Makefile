@@ -14,7 +14,7 @@ EMFLAGS = -std=c++17 -O2 -Wall -Wextra -pedantic
 # a node other than Debian's, the link step finds its modules only through NODE_PATH
 EMLINK = -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=QuiltEngine -sENVIRONMENT=web,worker,node \
 	-sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2147483648 -sFILESYSTEM=0 \
-	-sEXPORTED_FUNCTIONS=_plan,_planunder,_spreadof,_patchname,_spreadtext,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_drawingfills,_fabrictobuy,_layoutname,_layouthint,_layoutoutline,_layoutshift,_layoutshortrows,_layoutrowcount,_layoutrowcells,_layoutblocks,_neighbours,_neighbourroom,_tooclose,_readfragment,_readquilt,_heapused,_malloc,_free \
+	-sEXPORTED_FUNCTIONS=_plan,_planunder,_spreadof,_patchname,_spreadtext,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_drawingfills,_fabrictobuy,_framing,_bedname,_bedfit,_layoutname,_layouthint,_layoutoutline,_layoutshift,_layoutshortrows,_layoutrowcount,_layoutrowcells,_layoutblocks,_neighbours,_neighbourroom,_tooclose,_readfragment,_readquilt,_heapused,_malloc,_free \
 	-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
 EMNODE = NODE_PATH=/usr/share/nodejs
 # nlohmann's JSON for the page's build, whose compiler takes no other header of the system's
@@ -70,7 +70,7 @@ quilt: $(OBJECTS)
 # whole engine links the two files that answer (DRAWENGINE), which the page's build has among the
 # engine's
 DRAWPARTS = quiltdraw quiltwords quiltplantext quiltfabrics quiltfills quiltframe quiltlegend quiltwriter \
-	quiltcolour quiltcut
+	quiltcolour quiltcut quiltwhole quiltsurround
 DRAWSRC = $(DRAWPARTS:%=picture/%.cpp)
 DRAWHEADERS = $(DRAWPARTS:%=picture/%.h) engine/engine.h engine/quiltconf.h
 DRAWENGINE = engine/layouts.c engine/layout.c
@@ -121,7 +121,7 @@ WASM_DRAW = $(DRAWPARTS:%=$(B)/wasm/%.o)
 WASM_OBJECTS = $(ENGINE:engine/%.c=$(B)/wasm/%.o) $(WASM_DRAW) $(B)/wasm/quiltfile.o $(B)/wasm/binding.o
 LIBRARY = web/quilt.js web/describe.js web/interface.js web/worker.js web/wall.js web/colour.js web/quiltfile.js
 PAGESCRIPTS = web/page.js web/wallview.js web/sew.js web/photos.js web/patterns.js web/bridge.js web/address.js \
-	web/filing.js web/cutting.js web/offline.js web/printout.js
+	web/filing.js web/cutting.js web/surround.js web/offline.js web/printout.js
 PAGE = $(WEB)/index.html $(WEB)/quilt.css $(WEB)/quilt.js $(WEB)/page.js
 # what installs the page and keeps it offline: its manifest and icons, and the worker, which keeps
 # every other file of the page (KEPT); page.js registers it
@@ -228,7 +228,7 @@ webcheck-engine:
 webcheck-page:
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js tests/web/layoutpage.test.js tests/web/keepwall.test.js
 webcheck-rules:
-	node --test tests/web/rules.test.js tests/web/cuttingpage.test.js tests/web/patternlist.test.js tests/web/follow.test.js tests/web/spreadpage.test.js
+	node --test tests/web/rules.test.js tests/web/cuttingpage.test.js tests/web/wholequilt.test.js tests/web/patternlist.test.js tests/web/follow.test.js tests/web/spreadpage.test.js
 webcheck-a11y:
 	node --test tests/web/a11y.test.js tests/web/offline.test.js
 webcheck-quiltplan:
@@ -311,10 +311,11 @@ $(B)/draw_test: tests/draw_test.cpp $(DRAWSRC) $(DRAWENGINE) $(DRAWHEADERS) $(DR
 	$(CXX) $(CXXFLAGS) -o $@ tests/draw_test.cpp $(DRAWSRC) $(DRAWENGINE) -lgtest -lgtest_main -pthread
 
 # the fabric to buy against the sums worked by hand in tests/cutcases.json
-$(B)/cut_test: tests/cut_test.cpp tests/cutcases.json picture/quiltcut.cpp picture/quiltcut.h $(DRAWENGINE) \
+CUTSRC = picture/quiltcut.cpp picture/quiltwhole.cpp
+$(B)/cut_test: tests/cut_test.cpp tests/cutcases.json $(CUTSRC) picture/quiltcut.h picture/quiltwhole.h $(DRAWENGINE) \
 		$(DRAWENGINEHEADERS)
 	mkdir -p $(B)
-	$(CXX) $(CXXFLAGS) -DCUTCASES='"tests/cutcases.json"' -o $@ tests/cut_test.cpp picture/quiltcut.cpp \
+	$(CXX) $(CXXFLAGS) -DCUTCASES='"tests/cutcases.json"' -o $@ tests/cut_test.cpp $(CUTSRC) \
 		$(DRAWENGINE) -lgtest -lgtest_main -pthread
 
 # the engine under the quilter's rules through its C interface, for the rules' tests and the fuzzer

@@ -315,6 +315,25 @@ std::optional<Description> from_fragment(const std::string &fragment)
     return d;
 }
 
+Cutting cutting_of(const Fields &fields)
+{
+    auto strip = [](const std::string &value) {
+        size_t comma = value.find(',');
+        return Strip{value.substr(0, comma), comma == std::string::npos ? "" : value.substr(comma + 1)};
+    };
+    Cutting c;
+    c.size = field(fields, "bs").value_or("");
+    c.unit = field(fields, "bu") == std::optional<std::string>("cm") ? "cm" : "in";
+    c.width = field(fields, "fw").value_or("");
+    if (std::optional<std::string> sashing = field(fields, "sa"))
+        c.sashing = strip(*sashing);
+    c.cornerstones = field(fields, "co");
+    for (const std::string &border : all(fields, "bo"))
+        if (c.borders.size() < most_borders)
+            c.borders.push_back(strip(border));
+    return c;
+}
+
 std::string to_fragment(const Description &d)
 {
     Fields q = {{"h", d.height}, {"w", d.width}};

@@ -51,6 +51,22 @@ std::optional<Description> from_fragment(const std::string &fragment);
 // The fragment of a description, fields in the page's order, without the wall.
 std::string to_fragment(const Description &d);
 
+// The fabric to buy's fields of a fragment, as typed: the finished block size (bs), its unit (bu,
+// "cm", else inches), the usable width (fw), the sashing (sa, "WIDTH,FABRIC"), the cornerstones
+// (co, their fabric; none without co) and the borders (bo, "WIDTH,FABRIC" each, inner first, the
+// first three).
+struct Strip {
+    std::string width, fabric;
+};
+struct Cutting {
+    std::string size, unit = "in", width;
+    std::optional<Strip> sashing;
+    std::optional<std::string> cornerstones;
+    std::vector<Strip> borders;
+};
+inline constexpr std::size_t most_borders = 3;
+Cutting cutting_of(const Fields &fields);
+
 // --- the entries ---
 
 // What is wrong with an entry or a rule, as the page's JS interface names it: field is "height",

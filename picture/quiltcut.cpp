@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 #include "../engine/engine.h"
@@ -87,7 +89,6 @@ Cut cut_of(int count, double side, double along, double usable, const Figures &f
 // What a row's strips come to: their total height and the fabric to buy.
 Row finished(Row row, Unit unit)
 {
-    const Figures &f = figures(unit);
     bool quarters = true;
     for (const Cut &c : row.cuts) {
         row.height += c.strips * c.side;
@@ -96,7 +97,7 @@ Row finished(Row row, Unit unit)
     }
     if (!quarters)
         row.fat_quarters = 0;
-    row.buy = ceil_of(row.height / f.buy_step) * (unit == Unit::inch ? 1 : 10);
+    row.buy = buy_of(row.height, unit);
     return row;
 }
 
@@ -146,20 +147,107 @@ std::string plural(int n, const std::string &one, const std::string &many)
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// The digits at the start of text from at on, moving at past them; "" for none.
+std::string digits_at(const std::string &text, size_t &at)
+{
+    size_t end = std::min(text.find_first_not_of("0123456789", at), text.size());
+    std::string found = text.substr(at, end - at);
+    at = end;
+    return found;
+}
+
+const struct {
+    const char *sign;
+    double value;
+} vulgar_fractions[] = {
+    {"½", 0.5}, {"¼", 0.25}, {"¾", 0.75}, {"⅛", 0.125}, {"⅜", 0.375}, {"⅝", 0.625}, {"⅞", 0.875},
+};
+
+// The value of a fraction sign at text's place at, moving at past it; none there.
+std::optional<double> vulgar_at(const std::string &text, size_t &at)
+{
+    for (const auto &f : vulgar_fractions)
+        if (text.compare(at, std::strlen(f.sign), f.sign) == 0) {
+            at += std::strlen(f.sign);
+            return f.value;
+        }
+    return std::nullopt;
+}
+
+// The amount at the start of a length as quilters write it, "12", "12.5" or "12,5", "12 1/2",
+// "12½" or "12 ½", "1/2" or "½", into x (none when there is none); what follows it.
+std::string amount_of(const std::string &text, std::optional<double> &x)
+{
+    size_t at = 0;
+    std::string whole = digits_at(text, at);
+    double w = whole.empty() ? 0 : std::atof(whole.c_str());
+    bool decimal = at + 1 < text.size() && (text[at] == '.' || text[at] == ',') &&
+                   std::isdigit((unsigned char)text[at + 1]);
+    if (decimal) {
+        at++;
+        std::string part = digits_at(text, at);
+        x = std::atof((whole + "." + part).c_str());
+        return text.substr(at);
+    }
+    size_t after = at;
+    if (!whole.empty() && after < text.size() && text[after] == ' ')
+        after++;
+    if (std::optional<double> v = vulgar_at(text, after)) {
+        x = w + *v;
+        return text.substr(after);
+    }
+    // a fraction: after the whole number and a blank ("12 1/2"), or the whole number its top ("1/2")
+    bool mixed = after != at;
+    size_t top_at = mixed ? after : at;
+    std::string top = mixed ? digits_at(text, top_at) : whole;
+    if (!top.empty() && top_at < text.size() && text[top_at] == '/') {
+        size_t bottom_at = top_at + 1;
+        std::string bottom = digits_at(text, bottom_at);
+        double t = std::atof(top.c_str()), b = bottom.empty() ? 0 : std::atof(bottom.c_str());
+        if (b > 0 && (!mixed || t < b)) {
+            x = (mixed ? w : 0) + t / b;
+            return text.substr(bottom_at);
+        }
+        return text;
+    }
+    if (!whole.empty())
+        x = w;
+    return text.substr(at);
+}
+
 }  // namespace
 
-Error read_length(const std::string &text, const std::string &what, Length &length)
+Error read_length(const std::string &text, const std::string &what, Length &length, std::optional<Unit> unit)
 {
-    size_t end = std::min(text.find_first_not_of("0123456789."), text.size());
-    size_t unit_at = std::min(text.find_first_not_of(' ', end), text.size());
-    std::string amount = text.substr(0, end), unit = text.substr(unit_at);
-    bool numeric = !amount.empty() && amount != "." && std::count(amount.begin(), amount.end(), '.') <= 1;
-    double x = numeric ? std::atof(amount.c_str()) : 0;
-    if (numeric && (unit == "in" || unit == "cm") && x > 0 && x <= largest) {
-        length = Length{x, unit == "in" ? Unit::inch : Unit::cm};
+    std::optional<double> x;
+    std::string rest = amount_of(text, x);
+    size_t at = rest.find_first_not_of(' ');
+    std::string name = at == std::string::npos ? "" : rest.substr(at);
+    std::optional<Unit> given = name == "in" ? Unit::inch : name == "cm" ? Unit::cm : unit;
+    bool worded = name.empty() ? rest.empty() : name == "in" || name == "cm";
+    if (x && worded && given && *x > 0 && *x <= largest) {
+        length = Length{*x, *given};
         return "";
     }
-    return "bad " + what + " \"" + text + "\" (give a length in inches or centimetres, such as 5in or 12cm)";
+    return "bad " + what + " \"" + text + "\" (give a length in inches or centimetres, such as " +
+           (unit ? "12 1/2, 12.5 or 15 cm" : "5in or 12cm") + ")";
+}
+
+Cut cut_pieces(int count, double side, double along, double usable, Unit unit)
+{
+    return cut_of(count, side, along, usable, figures(unit));
+}
+
+int buy_of(double height, Unit unit)
+{
+    return ceil_of(height / figures(unit).buy_step) * (unit == Unit::inch ? 1 : 10);
+}
+
+double amount_in(const Length &length, Unit unit)
+{
+    if (length.unit == unit)
+        return length.amount;
+    return unit == Unit::inch ? length.amount / cm_per_inch : length.amount * cm_per_inch;
 }
 
 Length default_width(Unit unit)
@@ -183,9 +271,7 @@ Error fabric_to_buy(const Quilt &quilt, Table &table)
 {
     Unit unit = quilt.block.unit;
     const Figures &f = figures(unit);
-    double block = quilt.block.amount, usable = quilt.usable.amount;
-    if (quilt.usable.unit != unit)
-        usable = unit == Unit::inch ? usable / cm_per_inch : usable * cm_per_inch;
+    double block = quilt.block.amount, usable = amount_in(quilt.usable, unit);
     Table made;
     made.unit = unit;
     made.block = block;
@@ -242,6 +328,10 @@ std::vector<std::vector<std::string>> cells(const Table &table, const std::map<i
     std::vector<std::vector<std::string>> out;
     auto length = [&](double x) { return length_text(x, table.unit); };
     for (const Row &row : table.rows) {
+        if (!row.words.empty()) {
+            out.push_back(row.words);
+            continue;
+        }
         std::vector<std::string> line;
         std::string cut, strips;
         if (row.pattern > 0) {
@@ -301,6 +391,7 @@ std::vector<std::string> notes(const Table &table)
     if (on_point(table.layout))
         out.push_back("The setting triangles' squares are rounded up to the next " + length_text(f.step, table.unit) +
                       "; cut with the straight grain along the quilt's edges.");
+    out.insert(out.end(), table.quilt_notes.begin(), table.quilt_notes.end());
     out.push_back(std::string("Fabric to buy: the strips' height rounded up to the next ") +
                   (inch ? "⅛ yd (4 ½ in)" : "10 cm") + "; buy a little more for straightening and shrinkage.");
     out.push_back(std::string("A fat quarter is ") + (inch ? "18 x 21 in." : "50 x 55 cm."));

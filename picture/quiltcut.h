@@ -5,6 +5,7 @@
 #define QUILTCUT_H
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,11 @@ struct Length {
     Unit unit = Unit::inch;
 };
 
-// "5in", "5.5in", "12cm" (a blank may come before the unit). what names the length in the error.
-Error read_length(const std::string &text, const std::string &what, Length &length);
+// A length as quilters write it: "12", "12.5" or "12,5", "12 1/2", "12½" or "12 ½", and then its
+// unit, "in" or "cm", after a blank or none ("5in", "15 cm"); without a unit, in unit where one is
+// given. what names the length in the error.
+Error read_length(const std::string &text, const std::string &what, Length &length,
+                  std::optional<Unit> unit = std::nullopt);
 
 // The usable width of fabric when none is given: 40 in, or 100 cm.
 Length default_width(Unit unit);
@@ -60,6 +64,7 @@ struct Row {
     int buy = 0;              // eighths of a yard, or centimetres (a multiple of 10)
     int fat_quarters = 0;     // 0 when a piece is larger than a fat quarter
     int sides = 0, corners = 0;  // of the setting triangles
+    std::vector<std::string> words;  // a row of the whole quilt around the blocks (quiltwhole): its cells
 };
 
 struct Table {
@@ -67,10 +72,21 @@ struct Table {
     double block = 0;  // the finished side, in unit
     int layout = 0;
     std::vector<Row> rows;
+    double quilt_width = 0, quilt_height = 0;  // the finished quilt's, where quiltwhole has sized it
+    std::vector<std::string> quilt_notes;      // quiltwhole's, among the notes
 };
 
 // The sums for quilt, or an error that names what keeps a piece from being cut from the width.
 Error fabric_to_buy(const Quilt &quilt, Table &table);
+
+// count pieces of side by along (in unit) cut across strips of usable width, with the fat
+// quarters that would do instead; and the fabric to buy for strips of a total height, in eighths
+// of a yard or centimetres (a multiple of 10).
+Cut cut_pieces(int count, double side, double along, double usable, Unit unit);
+int buy_of(double height, Unit unit);
+
+// A length's amount in unit.
+double amount_in(const Length &length, Unit unit);
 
 // The table as words: the headings, a row of cells per row of the table (the first cell
 // "Pattern N" with the pattern's name after a comma when names has one, or "Setting triangles"),

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "quiltframe.h"
+#include "quiltsurround.h"
 #include "quiltwriter.h"
 
 namespace quiltdraw {
@@ -63,6 +64,40 @@ Error fabrics_problem(const Touches &touches, const Fabrics &fabrics)
     return "";
 }
 
+// Whether a surround is asked for: any sashing, cornerstones or border.
+bool framed(const quiltcut::Surround &s)
+{
+    return s.sashing.amount > 0 || s.cornerstones || !s.borders.empty();
+}
+
+// The surround of the options for the plan's blocks, set into frame; or what keeps it from being drawn.
+Error surround_problem(const Plan &plan, const Options &options, Surround &surround, Frame &frame,
+                       const Touches &touches, const std::vector<Fill> &fills, const Fabrics &fabrics)
+{
+    if (options.finished.amount <= 0)
+        return framed(options.surround) ? "the sashing and borders need the finished block size" : "";
+    if (Error e = quiltcut::surround_problem(options.surround, options.layout); !e.empty())
+        return e;
+    std::vector<std::string> names = {options.surround.sashing_fabric, options.surround.cornerstone_fabric};
+    for (const quiltcut::Border &b : options.surround.borders)
+        names.push_back(b.fabric);
+    for (const std::string &name : names)
+        if (!printable(name) || characters(name) > 200)
+            return "a fabric's name around the blocks is not UTF-8 text of at most 200 characters without "
+                   "control characters";
+    quiltcut::Quilt quilt;
+    quilt.layout = options.layout;
+    quilt.height = layoutheight(options.layout, int(plan.size()));
+    quilt.width = int(plan[0].size());
+    quilt.block = options.finished;
+    bool grid = frame.level() && layoutfacts(options.layout)->shift == SHIFTNONE;
+    auto [across, down] = frame.extent(plan);
+    surround = surround_of(quilt, options.surround, cell_side, grid ? quilt.height : 0, grid ? quilt.width : 0,
+                           across, down, touches, fills, fabrics);
+    frame.surround(int(surround.gap), int(surround.inset()));
+    return "";
+}
+
 // Millimetres per unit: the block size asked for on a block's side of side units, or the largest
 // that fits a page either way up.
 double scale(double block_mm, double side, int width, int height)
@@ -107,8 +142,14 @@ Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options)
         return Drawing{"", "", e, {}};
     std::vector<Fill> fills = choose_fills(touches, fabrics);
     Frame frame(options.layout);
+    Surround surround;
+    if (Error e = surround_problem(plan, options, surround, frame, touches, fills, fabrics); !e.empty())
+        return Drawing{"", "", e, {}};
     auto [across, down] = frame.extent(plan);
-    Legend legend(plan, fabrics, across);
+    std::vector<std::string> parts;
+    for (const Part &part : surround.parts)
+        parts.push_back(part.label);
+    Legend legend(plan, fabrics, across, parts, !surround.finished.empty());
     int width = 2 * margin + std::max(across, legend.width());
     int height = 2 * margin + down + legend_gap + legend.height();
     TableLayout table(options.table, std::max(width - 2 * margin, 600));
@@ -119,7 +160,7 @@ Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options)
     width = std::max(width, 2 * margin + note_width(options.note));
     height += note_height(options.note);
     std::string size = quilt_size(plan, options.layout);
-    Sheet sheet{plan, fabrics, touches, fills, frame, legend, table,
+    Sheet sheet{plan, fabrics, touches, fills, frame, legend, table, surround,
                 size, heading(size, legend.blocks.size(), options.layout, options.block_mm), options.note,
                 width, height, scale(options.block_mm, frame.side(), width, height),
                 margin + down + legend_gap, table_top, note_top};

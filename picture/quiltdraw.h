@@ -15,6 +15,7 @@
 #include "quiltfills.h"
 #include "quiltlegend.h"
 #include "quiltplantext.h"
+#include "quiltwhole.h"
 #include "quiltwords.h"
 
 namespace quiltdraw {
@@ -25,6 +26,10 @@ struct Options {
     int layout = SQUARE;  // the setting, which gives the blocks' shapes and who touches whom
     std::string note;     // a line under the legend, such as the plan's spread; empty for none
     LegendTable table;
+    // the finished size of a block, which sizes the quilt and what frames its blocks: the sashing,
+    // the cornerstones and the borders; amount 0 for none, and then no surround
+    quiltcut::Length finished{0, quiltcut::Unit::inch};
+    quiltcut::Surround surround;
 };
 
 struct Drawing {
@@ -43,8 +48,11 @@ Error read_block_size(const std::string &text, Options &options);
 // number inside; an empty shape for a cell without a block; and a legend. Given colours are kept;
 // the other patterns get colours such that no two blocks that touch in the setting share one. A
 // fabric's photo is embedded once and fills its pattern's blocks and its legend swatch, with the
-// number on a label in the photo's colour. The options' note, UTF-8 text without control
-// characters, is a line under the legend and its table.
+// number on a label in the photo's colour. With the finished block size, the legend gives the
+// finished quilt's size, and the sashing, cornerstones and borders frame the blocks, each in the
+// fill of the pattern whose fabric bears its fabric's name, or in the colour its name is, or in
+// a plain colour, and each with its line in the legend. The options' note, UTF-8 text without
+// control characters, is a line under the legend and its table.
 Drawing draw(const Plan &plan, const Fabrics &fabrics, const Options &options);
 
 // All of the above from text alone, for a caller such as a web page: the plan (its Layout line

@@ -83,15 +83,23 @@ std::vector<Step> Frame::corners(int r, int c) const
 
 Point Frame::at(const Step &step) const
 {
-    return Point{margin + step.across * across, margin + step.down * down};
+    return Point{margin + inset + step.across * across, margin + inset + step.down * down};
 }
 
 std::vector<Point> Frame::outline(int r, int c) const
 {
     std::vector<Point> out;
-    for (const Step &step : corners(r, c))
-        out.push_back(at(step));
+    for (const Step &step : corners(r, c)) {
+        Point p = at(step);
+        out.push_back(Point{p.x + c * gap, p.y + r * gap});
+    }
     return out;
+}
+
+void Frame::surround(int sashing, int borders)
+{
+    gap = sashing;
+    inset = borders;
 }
 
 std::vector<std::vector<Point>> Frame::setting_triangles(const Plan &plan) const
@@ -116,7 +124,9 @@ std::pair<int, int> Frame::extent(const Plan &plan) const
                 most_across = std::max(most_across, step.across);
                 most_down = std::max(most_down, step.down);
             }
-    return {int(std::ceil(most_across * across - 1e-9)), int(std::ceil(most_down * down - 1e-9))};
+    int rows = int(plan.size()), columns = plan.empty() ? 0 : int(plan[0].size());
+    return {int(std::ceil(most_across * across - 1e-9)) + 2 * inset + gap * std::max(columns - 1, 0),
+            int(std::ceil(most_down * down - 1e-9)) + 2 * inset + gap * std::max(rows - 1, 0)};
 }
 
 }  // namespace quiltdraw

@@ -45,12 +45,17 @@ public:
     // edge, and one at each corner; none for blocks that are not turned.
     std::vector<std::vector<Point>> setting_triangles(const Plan &plan) const;
 
-    // The width and height of the plan's blocks, in whole units.
+    // The width and height of the plan's blocks, in whole units, with the sashing and borders.
     std::pair<int, int> extent(const Plan &plan) const;
+
+    // Sets the blocks of the square grid gap units apart, for the sashing, and all of them inset
+    // units in from the margin, for the borders; whole units each.
+    void surround(int gap, int inset);
 
 private:
     int layout, shape, shift;
     double across, down;  // one step, in the picture's units
+    int gap = 0, inset = 0;
 
     int along(int r) const;  // the steps that row r is set along
     int lower(int c) const;  // the steps that column c of level squares is set lower

@@ -75,7 +75,9 @@ std::string legend_label(int pattern, const Fabrics &fabrics, int blocks)
            (blocks == 1 ? " block" : " blocks");
 }
 
-Legend::Legend(const Plan &plan, const Fabrics &fabrics, int room)
+Legend::Legend(const Plan &plan, const Fabrics &fabrics, int room, const std::vector<std::string> &part_lines,
+               bool size_line)
+    : parts(part_lines), sized(size_line)
 {
     for (const auto &line : plan)
         for (int v : line)
@@ -84,9 +86,12 @@ Legend::Legend(const Plan &plan, const Fabrics &fabrics, int room)
     int longest = 0;
     for (const auto &[pattern, n] : blocks)
         longest = std::max(longest, characters(legend_label(pattern, fabrics, n)));
+    for (const std::string &part : parts)
+        longest = std::max(longest, characters(part));
+    int entries = (int)(blocks.size() + parts.size());
     column = 26 + 15 * longest / 2 + 14;  // 7.5 units a character at font size 13
-    columns = std::max(1, std::min((int)blocks.size(), room / column));
-    lines = ((int)blocks.size() + columns - 1) / columns;
+    columns = std::max(1, std::min(entries, room / column));
+    lines = (entries + columns - 1) / columns;
 }
 
 int Legend::width() const
@@ -96,7 +101,12 @@ int Legend::width() const
 
 int Legend::height() const
 {
-    return heading_line + legend_line * lines;
+    return top() + legend_line * lines;
+}
+
+int Legend::top() const
+{
+    return heading_line + (sized ? legend_line : 0);
 }
 
 std::pair<int, int> Legend::place(int k, int left, int top) const

@@ -36,17 +36,22 @@ std::string heading(const std::string &size, size_t patterns, int layout, double
 // The legend's line of a pattern: "Pattern 1, Navy batik: 12 blocks".
 std::string legend_label(int pattern, const Fabrics &fabrics, int blocks);
 
-// The legend, under its heading, runs down columns wide enough for its longest line, as many as
-// fit in room.
+// The legend, under its heading and the quilt's finished size where it is known, runs down
+// columns wide enough for its longest line, as many as fit in room: the patterns, then the parts
+// around the blocks (the sashing, the borders).
 struct Legend {
     static constexpr int heading_line = 24;  // the height of the heading's line
     std::map<int, int> blocks;                // by pattern
+    std::vector<std::string> parts;           // the parts' lines
+    bool sized;                               // whether a line gives the finished size
     int column, columns, lines;
 
-    Legend(const Plan &plan, const Fabrics &fabrics, int room);
+    Legend(const Plan &plan, const Fabrics &fabrics, int room, const std::vector<std::string> &parts = {},
+           bool sized = false);
 
     int width() const;
-    int height() const;  // with the heading's line
+    int height() const;  // with the heading's line and the size's
+    int top() const;     // of the first line, below the heading and the size
 
     // The top left of the kth line's swatch, for a legend whose first line's is at (left, top).
     std::pair<int, int> place(int k, int left, int top) const;

@@ -17,7 +17,9 @@
 namespace {
 
 const char *const usage =
-    "usage: quiltsvg [-l LAYOUT] [-f FABRICS] [-c N=COLOUR,...] [-s SIZE] [-b SIZE [-W WIDTH]] [FILE]\n"
+    "usage: quiltsvg [-l LAYOUT] [-f FABRICS] [-c N=COLOUR,...] [-s SIZE]\n"
+    "                [-b SIZE [-W WIDTH] [--sashing W[:NAME]] [--cornerstones[=NAME]]\n"
+    "                [--border W[:NAME]]...] [FILE]\n"
     "Draws the quilt plan in FILE (a saved quilt session, only its grid lines, or a quilt saved\n"
     "by the page, its wall as left with its layout, fabrics and photos), or in standard input,\n"
     "as an SVG picture on standard output: one shape per block as its layout is sewn, a\n"
@@ -39,6 +41,18 @@ const char *const usage =
     "  -b SIZE     the finished size of a block, such as 5in or 12cm: adds the fabric to buy\n"
     "              and cut to the legend, in that unit\n"
     "  -W WIDTH    the usable width of the fabric, such as 42in or 110cm (40in or 100cm)\n"
+    "  SIZE and WIDTH may be written as quilters write them: 12 1/2in, 12½in, 12.5in, 12,5in, 15 cm\n"
+    "  --sashing W[:NAME]\n"
+    "              strips W wide between the blocks of the square setting, in the fabric\n"
+    "              NAME (a pattern's fabric, a colour or another name); W such as 1, 1in or\n"
+    "              2.5cm, in the block's unit when it has none\n"
+    "  --cornerstones[=NAME]\n"
+    "              a square of fabric NAME where four sashing strips meet\n"
+    "  --border W[:NAME]\n"
+    "              a border W wide in fabric NAME, on the square setting or on point; up\n"
+    "              to three, inner first\n"
+    "  With -b, the legend gives the finished quilt's size, and the fabric to buy adds the\n"
+    "  sashing, cornerstones, borders, binding, backing and batting\n"
     "  -h          print this help\n";
 
 struct Failure {
@@ -100,6 +114,8 @@ struct Command {
     quiltdraw::Options options;
     bool layout_asked = false;  // whether -l named the layout
     std::optional<quiltcut::Length> block, usable;  // for the fabric to buy
+    std::optional<std::string> sashing, cornerstones;  // as given: W[:NAME], and NAME
+    std::vector<std::string> borders;                  // W[:NAME] each, inner first
     std::optional<std::string> plan_file;  // standard input when there is none
 };
 
@@ -119,7 +135,12 @@ Command read_command(int argc, char **argv)
             command.plan_file = arg;
             continue;
         }
-        if (arg != "-f" && arg != "-c" && arg != "-s" && arg != "-l" && arg != "-b" && arg != "-W")
+        if (arg == "--cornerstones" || arg.compare(0, 15, "--cornerstones=") == 0) {
+            command.cornerstones = arg.size() > 15 ? arg.substr(15) : "";
+            continue;
+        }
+        if (arg != "-f" && arg != "-c" && arg != "-s" && arg != "-l" && arg != "-b" && arg != "-W" &&
+            arg != "--sashing" && arg != "--border")
             throw Failure{"unknown option " + arg + " (quiltsvg -h lists the options)"};
         if (i + 1 == argc)
             throw Failure{"option " + arg + " needs a value"};
@@ -137,12 +158,48 @@ Command read_command(int argc, char **argv)
             check(quiltcut::read_length(value, "finished block size", command.block.emplace()), "-b: ");
         else if (arg == "-W")
             check(quiltcut::read_length(value, "usable width", command.usable.emplace()), "-W: ");
+        else if (arg == "--sashing")
+            command.sashing = value;
+        else if (arg == "--border")
+            command.borders.push_back(value);
         else
             check(quiltdraw::read_block_size(value, command.options), "-s: ");
     }
     if (command.usable && !command.block)
         throw Failure{"-W gives the fabric's width for the fabric to buy, which needs the block size (-b)"};
+    if ((command.sashing || command.cornerstones || !command.borders.empty()) && !command.block)
+        throw Failure{"the sashing, cornerstones and borders are sized from the finished block size, which needs -b"};
     return command;
+}
+
+// W[:NAME] of an option, W in the block's unit when it gives none.
+quiltcut::Length width_of(const std::string &option, const std::string &value, quiltcut::Unit unit,
+                          std::string &name)
+{
+    size_t colon = value.find(':');
+    quiltcut::Length width;
+    check(quiltcut::read_width(value.substr(0, colon), "width", unit, width), option + ": ");
+    name = colon == std::string::npos ? "" : value.substr(colon + 1);
+    return width;
+}
+
+// The sashing, cornerstones and borders of the options, where they give any, over the surround.
+void read_surround(const Command &command, quiltcut::Surround &surround)
+{
+    quiltcut::Unit unit = command.block->unit;
+    if (command.sashing)
+        surround.sashing = width_of("--sashing", *command.sashing, unit, surround.sashing_fabric);
+    if (command.cornerstones) {
+        surround.cornerstones = true;
+        surround.cornerstone_fabric = *command.cornerstones;
+    }
+    if (!command.borders.empty())
+        surround.borders.clear();
+    for (const std::string &border : command.borders) {
+        quiltcut::Border b;
+        b.width = width_of("--border", border, unit, b.fabric);
+        surround.borders.push_back(b);
+    }
 }
 
 // The fabric to buy for plan, set as a setting, under the legend.
@@ -154,7 +211,7 @@ quiltdraw::LegendTable fabric_table(const quiltdraw::Plan &plan, int layout, con
     quilt.block = *command.block;
     quilt.usable = command.usable ? *command.usable : quiltcut::default_width(quilt.block.unit);
     quiltcut::Table table;
-    check(quiltcut::fabric_to_buy(quilt, table), "-b: ");
+    check(quiltcut::whole_quilt_to_buy(quilt, command.options.surround, table), "-b: ");
     std::map<int, std::string> names;
     for (const auto &[pattern, fabric] : fabrics)
         names[pattern] = fabric.name;
@@ -191,9 +248,21 @@ std::string picker_colour(int pattern)
     return pattern <= (int)all.size() ? quiltdraw::hex(all[(size_t)pattern - 1]) : "#000000";
 }
 
+// The sashing, cornerstones and borders of a saved quilt, where the options give none of them.
+void take_surround(const quiltfile::Cutting &saved, Command &command)
+{
+    if (command.sashing || command.cornerstones || !command.borders.empty())
+        return;
+    if (saved.sashing && !saved.sashing->width.empty())
+        command.sashing = saved.sashing->width + ":" + saved.sashing->fabric;
+    command.cornerstones = saved.cornerstones;
+    for (const quiltfile::Strip &b : saved.borders)
+        command.borders.push_back(b.width + ":" + b.fabric);
+}
+
 // The wall of a saved quilt as it was left, with the fabrics that the page gives its picture: the
-// patterns of the wall with a photo, a colour that the quilter chose or a name; and where the
-// quilt asks for a spread, the wall's spread line under the legend.
+// patterns of the wall with a photo, a colour that the quilter chose or a name; where the quilt
+// asks for a spread, the wall's spread line under the legend; and what frames its blocks.
 void read_saved(const std::string &bytes, const std::string &where, Command &command, quiltdraw::Plan &plan,
                 quiltdraw::Fabrics &fabrics)
 {
@@ -220,6 +289,7 @@ void read_saved(const std::string &bytes, const std::string &where, Command &com
             shown[(size_t)p] = true;
     if (r.spread > 0)
         command.options.note = quiltfile::spread_of(r, wall->cells).line;
+    take_surround(quiltfile::cutting_of(quiltfile::fields_of(reading.quilt.fragment)), command);
     std::string lines;
     std::map<int, std::string> photos;
     // the photos are the form's, pattern by pattern, which may be fewer than the wall's
@@ -264,8 +334,12 @@ int main(int argc, char **argv)
         // the options' fabrics over the saved quilt's
         for (const auto &[number, fabric] : command.fabrics)
             fabrics[number] = fabric;
-        if (command.block)
+        if (command.block) {
+            read_surround(command, command.options.surround);
+            check(quiltcut::surround_problem(command.options.surround, command.options.layout));
+            command.options.finished = *command.block;
             command.options.table = fabric_table(plan, command.options.layout, fabrics, command);
+        }
         quiltdraw::Drawing drawing = quiltdraw::draw(plan, fabrics, command.options);
         check(drawing.error);
         if (!drawing.warning.empty())

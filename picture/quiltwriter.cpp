@@ -231,12 +231,15 @@ void swatch_block(std::ostringstream &svg, const Frame &frame, int pattern, cons
         return;
     }
     std::vector<Point> corners = frame.outline(0, 0);
+    Point least = corners[0];
+    for (const Point &p : corners)
+        least = Point{std::min(least.x, p.x), std::min(least.y, p.y)};
     double w = 0, h = 0;
     for (const Point &p : corners)
-        w = std::max(w, p.x - margin), h = std::max(h, p.y - margin);
+        w = std::max(w, p.x - least.x), h = std::max(h, p.y - least.y);
     double f = swatch / std::max(w, h);
     for (Point &p : corners)
-        p = Point{x + (p.x - margin) * f, y + (p.y - margin) * f};
+        p = Point{x + (p.x - least.x) * f, y + (p.y - least.y) * f};
     shape_block(svg, pattern, fill, corners, int(std::lround(cell_side * f)), false, "");
 }
 
@@ -245,12 +248,33 @@ void legend(std::ostringstream &svg, const Sheet &sheet)
     int top = sheet.legend_top;
     svg << "<text x=\"" << margin << "\" y=\"" << top + 12 << "\" font-size=\"14\" fill=\"#000000\">"
         << xml_escaped(sheet.heading) << "</text>\n";
+    if (!sheet.surround.finished.empty())
+        svg << "<text x=\"" << margin << "\" y=\"" << top + Legend::heading_line + 12
+            << "\" font-size=\"13\" fill=\"#000000\">" << xml_escaped(sheet.surround.finished) << "</text>\n";
     int k = 0;
     for (const auto &[pattern, n] : sheet.legend.blocks) {
-        auto [x, y] = sheet.legend.place(k++, margin, top + Legend::heading_line);
+        auto [x, y] = sheet.legend.place(k++, margin, top + sheet.legend.top());
         swatch_block(svg, sheet.frame, pattern, sheet.fills[sheet.touches.index(pattern)], x, y);
         svg << "<text x=\"" << x + 26 << "\" y=\"" << y + 14 << "\" font-size=\"13\" fill=\"#000000\">"
             << xml_escaped(legend_label(pattern, sheet.fabrics, n)) << "</text>\n";
+    }
+    for (const Part &part : sheet.surround.parts) {
+        auto [x, y] = sheet.legend.place(k++, margin, top + sheet.legend.top());
+        svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << swatch << "\" height=\"" << swatch
+            << "\" fill=\"" << hex(part.colour) << "\" stroke=\"#444444\" stroke-width=\"1\"/>\n";
+        svg << "<text x=\"" << x + 26 << "\" y=\"" << y + 14 << "\" font-size=\"13\" fill=\"#000000\">"
+            << xml_escaped(part.label) << "</text>\n";
+    }
+}
+
+// The sashing, the cornerstones and the borders, under the blocks.
+void bands(std::ostringstream &svg, const Sheet &sheet)
+{
+    for (const Band &b : sheet.surround.bands) {
+        svg << "<rect x=\"" << coordinate(b.x) << "\" y=\"" << coordinate(b.y) << "\" width=\"" << coordinate(b.width)
+            << "\" height=\"" << coordinate(b.height) << "\" fill=\"" << hex(b.colour)
+            << "\" stroke=\"#444444\" stroke-width=\"1\"";
+        end_shape(svg, "rect", b.title);
     }
 }
 
@@ -305,6 +329,7 @@ std::string svg_of(const Sheet &sheet)
     if (photos)
         photo_defs(svg, sheet);
     svg << "<rect width=\"100%\" height=\"100%\" fill=\"#FFFFFF\"/>\n";
+    bands(svg, sheet);
     setting_triangles(svg, sheet);
     blocks(svg, sheet);
     legend(svg, sheet);

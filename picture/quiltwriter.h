@@ -11,6 +11,7 @@
 #include "quiltframe.h"
 #include "quiltlegend.h"
 #include "quiltplantext.h"
+#include "quiltsurround.h"
 
 namespace quiltdraw {
 
@@ -23,6 +24,7 @@ struct Sheet {
     const Frame &frame;
     const Legend &legend;
     const TableLayout &table;
+    const Surround &surround;
     std::string size, heading, note;      // the quilt's size in words, the legend's heading, the note
     int width, height;
     double mm;                            // millimetres a unit on paper

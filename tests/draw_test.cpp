@@ -54,6 +54,66 @@ TEST(Draw, LeavesCellsWithoutABlockEmpty)
     EXPECT_EQ(d.svg.find(first), d.svg.find("<rect x=\"10\" y=\"10\""));
 }
 
+// Sashing and cornerstones between the blocks of the square grid and borders around them, in the
+// picture's units (a block of 5 in is 40, so 1 in is 8 and 3 in 24): the blocks set apart, a
+// cornerstone where four strips meet, each border's four pieces, butted, in the fill of the
+// pattern whose fabric it names (in any case) or the colour it names, and the legend's lines.
+TEST(Draw, FramesTheBlocksWithSashingAndBorders)
+{
+    quiltdraw::Options options;
+    options.finished = {5, quiltcut::Unit::inch};
+    options.surround.sashing = {1, quiltcut::Unit::inch};
+    options.surround.sashing_fabric = "red";
+    options.surround.cornerstones = true;
+    options.surround.borders = {{{3, quiltcut::Unit::inch}, "NAVY batik"}, {{2.54, quiltcut::Unit::cm}, ""}};
+    quiltdraw::Fabrics fabrics;
+    ASSERT_EQ(quiltdraw::read_fabrics("1 navy Navy batik\n", fabrics), "");
+    quiltdraw::Drawing d = quiltdraw::draw({{1, 2, 1}, {2, 1, 2}}, fabrics, options);
+    ASSERT_TRUE(d.error.empty()) << d.error;
+    // 10 of margin, 8 for the outer border, 24 for the inner: the first block at 42, the next 48 on
+    for (const char *block : {"<rect x=\"42\" y=\"42\" width=\"40\"", "<rect x=\"90\" y=\"42\" width=\"40\"",
+                              "<rect x=\"138\" y=\"90\" width=\"40\""})
+        EXPECT_NE(d.svg.find(block), std::string::npos) << block;
+    EXPECT_NE(d.svg.find("<rect x=\"42\" y=\"42\" width=\"136\" height=\"88\" fill=\"#FF0000\""),
+              std::string::npos);
+    EXPECT_EQ(count(d.svg, std::regex("width=\"8\" height=\"8\" fill=\"#B5651D\"[^>]*><title>Cornerstone<")), 2u);
+    // the inner border's sides at the sashed blocks' height, its top and bottom across them
+    for (const char *piece : {"x=\"18\" y=\"42\" width=\"24\" height=\"88\" fill=\"#000080\"",
+                              "x=\"18\" y=\"18\" width=\"184\" height=\"24\" fill=\"#000080\"",
+                              "x=\"10\" y=\"18\" width=\"8\" height=\"136\""})
+        EXPECT_NE(d.svg.find(piece), std::string::npos) << piece;
+    EXPECT_EQ(count(d.svg, std::regex("<title>Border 1, NAVY batik</title>")), 4u);
+    for (const char *line : {">Finished quilt: 25 x 19 in<", ">Sashing, red: 1 in<", ">Cornerstones<",
+                             ">Border 1, NAVY batik: 3 in<", ">Border 2: 1 in<"})
+        EXPECT_NE(d.svg.find(line), std::string::npos) << line;
+}
+
+// What cannot frame the blocks is refused: sashing off the square grid, a surround without the
+// block's finished size.
+TEST(Draw, RefusesASurroundItCannotSew)
+{
+    quiltdraw::Options options;
+    options.surround.borders = {{{3, quiltcut::Unit::inch}, ""}};
+    EXPECT_EQ(quiltdraw::draw({{1, 2}}, {}, options).error, "the sashing and borders need the finished block size");
+    options.finished = {5, quiltcut::Unit::inch};
+    options.layout = HEXAGONS;
+    EXPECT_EQ(quiltdraw::draw({{1, 2}}, {}, options).error, "borders frame the square setting or blocks on point alone");
+    options.layout = ONPOINT;
+    EXPECT_EQ(quiltdraw::draw({{1, 2}}, {}, options).error, "");
+    options.surround.sashing = {1, quiltcut::Unit::inch};
+    EXPECT_EQ(quiltdraw::draw({{1, 2}}, {}, options).error, "sashing is sewn between the blocks of the square setting alone");
+    options.layout = SQUARE;
+    for (const char *name : {"Navy\x01", "\xff", "a\nb"}) {
+        options.surround.borders[0].fabric = name;
+        EXPECT_NE(quiltdraw::draw({{1, 2}}, {}, options).error.find("is not UTF-8 text of at most 200 characters"),
+                  std::string::npos) << name;
+    }
+    options.surround.borders[0].fabric = std::string(201, 'a');
+    EXPECT_NE(quiltdraw::draw({{1, 2}}, {}, options).error, "");
+    options.surround.borders[0].fabric = std::string(200, 'a');
+    EXPECT_EQ(quiltdraw::draw({{1, 2}}, {}, options).error, "");
+}
+
 // Plans as the page writes them, with cells without a block, and what the reader makes of each:
 // the grid, or a phrase of its one-line error.
 TEST(Read, TakesTwoBlanksForACellWithoutABlock)

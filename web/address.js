@@ -1,12 +1,26 @@
 // address.js: the quilt in the page's address fragment and in the browser's memory: the one writer
-// of the fragment (the description as describe.js writes it, the cutting fields, then the wall's
-// blocks and locks). The engine's reader (the planner's readFragment) reads it back, for the
-// address, the memory of the last visit and a saved quilt alike.
+// of the fragment (the description as describe.js writes it, the cutting fields, what frames the
+// blocks, then the wall's blocks and locks). The engine's reader (the planner's readFragment)
+// reads it back, for the address, the memory of the last visit and a saved quilt alike.
 
 var STORE = 'quilt-description';
 // the cutting fields' keys: the finished block size, its unit (left out for inches) and the
 // fabric's usable width, each left out when empty
 var CUTTING = {size: 'bs', unit: 'bu', width: 'fw'};
+// what frames the blocks: the sashing as WIDTH,FABRIC, the cornerstones' fabric (no field
+// without cornerstones) and each border as WIDTH,FABRIC, inner first
+var SURROUND = {sashing: 'sa', cornerstones: 'co', border: 'bo'};
+
+// The fields of surround {sashingWidth, sashingFabric, cornerstones, cornerstoneFabric, borders}.
+function writeSurround(q, s) {
+    if (s.sashingWidth || s.sashingFabric)
+        q.append(SURROUND.sashing, (s.sashingWidth || '') + ',' + (s.sashingFabric || ''));
+    if (s.cornerstones)
+        q.append(SURROUND.cornerstones, s.cornerstoneFabric || '');
+    (s.borders || []).forEach(function (b) {
+        q.append(SURROUND.border, (b.width || '') + ',' + (b.fabric || ''));
+    });
+}
 
 // The address of the page, with describe, the library's descriptions, and reading, a promise of
 // the planner that reads fragments.
@@ -15,15 +29,17 @@ function Address(describe, reading) {
     this.reading = reading;
 }
 
-// The fragment of a quilt {description, cutting: {size, unit, width} (or none), wall: the
-// wall's code {g, k} (or none): g its blocks and k its locks, made: the description that the wall
-// was laid out for where the form's has changed since (or none)}.
+// The fragment of a quilt {description, cutting: {size, unit, width} (or none), surround: what
+// frames the blocks (or none), wall: the wall's code {g, k} (or none): g its blocks and k its locks,
+// made: the description that the wall was laid out for where the form's has changed since (or
+// none)}.
 Address.prototype.write = function (quilt) {
     var q = new URLSearchParams(), c = quilt.cutting || {}, code = quilt.wall;
     Object.keys(CUTTING).forEach(function (key) {
         if (c[key] && !(key === 'unit' && c.unit === 'in'))
             q.append(CUTTING[key], c[key]);
     });
+    writeSurround(q, quilt.surround || {});
     if (code) {
         q.append('g', code.g);
         if (code.k)
@@ -41,7 +57,7 @@ Address.prototype.write = function (quilt) {
 Address.prototype.read = function (fragment) {
     return this.reading.then(function (planner) {
         var read = planner.readFragment(fragment), laid = read.wallRequest;
-        return {description: read.description, cutting: read.cutting, wall: read.wall,
+        return {description: read.description, cutting: read.cutting, surround: read.surround, wall: read.wall,
                 made: read.wallDescription,
                 laid: laid && Object.assign({}, laid, {seed: laid.seed === null ? undefined : laid.seed,
                                                        fixed: laid.fixed || undefined})};

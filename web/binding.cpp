@@ -17,6 +17,7 @@
 #include "../format/quiltfile.h"
 #include "../picture/quiltcut.h"
 #include "../picture/quiltdraw.h"
+#include "../picture/quiltwhole.h"
 #include "binding.h"
 
 namespace {
@@ -95,12 +96,93 @@ json wall_json(const quiltfile::Wall &wall, const quiltfile::Request &r)
 }
 
 // The fabric to buy's fields of the page's address: the first value of each, "" for none.
-json cutting_json(const quiltfile::Fields &fields)
+json cutting_json(const quiltfile::Cutting &c)
 {
-    return {{"size", quiltfile::field(fields, "bs").value_or("")},
-            {"unit", quiltfile::field(fields, "bu") == std::optional<std::string>("cm") ? "cm" : "in"},
-            {"width", quiltfile::field(fields, "fw").value_or("")}};
+    return {{"size", c.size}, {"unit", c.unit}, {"width", c.width}};
 }
+
+// The surround's fields of the page's address, as the page's form holds them.
+json surround_json(const quiltfile::Cutting &c)
+{
+    json borders = json::array();
+    for (const quiltfile::Strip &b : c.borders)
+        borders.push_back({{"width", b.width}, {"fabric", b.fabric}});
+    return {{"sashingWidth", c.sashing ? c.sashing->width : ""},
+            {"sashingFabric", c.sashing ? c.sashing->fabric : ""},
+            {"cornerstones", c.cornerstones.has_value()},
+            {"cornerstoneFabric", c.cornerstones.value_or("")},
+            {"borders", borders}};
+}
+
+// What is wrong with an entry of the page: the field ("size", "width", "sashing", "cornerstones"
+// or "border"), the border's index from 0, and the error; no field when all is well.
+struct Wrong {
+    std::string field;
+    int index = -1;
+    quiltcut::Error error;
+};
+
+// A text field of the page's surround, "" where it is none.
+std::string text_of(const json &j, const char *key)
+{
+    return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>() : "";
+}
+
+// The surround that the page's form holds, as JSON text (surround_json's), its widths as quilters
+// write them in unit where they give none; an empty or bad text is no surround.
+Wrong read_surround(const char *text, quiltcut::Unit unit, quiltcut::Surround &surround)
+{
+    json j = json::parse(text ? text : "", nullptr, false);
+    surround = quiltcut::Surround();
+    if (!j.is_object())
+        return {};
+    std::string sashing = text_of(j, "sashingWidth");
+    if (!sashing.empty())
+        if (quiltcut::Error e = quiltcut::read_width(sashing, "sashing width", unit, surround.sashing); !e.empty())
+            return {"sashing", -1, e};
+    surround.sashing_fabric = text_of(j, "sashingFabric");
+    surround.cornerstones = j.value("cornerstones", false) == true;
+    surround.cornerstone_fabric = text_of(j, "cornerstoneFabric");
+    const json &borders = j.contains("borders") && j["borders"].is_array() ? j["borders"] : json::array();
+    for (size_t k = 0; k < borders.size(); k++) {
+        quiltcut::Border b;
+        std::string what = "border " + std::to_string(k + 1) + " width";
+        if (quiltcut::Error e = quiltcut::read_width(text_of(borders[k], "width"), what, unit, b.width); !e.empty())
+            return {"border", (int)k, e};
+        b.fabric = text_of(borders[k], "fabric");
+        surround.borders.push_back(b);
+    }
+    return {};
+}
+
+// The unit of a page's choice: 1 centimetres, 0 inches, else none.
+std::optional<quiltcut::Unit> unit_of(int cm)
+{
+    if (cm == 0 || cm == 1)
+        return cm == 1 ? quiltcut::Unit::cm : quiltcut::Unit::inch;
+    return std::nullopt;
+}
+
+// A quilt's block size, its surround and the usable width as the page gives them.
+Wrong read_quilt(const char *block, int cm, const char *usable, const char *surround, quiltcut::Quilt &quilt,
+                 quiltcut::Surround &around)
+{
+    if (quiltcut::Error e = quiltcut::read_length(block, "finished block size", quilt.block, unit_of(cm)); !e.empty())
+        return {"size", -1, e};
+    quilt.usable = quiltcut::default_width(quilt.block.unit);
+    if (usable && *usable)
+        if (quiltcut::Error e = quiltcut::read_length(usable, "usable width", quilt.usable, unit_of(cm)); !e.empty())
+            return {"width", -1, e};
+    return read_surround(surround, unit_of(cm).value_or(quilt.block.unit), around);
+}
+
+std::string wrong_line(const Wrong &w)
+{
+    return "E\t" + w.field + "\t" + std::to_string(w.index) + "\t" + w.error;
+}
+
+quiltcut::Surround framing_given;  // for the next picture
+quiltcut::Length framing_block{0, quiltcut::Unit::inch};
 
 }  // namespace
 
@@ -200,10 +282,25 @@ int picture(const int *cells, int height, int width, const char *fabrics, int la
         drawn.error = add_photos(given);
     options.layout = layout;
     options.note = note != NULL ? note : "";
+    options.finished = framing_block;
+    options.surround = framing_given;
     if (drawn.error.empty())
         drawn = quiltdraw::draw(grid, given, options);
     photos.clear();
+    framing_given = quiltcut::Surround();
+    framing_block = quiltcut::Length{0, quiltcut::Unit::inch};
     return drawn.error.empty();
+}
+
+const char *framing(const char *block, int cm, const char *surround)
+{
+    static std::string text;  // until the next call
+    quiltcut::Quilt quilt;
+    Wrong w = read_quilt(block, cm, "", surround, quilt, framing_given);
+    framing_block = w.field.empty() ? quilt.block : quiltcut::Length{0, quiltcut::Unit::inch};
+    if (!w.field.empty())
+        framing_given = quiltcut::Surround();
+    return (text = w.field.empty() ? "" : wrong_line(w)).c_str();
 }
 
 const char *drawing(int part)
@@ -225,28 +322,25 @@ const char *drawingfills(void)
 }
 
 const char *fabrictobuy(const int *blocks, int patterns, int layout, int height, int width, const char *block,
-                        const char *usable)
+                        int cm, const char *usable, const char *surround)
 {
     static std::string text;  // until the page has read it
     quiltcut::Quilt quilt;
+    quiltcut::Surround around;
     quiltcut::Table table;
-    quiltcut::Error e;
-    const char *field = "size";
     for (int p = 0; p < patterns; p++)
         quilt.blocks[p + 1] = blocks[p];
     quilt.layout = layout < 0 || layout >= LAYOUTS ? SQUARE : layout;
     quilt.height = height;
     quilt.width = width;
-    e = quiltcut::read_length(block, "finished block size", quilt.block);
-    quilt.usable = quiltcut::default_width(quilt.block.unit);
-    if (e.empty() && *usable) {
-        field = "width";
-        e = quiltcut::read_length(usable, "usable width", quilt.usable);
+    Wrong w = read_quilt(block, cm, usable, surround, quilt, around);
+    if (w.field.empty()) {
+        w.error = quiltcut::whole_quilt_to_buy(quilt, around, table, &w.field, &w.index);
+        if (!w.error.empty() && w.field.empty())
+            w.field = usable && *usable ? "width" : "size";
     }
-    if (e.empty())
-        e = quiltcut::fabric_to_buy(quilt, table);
-    if (!e.empty())
-        return (text = std::string("E\t") + field + "\t" + e).c_str();
+    if (!w.error.empty())
+        return (text = wrong_line(w)).c_str();
     auto line = [](char kind, const std::vector<std::string> &cells) {
         std::string out(1, kind);
         for (const std::string &cell : cells)
@@ -261,7 +355,43 @@ const char *fabrictobuy(const int *blocks, int patterns, int layout, int height,
     }
     for (const std::string &note : quiltcut::notes(table))
         text += line('N', {note});
+    if (std::string finished = quiltcut::finished_text(table); !finished.empty())
+        text += line('F', {finished});
     return text.c_str();
+}
+
+const char *bedname(int bed, int cm)
+{
+    static std::string text;  // until the next call
+    const std::vector<quiltcut::Bed> &all = quiltcut::beds();
+    quiltcut::Unit unit = unit_of(cm).value_or(quiltcut::Unit::inch);
+    text = bed >= 0 && bed < (int)all.size() ? quiltcut::bed_text(all[(size_t)bed], unit) : "";
+    return text.c_str();
+}
+
+const char *bedfit(int layout, int bed, int bedcm, const char *block, int cm, const char *surround)
+{
+    static std::string text;  // until the next call
+    const std::vector<quiltcut::Bed> &all = quiltcut::beds();
+    quiltcut::Quilt quilt;
+    quiltcut::Surround around;
+    quilt.layout = layout < 0 || layout >= LAYOUTS ? SQUARE : layout;
+    Wrong w = read_quilt(block, cm, "", surround, quilt, around);
+    if (w.field.empty() && (bed < 0 || bed >= (int)all.size()))
+        w = {"bed", -1, "no such bed"};
+    if (!w.field.empty())
+        return (text = wrong_line(w)).c_str();
+    const quiltcut::Bed &b = all[(size_t)bed];
+    quiltcut::Unit unit = unit_of(bedcm).value_or(quiltcut::Unit::inch);
+    quiltcut::Size size = unit == quiltcut::Unit::cm ? quiltcut::Size{(double)b.width_cm, (double)b.height_cm}
+                                                     : quiltcut::Size{(double)b.width_in, (double)b.height_in};
+    w.error = quiltcut::blocks_to_fit(size, unit, around, quilt);
+    if (!w.error.empty())
+        return (text = wrong_line({"bed", -1, w.error})).c_str();
+    quiltcut::Size finished;
+    quiltcut::finished_size(quilt, around, finished);
+    return (text = std::to_string(quilt.height) + "\t" + std::to_string(quilt.width) + "\t" +
+                   quiltcut::finished_text(finished, quilt.block.unit)).c_str();
 }
 
 const char *layoutname(int layout)
@@ -324,8 +454,9 @@ const char *readfragment(const char *fragment, int bytes)
 {
     std::string text(fragment, (size_t)bytes);
     std::optional<quiltfile::Description> d = quiltfile::from_fragment(text);
+    quiltfile::Cutting cutting = quiltfile::cutting_of(quiltfile::fields_of(text));
     json out = {{"description", nullptr}, {"errors", json::array()}, {"request", nullptr}, {"wall", nullptr},
-                {"cutting", cutting_json(quiltfile::fields_of(text))}};
+                {"cutting", cutting_json(cutting)}, {"surround", surround_json(cutting)}};
     if (!d)
         return answer(out);
     quiltfile::Checked checked = quiltfile::request_of(*d);

@@ -69,11 +69,32 @@ const char *drawingfills(void);
 
 /* The fabric to buy for a quilt set as layout (SQUARE ...) of height x width blocks (on point,
    its long rows), blocks[p] of them of pattern p + 1 of patterns, with the finished block size
-   block and the usable width usable ("5in", "12cm"; "" for 40 in or 100 cm): lines of fields
-   separated by tabs, "E", the field ("size" or "width") and the error; or "H" and the headings,
-   "R", a row's pattern (0 for the setting triangles) and its cells, and "N" and a note. */
+   block and the usable width usable (as quilters write them: "5in", "12 1/2", "12,5 cm"; usable ""
+   for 40 in or 100 cm), in centimetres where cm is 1 and in inches where it is 0 when they give
+   no unit (any other cm: they must give theirs),
+   and the surround as the page's form holds it, JSON text {sashingWidth, sashingFabric,
+   cornerstones, cornerstoneFabric, borders: [{width, fabric}]} ("" for none): lines of fields
+   separated by tabs, "E", the field ("size", "width", "sashing", "cornerstones" or "border"), the
+   border's index from 0 (else -1) and the error; or "H" and the headings, "R", a row's pattern
+   (0 for the setting triangles and the rows of the whole quilt) and its cells, "N" and a note,
+   and "F" and the finished quilt's size where it is known ("Finished quilt: 65 x 65 in"). */
 const char *fabrictobuy(const int *blocks, int patterns, int layout, int height, int width, const char *block,
-                        const char *usable);
+                        int cm, const char *usable, const char *surround);
+
+/* Frames the next picture with a surround as fabrictobuy takes it, for blocks of the finished size
+   block: "" when it is good, else the "E" line of fabrictobuy; a bad one frames nothing. Until
+   the next call. */
+const char *framing(const char *block, int cm, const char *surround);
+
+/* The beds' quilts, "Crib, 36 x 52 in" (or in centimetres where cm is 1) for bed from 0; "" past
+   the last. Until the next call. */
+const char *bedname(int bed, int cm);
+
+/* The most whole blocks of the finished size block, set as layout with the surround (as
+   fabrictobuy takes them), whose quilt fits the bed's (in centimetres where bedcm is 1):
+   "HEIGHT\tWIDTH\tFinished quilt: ...", or the "E" line of fabrictobuy, the field "bed" for a
+   block that fits no such quilt or a setting without straight edges. Until the next call. */
+const char *bedfit(int layout, int bed, int bedcm, const char *block, int cm, const char *surround);
 
 /* The layouts as the engine's table has them, for the page: the name of layout k (SQUARE ...) and
    what its blocks touch in the quilter's words, "" for a number that is none; the outline of its
@@ -108,7 +129,8 @@ int tooclose(const int *cells, int height, int width, int layout, int distance, 
     "errors": [{status, field, index, side, message}],
     "request": {height, width, pieces, seed, distance, families, layout, spread, fixed} or null,
     "wall": {grid, locked} or null,
-    "cutting": {size, unit, width}}.
+    "cutting": {size, unit, width},
+    "surround": {sashingWidth, sashingFabric, cornerstones, cornerstoneFabric, borders: [{width, fabric}]}}.
    description is null where the fragment describes no quilt, with no errors, request or wall.
    Its entries are as typed, family only where the fragment gives families, and
    distance, layout, spread and panels only where it has them. errors holds each bad entry with its
@@ -121,8 +143,10 @@ int tooclose(const int *cells, int height, int width, int layout, int distance, 
    fit it, its blocks in the layout's rows (pattern numbers from 1, 0 for no block) and its locked
    cells' indices in row order. Where the fragment holds the description that the wall was laid
    out (wd), the wall fits that one instead, given beside the wall that fits it as wallDescription
-   and wallRequest, as description and request are. cutting is the fabric to buy's fields as the page writes them (bs,
-   bu and fw): the block size and the usable width as typed ("" for none), the unit "in" or "cm". */
+   and wallRequest, as description and request are. cutting is the fabric to buy's fields as the
+   page writes them (bs, bu and fw): the block size and the usable width as typed ("" for none),
+   the unit "in" or "cm"; surround its sashing, cornerstones and borders (sa, co and bo) as typed,
+   cornerstones true where the fragment has co. */
 const char *readfragment(const char *fragment, int bytes);
 
 /* A saved quilt's file, its bytes, read as strictly as the page reads it, as one JSON text until

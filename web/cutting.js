@@ -1,25 +1,33 @@
 // cutting.js: the fabric to buy for the plan on show: the finished block size, its unit and the
-// fabric's usable width from their fields, the sums from the engine (planner.fabricToBuy, the
-// same as quiltsvg -b), and the table "Fabric to buy" with its notes, or what keeps it from being made.
+// fabric's usable width from their fields, what frames the blocks (surround.js), the sums from the
+// engine (planner.fabricToBuy, the same as quiltsvg -b), and the table "Fabric to buy" with the
+// finished quilt's size and its notes, or what keeps it from being made.
 
 var WIDTHS = {in: '40', cm: '100'};
 var MESSAGES = {
-    size: 'Give the finished block size as a number, such as 5 or 4.5.',
-    width: 'Give the usable width as a number, such as 42, or leave it empty for the usual one.'
+    size: 'Give the finished block size as a number, such as 12 1/2, 12.5 or 15 cm.',
+    width: 'Give the usable width as a number, such as 42, or leave it empty for the usual one.',
+    sashing: 'Give the sashing\'s width as a number, such as 1 or 1 1/2, or leave it empty for none.',
+    border: 'Give the border\'s width as a number, such as 3 or 2 1/2.'
 };
 
 function $(id) {
     return document.getElementById(id);
 }
 
-// The fields and the table's section.
-function Cutting() {
+// The fields and the table's section, with around, the fields of what frames the blocks
+// (surround.js's SurroundFields).
+function Cutting(around) {
     this.size = $('block-size');
     this.unit = $('unit');
     this.width = $('fabric-width');
     this.section = $('fabric');
+    this.around = around;
     // the quilt whose fabric the table shows: {planner, blocks, layout, height, width, names}
     this.quilt = null;
+    // the block size and surround of the table on show, which frame its picture; the fields marked
+    this.framed = null;
+    this.marked = [];
     this.unit.addEventListener('change', this.unitChanged.bind(this));
 }
 
@@ -38,6 +46,7 @@ Cutting.prototype.fill = function (s) {
 Cutting.prototype.unitChanged = function () {
     this.width.placeholder = WIDTHS[this.unit.value];
     $('fabric-width-unit').textContent = this.unit.value;
+    this.around.units(this.unit.value);
 };
 
 // The message at a field, or none.
@@ -48,6 +57,18 @@ function note(input, message) {
         input.removeAttribute('aria-invalid');
     $(input.id + '-error').textContent = message;
 }
+
+// The finished block size and what frames the blocks for the picture of the plan on show, as the
+// planner's picture takes them, while its fabric to buy can be worked out; else null.
+Cutting.prototype.frame = function () {
+    return this.framed;
+};
+
+// The field that an error of the engine names.
+Cutting.prototype.fieldOf = function (table) {
+    return table.field === 'width' ? this.width : table.field === 'size' ? this.size
+        : this.around.fieldOf(table.field, table.index) || this.size;
+};
 
 // Shows the fabric to buy for quilt {planner, grid, layout, height, width, names}: the wall's
 // grid (its blocks counted here), its setting and size, and the patterns' names.
@@ -74,12 +95,14 @@ Cutting.prototype.clear = function () {
 
 // Makes the table afresh from the fields, for the quilt on show.
 Cutting.prototype.update = function () {
-    var s = this.settings(), q = this.quilt, size = s.size.trim(), width = s.width.trim(), table;
+    var s = this.settings(), q = this.quilt, size = s.size.trim(), width = s.width.trim(), table, field;
     var body = this.section.querySelector('.fabric-table'), said = this.section.querySelector('.fabric-note');
-    note(this.size, '');
-    note(this.width, '');
+    var around = this.around.surround.settings();
+    this.marked.forEach(function (input) { note(input, ''); });
+    this.marked = [];
     body.textContent = '';
     said.textContent = '';
+    this.framed = null;
     if (!q)
         return;
     if (!size) {
@@ -87,13 +110,21 @@ Cutting.prototype.update = function () {
         return;
     }
     table = q.planner.fabricToBuy({blocks: q.blocks, layout: q.layout, height: q.height, width: q.width,
-                                   size: size + s.unit, usable: width ? width + s.unit : ''});
+                                   size: size, unit: s.unit, usable: width, surround: around});
     if (table.error) {
-        note(table.field === 'width' ? this.width : this.size,
-             /^bad /.test(table.error) ? MESSAGES[table.field]
+        field = this.fieldOf(table);
+        note(field, /^bad /.test(table.error) ? MESSAGES[table.field] || MESSAGES.size
              : table.error.charAt(0).toUpperCase() + table.error.slice(1) + '.');
+        this.marked.push(field);
         said.textContent = 'The fabric to buy cannot be worked out: see the Cutting fields.';
         return;
+    }
+    this.framed = {size: size, unit: s.unit, surround: around};
+    if (table.finished) {
+        var finished = document.createElement('p');
+        finished.className = 'fabric-finished';
+        finished.textContent = unbroken(table.finished);
+        body.appendChild(finished);
     }
     body.appendChild(tableOf(table, q.names));
     table.notes.forEach(function (line) {

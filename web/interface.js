@@ -2,7 +2,8 @@
 // programs. load() gives a promise of a planner whose plan({height, width, pieces, seed, distance,
 // families, fixed, layout, spread}) gives {status, grid, reason, seed, spread}, spread(grid,
 // {layout, families, radius}) how evenly a grid's patterns lie, picture(grid, fabrics, {layout,
-// note}) quiltsvg's SVG, fabricToBuy(quilt) the fabric to buy and cut, and readFragment(text) and
+// note, frame}) quiltsvg's SVG, fabricToBuy(quilt) the fabric to buy and cut, fitBed the blocks for a
+// bed's quilt, and readFragment(text) and
 // readQuilt(bytes) the address fragment and the saved quilt as format/ reads them; its layouts, their rows,
 // who touches whom and the blocks too close are the engine's too, for the wall; see the README.
 import QuiltEngine from 'quilt-engine';
@@ -278,13 +279,17 @@ function refused(error) {
 // quiltsvg's picture of a plan (rows of pattern numbers in the shape of options.layout, square
 // if none, 0 in a cell without a block) with the fabrics given for some of its patterns,
 // [{pattern, colour, name, photo}], photo optional, with colour then its average colour, and
-// options.note, a line such as the plan's spread, under the legend: {svg, warning, error}, svg
+// options.note, a line such as the plan's spread, under the legend, and options.frame, the
+// finished block size and what frames the blocks, {size, unit, surround} as fabricToBuy takes
+// them, for the finished quilt's size in the legend and the sashing, cornerstones and borders
+// drawn around the blocks: {svg, warning, error}, svg
 // '' when error is set. A grid, fabrics, layout or note that the picture cannot take are
 // refused with the error alone. Only the fabrics of patterns in the plan go to the
 // drawing, the other patterns cannot show; its errors name a fabric by its place in the list given.
 Planner.prototype.picture = function (grid, fabrics, options) {
     var e = this.engine, o = options !== null && typeof options === 'object' ? options : {};
     var given = o.layout, note = o.note === undefined || o.note === null ? '' : o.note;
+    var frame = o.frame !== null && typeof o.frame === 'object' ? o.frame : null;
     var layout = describe.layoutOf(given);
     var why = (layout === undefined ? 'the layout ' + shown(given) + ' is not one of ' +
         layoutNames(this) : '') || gridProblem(this, grid, layout, PICTURE.cells) ||
@@ -302,6 +307,13 @@ Planner.prototype.picture = function (grid, fabrics, options) {
         e.HEAP32.set(grid[r], k);
     e.stringToUTF8(text, words, bytes);
     e.stringToUTF8(line, under, noteBytes);
+    var framed = frame ? withTexts(e, [String(frame.size), surroundText(frame.surround)], function (size, around) {
+        return e.UTF8ToString(e._framing(size, unitOf(frame.unit), around));
+    }) : '';
+    if (framed) {
+        e._free(cells);
+        return refused(framed === undefined ? 'not enough memory for the picture.' : wrongOf(framed.split('\t')).error);
+    }
     putPhotos(e, kept.map(function (f) { return fabrics[f]; }));
     e._picture(cells, describe.shapeOf(layout, grid).height, w, words, settingOf(this, layout), line ? under : 0);
     e._free(cells);
@@ -430,39 +442,111 @@ Planner.prototype.spreadLine = function (layout, radius, worst) {
         this.engine.UTF8ToString(this.engine._spreadtext(settingOf(this, l), r, figure));
 };
 
-// The fabric to buy for a quilt {blocks, layout, height, width, size, usable}: blocks per
-// pattern from 1, the setting (its name or the engine's number; square when none), the size in blocks (on point, its
-// long rows), the finished block size and the usable width as text ("5in", "12cm"; usable ''
-// for the default). {headings, rows: [{pattern, cells}], notes}, pattern 0 for the setting
-// triangles; or {field: 'size' or 'width', error} for a length that is bad or too wide.
+// Calls call with the addresses of texts as the engine's strings, and frees them after; its
+// result, or undefined without the room for them.
+function withTexts(e, texts, call) {
+    var sizes = texts.map(function (t) { return e.lengthBytesUTF8(t) + 1; });
+    var at = e._malloc(sizes.reduce(function (sum, n) { return sum + n; }, 0)), where = [], k;
+    if (at === 0)
+        return undefined;
+    for (k = 0; k < texts.length; k++) {
+        where.push(k ? where[k - 1] + sizes[k - 1] : at);
+        e.stringToUTF8(texts[k], where[k], sizes[k]);
+    }
+    try {
+        return call.apply(null, where);
+    } finally {
+        e._free(at);
+    }
+}
+
+// What frames the blocks, as the binding takes it: {sashingWidth, sashingFabric, cornerstones,
+// cornerstoneFabric, borders: [{width, fabric}]}, its entries as typed; '' for none.
+function surroundText(s) {
+    if (s === null || typeof s !== 'object')
+        return '';
+    var text = function (v) { return v === undefined || v === null ? '' : String(v); };
+    return JSON.stringify({sashingWidth: text(s.sashingWidth), sashingFabric: text(s.sashingFabric),
+        cornerstones: s.cornerstones === true, cornerstoneFabric: text(s.cornerstoneFabric),
+        borders: (Array.isArray(s.borders) ? s.borders : []).map(function (b) {
+            return {width: text(b && b.width), fabric: text(b && b.fabric)};
+        })});
+}
+
+// The binding's number of a unit: 1 for 'cm', 0 for 'in', -1 for none.
+function unitOf(unit) {
+    return unit === 'cm' ? 1 : unit === 'in' ? 0 : -1;
+}
+
+// An error line of the binding ("E", field, index, error) as {field, index, error}.
+function wrongOf(fields) {
+    return {field: fields[1], index: Number(fields[2]), error: fields.slice(3).join('\t')};
+}
+
+// The fabric to buy for a quilt {blocks, layout, height, width, size, unit, usable, surround}:
+// blocks per pattern from 1, the setting (its name or the engine's number; square when none), the
+// size in blocks (on point, its long rows), the finished block size and the usable width as
+// quilters write them ("5in", "12 1/2", "12,5 cm"; usable '' for the default), in unit ('in' or
+// 'cm', inches when none) where they give none, and what frames the blocks as surroundText
+// takes it. {headings, rows: [{pattern, cells}], notes, finished}, pattern 0 for the setting
+// triangles and the rows of the whole quilt, finished "Finished quilt: 65 x 65 in" or ''; or
+// {field, index, error}, field 'size', 'width', 'sashing', 'cornerstones' or 'border' (index the
+// border's from 0, else -1), for what is bad or too wide.
 Planner.prototype.fabricToBuy = function (quilt) {
     var e = this.engine, blocks = quilt.blocks.map(function (n) { return Math.max(0, n | 0); });
-    var size = String(quilt.size), usable = String(quilt.usable || '');
     var setting = typeof quilt.layout === 'number' ? quilt.layout : Math.max(0, settingOf(this, quilt.layout));
-    var sizeBytes = e.lengthBytesUTF8(size) + 1, usableBytes = e.lengthBytesUTF8(usable) + 1;
-    var at = e._malloc(4 * blocks.length + sizeBytes + usableBytes), sizeAt, usableAt, text, out;
+    var at = e._malloc(4 * blocks.length + 4), text, out;
     if (at === 0)
-        return {field: 'size', error: 'not enough memory for the fabric to buy.'};
-    sizeAt = put(e, blocks, at);
-    usableAt = sizeAt + sizeBytes;
-    e.stringToUTF8(size, sizeAt, sizeBytes);
-    e.stringToUTF8(usable, usableAt, usableBytes);
-    text = e.UTF8ToString(e._fabrictobuy(at, blocks.length, setting, quilt.height | 0, quilt.width | 0, sizeAt,
-                                          usableAt));
+        return {field: 'size', index: -1, error: 'not enough memory for the fabric to buy.'};
+    put(e, blocks, at);
+    text = withTexts(e, [String(quilt.size), String(quilt.usable || ''), surroundText(quilt.surround)],
+        function (size, usable, surround) {
+            return e.UTF8ToString(e._fabrictobuy(at, blocks.length, setting, quilt.height | 0, quilt.width | 0, size,
+                                                  unitOf(quilt.unit), usable, surround));
+        });
     e._free(at);
-    out = {headings: [], rows: [], notes: []};
+    if (text === undefined)
+        return {field: 'size', index: -1, error: 'not enough memory for the fabric to buy.'};
+    out = {headings: [], rows: [], notes: [], finished: ''};
     text.split('\n').forEach(function (line) {
         var f = line.split('\t');
         if (f[0] === 'E')
-            out = {field: f[1], error: f.slice(2).join('\t')};
+            out = wrongOf(f);
         else if (f[0] === 'H')
             out.headings = f.slice(1);
         else if (f[0] === 'R')
             out.rows.push({pattern: Number(f[1]), cells: f.slice(2)});
         else if (f[0] === 'N')
             out.notes.push(f[1]);
+        else if (f[0] === 'F')
+            out.finished = f[1];
     });
     return out;
+};
+
+// The quilts sized for beds, in unit ('in' or 'cm'): ['Crib, 36 x 52 in', ...].
+Planner.prototype.beds = function (unit) {
+    var out = [], k, name;
+    for (k = 0; (name = this.engine.UTF8ToString(this.engine._bedname(k, unit === 'cm' ? 1 : 0))) !== ''; k++)
+        out.push(name);
+    return out;
+};
+
+// The most whole blocks of a quilt {layout, size, unit, surround}, as fabricToBuy takes them, that
+// fit bed k of beds(bedUnit), sashing and borders counted in: {height, width, finished}, finished
+// "Finished quilt: 53 x 71 in"; or {field, index, error} as fabricToBuy gives it, field 'bed' for
+// a block too large for the bed's quilt or a setting whose edges are not straight.
+Planner.prototype.fitBed = function (k, bedUnit, asked) {
+    var e = this.engine, quilt = asked !== null && typeof asked === 'object' ? asked : {};
+    var setting = typeof quilt.layout === 'number' ? quilt.layout : Math.max(0, settingOf(this, quilt.layout));
+    var text = withTexts(e, [String(quilt.size), surroundText(quilt.surround)], function (size, surround) {
+        return e.UTF8ToString(e._bedfit(setting, k | 0, bedUnit === 'cm' ? 1 : 0, size, unitOf(quilt.unit),
+                                        surround));
+    });
+    if (text === undefined)
+        return {field: 'bed', index: -1, error: 'not enough memory for the quilt size.'};
+    var f = text.split('\t');
+    return f[0] === 'E' ? wrongOf(f) : {height: Number(f[0]), width: Number(f[1]), finished: f[2]};
 };
 
 // --- who touches whom, and the blocks too close ---

@@ -1,7 +1,7 @@
 // page.js: the planner's page wired together: the form (patterns.js) planned in a worker
 // (bridge.js), the plan as a wall of blocks with its picture, its text, its fabric to buy
-// (cutting.js) and its rows to sew, the quilt kept in the address and the browser's memory
-// (address.js) and saved as a file (filing.js).
+// (cutting.js, with what frames the blocks from surround.js) and its rows to sew, the quilt kept in
+// the address and the browser's memory (address.js) and saved as a file (filing.js).
 import {Address} from './address.js';
 import {Bridge} from './bridge.js';
 import {Cutting} from './cutting.js';
@@ -11,6 +11,7 @@ import {Form} from './patterns.js';
 import * as photos from './photos.js';
 import {summarise, listed} from './printout.js';
 import * as sew from './sew.js';
+import {Surround, SurroundFields} from './surround.js';
 import {View} from './wallview.js';
 
 keepOffline();
@@ -41,7 +42,13 @@ var fields = new Form(form, library, {
     photosChanged: photosChanged,
     show: function (n) { view.spotlight(n); }
 });
-var cutting = new Cutting();
+var surround = new Surround();
+var around = new SurroundFields($('surround'), surround, {
+    changed: changed,
+    fit: fitBed,
+    beds: function (unit) { return planner ? planner.beds(unit) : []; }
+});
+var cutting = new Cutting(around);
 // the main thread's engine, once started: the planner above, and the reader of the saved quilts
 // and of the address
 var started = library.planner.load();
@@ -54,8 +61,8 @@ var search = new Bridge('(' + quiltLibrary + ')().serve(self);', function (messa
 // The quilt in the page, as the address keeps it: a wall whose description has changed since
 // keeps the one it was laid out for beside the form's.
 function quilt() {
-    return {description: fields.description(), cutting: cutting.settings(), wall: wall && wall.encode(),
-            made: wall && stale ? shown.description : undefined};
+    return {description: fields.description(), cutting: cutting.settings(), surround: surround.settings(),
+            wall: wall && wall.encode(), made: wall && stale ? shown.description : undefined};
 }
 
 function remember() {
@@ -65,12 +72,15 @@ function remember() {
 // Fills the form with a quilt as the address reads it.
 function fill(kept) {
     fields.fill(kept.description);
+    surround.fill(kept.surround || {});
+    around.show();
     cutting.fill(kept.cutting || {});
 }
 
 // After each entry: the reason that the last Plan gave no plan was for the description as it was.
 function changed() {
     $('verdict').textContent = '';
+    around.fabrics(fields.description().patterns.map(function (p) { return p.name; }));
     fields.tally();
     followForm();
     remember();
@@ -80,6 +90,30 @@ function changed() {
 
 function check() {
     return fields.check(planner.limits);
+}
+
+// Fills Height and Width with the most whole blocks that fit the kth bed's quilt, sashing and
+// borders counted in, and says the finished size.
+function fitBed(k) {
+    var c = cutting.settings(), fit;
+    if (!planner)
+        return;
+    if (!c.size.trim()) {
+        around.sayBed('', 'Give the finished block size first: the blocks that fit follow from it.');
+        return;
+    }
+    fit = planner.fitBed(k, c.unit, {layout: $('layout').value, size: c.size.trim(), unit: c.unit,
+                                     surround: surround.settings()});
+    if (fit.error) {
+        around.sayBed('', fit.field === 'bed' ? fit.error.charAt(0).toUpperCase() + fit.error.slice(1) + '.'
+                      : 'The block size, sashing or borders are not right yet: see their fields.');
+        changed();
+        return;
+    }
+    $('height').value = fit.height;
+    $('width').value = fit.width;
+    around.sayBed(fit.height + ' x ' + fit.width + ' blocks. ' + fit.finished + '.', '');
+    changed();
 }
 
 // --- the worker ---
@@ -215,7 +249,8 @@ function layoutWords(layout) {
 function picture(grid) {
     try {
         return grid.length && grid[0].length ? planner.picture(grid, fabrics(true), {layout: wall.layout,
-                                                                                  note: spreadLine()})
+                                                                                  note: spreadLine(),
+                                                                                  frame: cutting.frame()})
             : {svg: '', warning: '', error: ''};
     } catch (err) {
         return {svg: '', warning: '', error: 'The picture could not be drawn: ' + err.message + '.'};
@@ -688,6 +723,7 @@ started.then(function (p) {
     fill(opened || {description: START});
     return keptPhotos().then(function () { return opened; });
 }).then(function (opened) {
+    around.units(cutting.settings().unit);
     fields.renumber();
     fields.hintLayout();
     working(false);

@@ -1,7 +1,8 @@
 // a11y.test.js: the page after a plan spread evenly, checked by axe-core in Debian's chromium
 // against WCAG 2.1 A and AA, on a wide screen and on a phone, with the wall, its text, the fabric to
-// buy and the rows to sew on show, and again with a block picked up on the wall, with a pattern
-// brought out, zoomed in and asking whether to join a family; and at first sight, before a plan.
+// buy with sashing, cornerstones and a border, the quilt size from a bed and the rows to sew on
+// show, and again with a block picked up on the wall, with a pattern brought out, zoomed in and
+// asking whether to join a family; and at first sight, before a plan.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -41,6 +42,13 @@ test('the page meets WCAG 2.1 A and AA after a plan', async (t) => {
                 for (const [field, value] of [['First row', 4], ['First column', 4], ['Last row', 5], ['Last column', 5]])
                     await page.getByLabel(`${field} of panel 1`, {exact: true}).fill(String(value));
                 await page.getByLabel('Finished block size').fill('5');
+                await page.getByLabel('Sashing width').fill('1');
+                await page.getByLabel('Cornerstones', {exact: true}).check();
+                await page.getByRole('button', {name: 'Add border'}).click();
+                await page.getByLabel('Border 1 width').fill('3');
+                await page.getByLabel('Border 1 fabric').fill('Moss batik');
+                await page.getByLabel('Quilt size').selectOption({label: 'Crib, 36 x 52 in'});
+                await describe(page, {height: 8, width: 9, pieces: [14, 14, 14, 14, 6, 6]});
                 await page.getByLabel('Spread evenly').selectOption('1');
                 await planButton(page).click();
                 assert.match(await answered(page), /^Planned/);

@@ -31,7 +31,8 @@ test('the fabric to buy', async (t) => {
             const all = await rows(page);
             assert.deepStrictEqual(all[0], ['Pattern', 'Blocks', 'Size to cut', 'Strips across the fabric',
                                             'Fabric to buy', 'Fat quarters instead']);
-            assert.deepStrictEqual(all.slice(1), [row(1), ['Pattern 2, Moss batik', ...row(2).slice(1)], row(3), row(4), row(5)]);
+            assert.deepStrictEqual(all.slice(1, 6), [row(1), ['Pattern 2, Moss batik', ...row(2).slice(1)], row(3), row(4), row(5)]);
+            assert.deepStrictEqual(all.slice(6).map((r) => r[0]), ['Binding', 'Backing', 'Batting']);
             assert.match(await page.locator('#fabric').textContent(), /a little more for straightening and shrinkage/);
 
             // centimetres: the usual width follows the unit
@@ -51,8 +52,8 @@ test('the fabric to buy', async (t) => {
             await answered(page);
             const size = page.getByLabel('Finished block size'), width = page.getByLabel('Usable width of fabric');
             const table = [
-                [size, '5 in', '', 'Give the finished block size as a number, such as 5 or 4.5.'],
-                [size, '0', '', 'Give the finished block size as a number, such as 5 or 4.5.'],
+                [size, '5 yd', '', 'Give the finished block size as a number, such as 12 1/2, 12.5 or 15 cm.'],
+                [size, '0', '', 'Give the finished block size as a number, such as 12 1/2, 12.5 or 15 cm.'],
                 [width, '5', 'wide', 'Give the usable width as a number, such as 42, or leave it empty for the usual one.'],
                 [width, '40', '30', 'A piece cut at 40 ½ in is wider than the usable width of 30 in.'],
             ];
@@ -67,7 +68,7 @@ test('the fabric to buy', async (t) => {
             await size.fill('5');
             await width.fill('');
             assert.strictEqual(await size.getAttribute('aria-invalid'), null);
-            assert.strictEqual(await page.locator('#fabric tbody tr').count(), 5);
+            assert.strictEqual(await page.locator('#fabric tbody tr').count(), 8);
         });
 
         await t.test('a reload and a link keep the cutting fields, and paper shows the table', async () => {
@@ -79,7 +80,7 @@ test('the fabric to buy', async (t) => {
             await planButton(page).click();
             await answered(page);
             const shown = await rows(page);
-            assert.strictEqual(shown.length, 6);
+            assert.strictEqual(shown.length, 9);
             await page.reload();
             await page.locator('#fabric table').waitFor();
             assert.deepStrictEqual(await rows(page), shown);

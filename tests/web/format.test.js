@@ -6,11 +6,16 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
+const fs = require('fs');
+const path = require('path');
 const {library} = require('./library.js');
 const {QUILT, damagedFiles} = require('./damaged.js');
 
 const lib = library();
 const {describe, file} = lib;
+// the page's writer of the address, an ES module that node runs here as a function's body
+const Address = new Function(fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'address.js'), 'utf8')
+    .replace(/^export .*$/m, '') + '\nreturn Address;')();
 
 let engine, limits, pageLimits;
 test.before(async () => {
@@ -226,15 +231,31 @@ test('a wall laid out before the description changed is read against the descrip
     }
 });
 
-test('the fabric to buy\'s fields are the first of each, the unit inches unless centimetres', () => {
+test('the fabric to buy\'s fields and what frames the blocks are read as the page writes them', () => {
     const cutting = (size, unit, width) => ({size, unit, width});
-    const table = [
-        ['#h=2&w=3&p=6%2C%2C', cutting('', 'in', '')],
-        ['#h=2&w=3&p=6%2C%2C&bs=5&bu=cm&fw=110', cutting('5', 'cm', '110')],
-        ['#h=2&w=3&p=6%2C%2C&bs=4.5in&bs=3&bu=CM&fw=', cutting('4.5in', 'in', '')],
-        ['#h=2&w=3&p=6%2C%2C&bu=in&fw=42+in', cutting('', 'in', '42 in')],
-        ['#bs=5&bu=cm', cutting('5', 'cm', '')],
+    const none = {sashingWidth: '', sashingFabric: '', cornerstones: false, cornerstoneFabric: '', borders: []};
+    const table = [  // [fragment, cutting, surround]
+        ['#h=2&w=3&p=6%2C%2C', cutting('', 'in', ''), none],
+        ['#h=2&w=3&p=6%2C%2C&bs=5&bu=cm&fw=110', cutting('5', 'cm', '110'), none],
+        ['#h=2&w=3&p=6%2C%2C&bs=4.5in&bs=3&bu=CM&fw=', cutting('4.5in', 'in', ''), none],
+        ['#h=2&w=3&p=6%2C%2C&bu=in&fw=42+in', cutting('', 'in', '42 in'), none],
+        ['#bs=5&bu=cm', cutting('5', 'cm', ''), none],
+        ['#h=2&w=3&p=6%2C%2C&bs=5&sa=1%2CCream%2C+washed&co=Rust&bo=3%2CNavy&bo=2.5+cm%2C', cutting('5', 'in', ''),
+            {sashingWidth: '1', sashingFabric: 'Cream, washed', cornerstones: true, cornerstoneFabric: 'Rust',
+                borders: [{width: '3', fabric: 'Navy'}, {width: '2.5 cm', fabric: ''}]}],
+        // three borders at most, inner first
+        ['#h=2&w=3&p=6%2C%2C&sa=1&co=&bo=&bo=1%2Ca&bo=2%2Cb&bo=3%2Cc', cutting('', 'in', ''),
+            {sashingWidth: '1', sashingFabric: '', cornerstones: true, cornerstoneFabric: '',
+                borders: [{width: '', fabric: ''}, {width: '1', fabric: 'a'}, {width: '2', fabric: 'b'}]}],
+        ['#h=2&w=3&p=6%2C%2C&sa=%2CMoss&sa=2&bo=1', cutting('', 'in', ''),
+            {...none, sashingFabric: 'Moss', borders: [{width: '1', fabric: ''}]}],
     ];
-    for (const [fragment, expected] of table)
-        assert.deepStrictEqual(readFragment(fragment).cutting, expected, fragment);
+    for (const [fragment, fields, surround] of table) {
+        assert.deepStrictEqual(readFragment(fragment).cutting, fields, fragment);
+        assert.deepStrictEqual(readFragment(fragment).surround, surround, fragment);
+    }
+    // the page's writer gives back what it was given
+    const address = new Address(describe), read = readFragment(table[5][0]);
+    const written = address.write({description: read.description, surround: read.surround});
+    assert.deepStrictEqual(readFragment(written).surround, read.surround);
 });
