@@ -326,11 +326,13 @@ test('the page at first sight', async (t) => {
             assert.ok(pages.length >= 3, `${pages.length} pages`);
             assert.match(pages[0], /^Plan number 7 Quilt size 5 x 6 blocks, each 5 in finished Setting On point Blocks between twins 1 Families Blues: patterns 1 and 2 Cells without a block none Spread evenly Off /);
             const all = pages.join(' ');
-            for (const part of ['Quilt of 50 blocks on point (5 x 6) in 15 patterns', 'Pattern 15, r15a', 'Fabric to buy', 'Setting triangles', 'Rows to sew'])
+            for (const part of ['Quilt of 50 blocks on point (5 x 6) in 15 patterns', 'Pattern 15, r15a', 'Fabric to buy', 'Setting triangles',
+                'Finished quilt', 'Binding', 'Rows to sew'])
                 assert.ok(all.includes(part), part);
             const rows = (await page.locator('.fabric-table tbody tr').evaluateAll((trs) => trs.map((tr) =>
                 Array.from(tr.cells, (c) => c.textContent).join(' ')))).concat(await page.locator('.sew-rows .blocks').allTextContents());
-            assert.strictEqual(rows.length, 16 + 10);
+            // the 15 patterns and the setting triangles, the binding, the backing and the batting; ten diagonal rows
+            assert.strictEqual(rows.length, 16 + 3 + 10);
             for (const row of rows.map(flat))
                 assert.strictEqual(pages.filter((p) => p.includes(row)).length, 1, `whole on one page: ${row.slice(0, 40)}...`);
             await page.context().close();
