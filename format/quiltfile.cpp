@@ -457,16 +457,46 @@ std::vector<Bounds> check_panels(const std::vector<Panel> &panels, long long row
     return good;
 }
 
+// The cells of the layout's shape, row after row, -1 inside a panel and 0 outside, in time that
+// grows with the cells and the panels, however many panels overlap: each panel counted at its
+// corners, then summed over the rows and the columns.
+std::vector<int> panel_cells(const std::vector<Bounds> &panels, const Request &r)
+{
+    int rows = layoutrows(r.layout, r.height);
+    size_t across = (size_t)r.width + 1;
+    std::vector<int> corners(((size_t)rows + 1) * across, 0);
+    for (const Bounds &b : panels) {
+        size_t top = (size_t)b.top - 1, left = (size_t)b.left - 1, bottom = (size_t)b.bottom, right = (size_t)b.right;
+        corners[top * across + left]++;
+        corners[top * across + right]--;
+        corners[bottom * across + left]--;
+        corners[bottom * across + right]++;
+    }
+    std::vector<int> fixed;
+    fixed.reserve((size_t)rowcells(r.layout, r.height, r.width));
+    std::vector<int> above(across, 0);
+    for (int row = 0; row < rows; row++) {
+        int inside = 0;
+        for (size_t c = 0; c < across; c++) {
+            inside += corners[(size_t)row * across + c];
+            above[c] += inside;
+            if ((int)c < layoutrowlength(r.layout, r.width, row))
+                fixed.push_back(above[c] > 0 ? -1 : 0);
+        }
+    }
+    return fixed;
+}
+
 }  // namespace
 
-Checked request_of(const Description &d)
+Checked request_of(const Description &d, Largest largest)
 {
     Checked out;
     Request &r = out.request;
     Limits lim = limits();
-    auto take = [&](const std::string &name, const std::string &entry, long index, long long largest,
+    auto take = [&](const std::string &name, const std::string &entry, long index, long long most,
                     long long smallest) {
-        Whole w = whole(entry, largest, smallest);
+        Whole w = whole(entry, most, smallest);
         if (!w.error.empty()) {
             Problem e;
             e.field = name;
@@ -501,12 +531,20 @@ Checked request_of(const Description &d)
     }
     // measured only once the other entries are good, as the form does, before the panels: the
     // engine's grid, which on point holds a cell more in each short row, must fit the planner
-    if (out.problems.empty() && gridcells(r.layout, r.height, r.width) > lim.cells) {
+    if (out.problems.empty() && gridcells(r.layout, r.height, r.width) > largest.cells) {
         Problem e;
         e.status = "toolarge";
         e.field = "width";
         e.message = "A quilt of " + std::to_string(r.height) + " x " + std::to_string(r.width) +
-                    " blocks is too large: the planner holds at most " + std::to_string(lim.cells) + " blocks.";
+                    " blocks is too large: the planner holds at most " + std::to_string(largest.cells) + " blocks.";
+        out.problems.push_back(e);
+    }
+    if (out.problems.empty() && (long long)d.patterns.size() > largest.patterns) {
+        Problem e;
+        e.status = "toolarge";
+        e.field = "patterns";
+        e.message = std::to_string(d.patterns.size()) + " patterns are too many: the planner holds at most " +
+                    std::to_string(largest.patterns) + " patterns.";
         out.problems.push_back(e);
     }
     Whole h = whole(d.height, lim.answer), w = whole(d.width, lim.answer);
@@ -518,17 +556,16 @@ Checked request_of(const Description &d)
     r.families = families_of(names);
     if (!out.problems.empty())
         return out;
-    if (!panels.empty()) {
-        std::vector<int> fixed;
-        for (int row = 0; row < layoutrows(r.layout, r.height); row++)
-            for (int c = 0; c < layoutrowlength(r.layout, r.width, row); c++)
-                fixed.push_back(std::any_of(panels.begin(), panels.end(), [&](const Bounds &b) {
-                    return b.top <= row + 1 && row + 1 <= b.bottom && b.left <= c + 1 && c + 1 <= b.right;
-                }) ? -1 : 0);
-        r.fixed = fixed;
-    }
+    if (!panels.empty())
+        r.fixed = panel_cells(panels, r);
     return out;
 }
+
+Checked request_of(const Description &d)
+{
+    return request_of(d, {limits().cells, limits().answer});
+}
+
 
 std::vector<int> family_of(const Request &r)
 {
@@ -657,9 +694,13 @@ std::optional<std::vector<int>> digits_of(const std::string &text)
 std::optional<Wall> decode_wall(const std::string &g, const std::string &k, const Request &r)
 {
     long long cells = rowcells(r.layout, r.height, r.width);
+    // the length first, so that a wall of another size is refused before its digits are read
+    const char *at = g.empty() || !g[0] ? nullptr : std::strchr(wall_digits, g[0]);
+    long long size_digits = at ? at - wall_digits : 0;
+    if (size_digits < 1 || size_digits > widest || (long double)g.size() != 1 + (long double)size_digits * cells)
+        return std::nullopt;
     std::optional<std::vector<int>> digits = digits_of(g);
-    if (!digits || digits->empty() || (*digits)[0] < 1 || (*digits)[0] > widest ||
-        (long double)digits->size() != 1 + (long double)(*digits)[0] * cells)
+    if (!digits)
         return std::nullopt;
     size_t n = (size_t)cells, size = (size_t)(*digits)[0];
     Wall wall;

@@ -100,10 +100,23 @@ struct Checked {
     std::vector<Problem> problems;  // none when the request is good
 };
 
-// The description checked as the page checks its form before a plan: the entries, the panels as
-// cells without a block, the families by their shared names, the layout by its name, the spread
-// as "0" (none), "1", "2" or "3".
+// The largest quilt that a program takes: the cells of the engine's grid (on point (2h - 1) * w)
+// and the patterns. Each is checked before anything of the quilt's size is made, so that a
+// description far past them costs nothing.
+struct Largest {
+    long long cells, patterns;
+};
+// quiltplan's: a million blocks, such as 1000 x 1000, which the engine plans in seconds
+inline constexpr Largest largest_plan{1000000, 100000};
+// quiltsvg's: 100000 blocks, such as 316 x 316, a picture of some 75 MB
+inline constexpr Largest largest_picture{100000, 100000};
+
+// The description checked as the page checks its form before a plan: the entries, the size and
+// the patterns within largest (the engine's largest quilt without it), the panels as cells
+// without a block, the families by their shared names, the layout by its name, the spread as "0"
+// (none), "1", "2" or "3".
 Checked request_of(const Description &d);
+Checked request_of(const Description &d, Largest largest);
 
 // Each pattern's family from 1, or 0 for none, as the engine takes them; empty without families.
 std::vector<int> family_of(const Request &r);
