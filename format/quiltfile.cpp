@@ -618,15 +618,19 @@ std::string named(const Problem &e)
 std::string legend_name(const std::string &name)
 {
     std::string out;
-    for (size_t i = 0; i < name.size(); i++) {
+    for (size_t i = 0; i < name.size();) {
         unsigned char c = (unsigned char)name[i];
+        size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        unsigned long code = length == 1 ? c : c & (0x3F >> (length - 1));
+        for (size_t k = 1; k < length && i + k < name.size(); k++)
+            code = code << 6 | ((unsigned char)name[i + k] & 0x3F);
         if (c < 0x20 || c == 0x7F)
             out += ' ';
-        else if (name.compare(i, 3, "\xEF\xBF\xBE") == 0 || name.compare(i, 3, "\xEF\xBF\xBF") == 0) {
-            out += "\xEF\xBF\xBD";
-            i += 2;
-        } else
-            out += (char)c;
+        else if (!character(code))
+            append_utf8(out, replacement);
+        else
+            out += name.substr(i, length);
+        i += length;
     }
     return out;
 }

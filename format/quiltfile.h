@@ -106,10 +106,8 @@ struct Checked {
 struct Largest {
     long long cells, patterns;
 };
-// quiltplan's: a million blocks, such as 1000 x 1000, which the engine plans in seconds
+// quiltplan's: a million blocks, such as 1000 x 1000
 inline constexpr Largest largest_plan{1000000, 100000};
-// quiltsvg's: 100000 blocks, such as 316 x 316, a picture of some 75 MB
-inline constexpr Largest largest_picture{100000, 100000};
 
 // The description checked as the page checks its form before a plan: the entries, the size and
 // the patterns within largest (the engine's largest quilt without it), the panels as cells
@@ -144,8 +142,17 @@ std::string named(const Problem &e);
 // A panel's side in words: "the first row" for "top", and on.
 std::string side_name(const std::string &side);
 
-// A fabric's name as the picture takes it on a line of its own: control characters as blanks, and
-// U+FFFE and U+FFFF, which XML cannot hold, as U+FFFD.
+// Whether a code point is a character that text may hold: no surrogate, none past U+10FFFF, and no
+// non-character (U+FDD0 to U+FDEF, and the last two of every plane), which XML refuses or which
+// stand for nothing.
+inline bool character(unsigned long code)
+{
+    return !(code >= 0xD800 && code <= 0xDFFF) && code <= 0x10FFFF && !(code >= 0xFDD0 && code <= 0xFDEF) &&
+           (code & 0xFFFE) != 0xFFFE;
+}
+
+// A fabric's name, read as the fragment reads text, as the picture takes it on a line of its own:
+// control characters as blanks, and non-characters as U+FFFD.
 std::string legend_name(const std::string &name);
 // Its length in characters.
 std::size_t characters(const std::string &text);

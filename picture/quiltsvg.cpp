@@ -2,6 +2,7 @@
 // with a legend. Reads the options and files around the drawing, which quiltdraw does, and writes
 // the SVG to standard output.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <new>
@@ -45,13 +46,15 @@ struct Failure {
     std::string why;
 };
 
-// All of a file, or nothing when it cannot be read to its end (a directory, an I/O error).
+// A file's bytes, at most one past the largest saved quilt, so that a stream without end, or a
+// file larger than any plan, is refused without being read whole; nothing when it cannot be read
+// (a directory, an I/O error).
 std::optional<std::string> contents(std::FILE *file)
 {
     std::string text;
-    char buffer[4096];
+    char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    while (text.size() <= quiltfile::largest_file && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         text.append(buffer, n);
     if (std::ferror(file))
         return std::nullopt;
@@ -69,11 +72,35 @@ std::string file_text(const std::string &path, const std::string &what)
     return *text;
 }
 
-// Whether a photo's path stays inside the fabrics file's folder: not absolute, and no "..", so that
-// a fabrics file from someone else cannot have other pictures of this machine embedded.
-bool inside(const std::string &path)
+// A file's text as a plan or a fabrics file: no larger than 32 MB.
+std::string sized(const std::string &text, const std::string &where)
 {
-    return path[0] != '/' && ("/" + path + "/").find("/../") == std::string::npos;
+    if (text.size() > quiltfile::largest_file)
+        throw Failure{where + "larger than 32 MB, more than a plan or a fabrics file can be"};
+    return text;
+}
+
+// The path of a file that exists as the file system resolves it, through every symbolic link.
+std::optional<std::string> resolved(const std::string &path)
+{
+    char *real = realpath(path.empty() ? "." : path.c_str(), nullptr);
+    if (!real)
+        return std::nullopt;
+    std::string out = real;
+    std::free(real);
+    return out;
+}
+
+// Whether a photo's path stays inside the fabrics file's folder: not absolute, no "..", and no
+// symbolic link on the way that leads out of it, so that a fabrics file from someone else (or an
+// archive unpacked with its links) cannot have other pictures of this machine embedded.
+bool inside(const std::string &folder, const std::string &path)
+{
+    if (path[0] == '/' || ("/" + path + "/").find("/../") != std::string::npos)
+        return false;
+    std::optional<std::string> base = resolved(folder), photo = resolved(folder + path);
+    // a photo that is not there is named as such by the reader
+    return !base || !photo || photo->compare(0, base->size() + 1, *base == "/" ? "/" : *base + "/") == 0;
 }
 
 // The photos of a fabrics file, their paths taken from the file's folder.
@@ -82,7 +109,7 @@ quiltdraw::PhotoReader photos_beside(const std::string &fabrics_path)
     size_t slash = fabrics_path.rfind('/');
     std::string folder = slash == std::string::npos ? "" : fabrics_path.substr(0, slash + 1);
     return [folder](const std::string &path, quiltdraw::Fabric &fabric) {
-        if (!inside(path))
+        if (!inside(folder, path))
             return "photo " + path + " is outside the fabrics file's folder (give a path from that folder down)";
         return quiltdraw::read_photo(folder + path, fabric);
     };
@@ -125,7 +152,8 @@ Command read_command(int argc, char **argv)
             throw Failure{"option " + arg + " needs a value"};
         std::string value = argv[++i];
         if (arg == "-f")
-            check(quiltdraw::read_fabrics(file_text(value, "fabrics file "), command.fabrics, photos_beside(value)),
+            check(quiltdraw::read_fabrics(sized(file_text(value, "fabrics file "), value + ": "), command.fabrics,
+                                          photos_beside(value)),
                   value + ": ");
         else if (arg == "-l" && !quiltdraw::layout_named(value, &command.options.layout))
             throw Failure{"-l: unknown layout \"" + value + "\" (quiltsvg -h lists the layouts)"};
@@ -200,7 +228,7 @@ void read_saved(const std::string &bytes, const std::string &where, Command &com
     quiltfile::Reading reading = quiltfile::read(bytes);
     check(reading.error, where);
     quiltfile::Description d = *quiltfile::from_fragment(reading.quilt.fragment);
-    quiltfile::Checked checked = quiltfile::request_of(d);
+    quiltfile::Checked checked = quiltfile::request_of(d, {quiltdraw::largest_drawn, quiltdraw::largest_drawn});
     if (!checked.problems.empty())
         throw Failure{where + quiltfile::named(checked.problems[0]) + ": " + checked.problems[0].message};
     const quiltfile::Request &r = checked.request;
@@ -255,8 +283,8 @@ int main(int argc, char **argv)
             read_saved(text, (command.plan_file ? *command.plan_file : "standard input") + ": ", command, plan,
                        fabrics);
         else
-            check(quiltdraw::read_plan(text, plan, command.options.layout, command.layout_asked,
-                                       &command.options.note));
+            check(quiltdraw::read_plan(sized(text, command.plan_file ? *command.plan_file + ": " : "standard input: "),
+                                       plan, command.options.layout, command.layout_asked, &command.options.note));
         // the options' fabrics over the saved quilt's
         for (const auto &[number, fabric] : command.fabrics)
             fabrics[number] = fabric;
@@ -274,6 +302,9 @@ int main(int argc, char **argv)
         return 1;
     } catch (const std::bad_alloc &) {
         std::cerr << "quiltsvg: not enough memory\n";
+        return 1;
+    } catch (const std::exception &e) {
+        std::cerr << "quiltsvg: " << e.what() << "\n";
         return 1;
     }
     return 0;

@@ -6,6 +6,8 @@
 #include <iomanip>
 #include <sstream>
 
+#include "../format/quiltfile.h"
+
 namespace quiltdraw {
 
 std::string in_quotes(const std::string &text)
@@ -26,17 +28,25 @@ int pattern_number(const std::string &word)
     return std::atoi(word.c_str());
 }
 
-// Each lead byte must be followed by as many continuation bytes as it announces.
+// Each character whole and in its shortest form, with no surrogate, no code point past U+10FFFF,
+// and no non-character, which XML refuses or which stand for nothing.
 bool printable(const std::string &text)
 {
+    static const unsigned long least[] = {0, 0x80, 0x800, 0x10000};
     for (size_t i = 0; i < text.size(); i++) {
         unsigned char c = (unsigned char)text[i];
         size_t extra = c < 0x80 ? 0 : c < 0xC2 ? 4 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : c < 0xF5 ? 3 : 4;
         if (c < 0x20 || c == 0x7F || extra == 4 || i + extra >= text.size())
             return false;
-        for (; extra > 0; extra--)
-            if (((unsigned char)text[++i] & 0xC0) != 0x80)
+        unsigned long code = extra == 0 ? c : c & (0x3F >> extra), shortest = least[extra];
+        for (; extra > 0; extra--) {
+            unsigned char next = (unsigned char)text[++i];
+            if ((next & 0xC0) != 0x80)
                 return false;
+            code = code << 6 | (next & 0x3F);
+        }
+        if (code < shortest || !quiltfile::character(code))
+            return false;
     }
     return true;
 }

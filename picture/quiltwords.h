@@ -18,7 +18,8 @@ std::string trimmed(const std::string &text);  // without the blanks and tabs at
 // A pattern number as written, 1 and up, or 0 when the word is none.
 int pattern_number(const std::string &word);
 
-// Whether text is UTF-8 without control characters, so that it makes valid XML.
+// Whether text is UTF-8 without control characters, surrogates or non-characters, so that it makes
+// valid XML.
 bool printable(const std::string &text);
 
 // Characters as a reader sees them: UTF-8 continuation bytes do not count.
