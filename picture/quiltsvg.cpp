@@ -148,7 +148,7 @@ Command read_command(int argc, char **argv)
         }
         if (arg != "-f" && arg != "-c" && arg != "-s" && arg != "-l" && arg != "-b" && arg != "-W")
             throw Failure{"unknown option " + arg + " (quiltsvg -h lists the options)"};
-        if (i + 1 == argc)
+        if (i + 1 == argc || argv[i + 1][0] == '\0')
             throw Failure{"option " + arg + " needs a value"};
         std::string value = argv[++i];
         if (arg == "-f")
