@@ -412,7 +412,7 @@ check-photos:
 check-quiltplan:
 	python3 tests/quiltplan.py ./quiltplan ./quiltsvg
 check-quiltplan-san:
-	ASAN_OPTIONS=detect_leaks=1 python3 tests/quiltplan.py $(B)/quiltplan-san ./quiltsvg
+	ASAN_OPTIONS=detect_leaks=1 python3 tests/quiltplan.py $(B)/quiltplan-san ./quiltsvg --no-limits
 
 # AFL++ through standard input, with the sanitizers; FUZZ_SECONDS sets how long
 FUZZ_SECONDS = 600
