@@ -615,26 +615,6 @@ std::string named(const Problem &e)
     return "its " + (e.field == "seed" ? "plan number" : e.field == "distance" ? "blocks between twins" : e.field);
 }
 
-std::string legend_name(const std::string &name)
-{
-    std::string out;
-    for (size_t i = 0; i < name.size();) {
-        unsigned char c = (unsigned char)name[i];
-        size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-        unsigned long code = length == 1 ? c : c & (0x3F >> (length - 1));
-        for (size_t k = 1; k < length && i + k < name.size(); k++)
-            code = code << 6 | ((unsigned char)name[i + k] & 0x3F);
-        if (c < 0x20 || c == 0x7F)
-            out += ' ';
-        else if (!character(code))
-            append_utf8(out, replacement);
-        else
-            out += name.substr(i, length);
-        i += length;
-    }
-    return out;
-}
-
 std::size_t characters(const std::string &text)
 {
     auto leads = [](char c) { return ((unsigned char)c & 0xC0) != 0x80; };

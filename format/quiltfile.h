@@ -142,18 +142,6 @@ std::string named(const Problem &e);
 // A panel's side in words: "the first row" for "top", and on.
 std::string side_name(const std::string &side);
 
-// Whether a code point is a character that text may hold: no surrogate, none past U+10FFFF, and no
-// non-character (U+FDD0 to U+FDEF, and the last two of every plane), which XML refuses or which
-// stand for nothing.
-inline bool character(unsigned long code)
-{
-    return !(code >= 0xD800 && code <= 0xDFFF) && code <= 0x10FFFF && !(code >= 0xFDD0 && code <= 0xFDEF) &&
-           (code & 0xFFFE) != 0xFFFE;
-}
-
-// A fabric's name, read as the fragment reads text, as the picture takes it on a line of its own:
-// control characters as blanks, and non-characters as U+FFFD.
-std::string legend_name(const std::string &name);
 // Its length in characters.
 std::size_t characters(const std::string &text);
 

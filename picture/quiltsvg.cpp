@@ -257,7 +257,7 @@ void read_saved(const std::string &bytes, const std::string &where, Command &com
         if (quiltfile::characters(pattern.name) > 200)
             throw Failure{where + "the name of pattern " + std::to_string(number) + " is longer than 200 characters"};
         std::string colour = photo ? photo->colour : !pattern.colour.empty() ? pattern.colour : picker_colour(number);
-        lines += std::to_string(number) + " " + colour + " " + quiltfile::legend_name(pattern.name) + "\n";
+        lines += std::to_string(number) + " " + colour + " " + quiltdraw::legend_name(pattern.name) + "\n";
         if (photo)
             photos[number] = photo->photo;
     }

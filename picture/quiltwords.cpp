@@ -6,8 +6,6 @@
 #include <iomanip>
 #include <sstream>
 
-#include "../format/quiltfile.h"
-
 namespace quiltdraw {
 
 std::string in_quotes(const std::string &text)
@@ -19,6 +17,32 @@ std::string trimmed(const std::string &text)
 {
     size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
     return first == std::string::npos ? "" : text.substr(first, last - first + 1);
+}
+
+bool character(unsigned long code)
+{
+    return !(code >= 0xD800 && code <= 0xDFFF) && code <= 0x10FFFF && !(code >= 0xFDD0 && code <= 0xFDEF) &&
+           (code & 0xFFFE) != 0xFFFE;
+}
+
+std::string legend_name(const std::string &name)
+{
+    std::string out;
+    for (size_t i = 0; i < name.size();) {
+        unsigned char c = (unsigned char)name[i];
+        size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+        unsigned long code = length == 1 ? c : c & (0x3F >> (length - 1));
+        for (size_t k = 1; k < length && i + k < name.size(); k++)
+            code = code << 6 | ((unsigned char)name[i + k] & 0x3F);
+        if (c < 0x20 || c == 0x7F)
+            out += ' ';
+        else if (!character(code))
+            out += "\xEF\xBF\xBD";  // U+FFFD
+        else
+            out += name.substr(i, length);
+        i += length;
+    }
+    return out;
 }
 
 int pattern_number(const std::string &word)
@@ -45,7 +69,7 @@ bool printable(const std::string &text)
                 return false;
             code = code << 6 | (next & 0x3F);
         }
-        if (code < shortest || !quiltfile::character(code))
+        if (code < shortest || !character(code))
             return false;
     }
     return true;

@@ -23,6 +23,12 @@ function damagedFiles(file) {
         // the JSON parser stops at a NUL and skips a byte-order mark: the reader must not
         ['a quilt followed by a NUL and more', file.write(QUILT) + '\0junk', NOT],
         ['two byte-order marks', '\ufeff\ufeff' + file.write(QUILT), NOT],
+        ['a quilt followed by a NUL', file.write(QUILT) + '\0', NOT],
+        ['a NUL within the text', file.write(QUILT).replace('Moss', 'Mo\0ss'), NOT],
+        ['trailing bytes after the JSON', file.write(QUILT) + ' x', NOT],
+        ['a second object after the first', file.write(QUILT) + '{}', NOT],
+        // JSON of a number past any double: the parser refuses the text, as it would overflow
+        ['a version of 1e400', file.write(QUILT).replace('"version":1', '"version":1e400'), NOT],
         // written as the escape \ud800, a half of a pair that UTF-8 text cannot hold
         ['a lone surrogate', {...good, fragment: good.fragment + '\ud800'}, NOT],
         ['another format', {...good, format: 'quilt'}, NOT],
@@ -61,4 +67,16 @@ function damagedFiles(file) {
     return table.map(([what, data, message]) => [what, typeof data === 'string' ? data : JSON.stringify(data), message]);
 }
 
-module.exports = {QUILT, damagedFiles};
+// Saved quilts that are read, but describe quilts past the programs' limits, with a panel or a
+// block locked on the wall: [what, the file's text, the height and width]. quiltplan and quiltsvg
+// refuse them as too large at once; the page's reader reads the file, and its form judges the size.
+function hugeFiles(file) {
+    const huge = (what, fragment, h, w) => [what, file.write({fragment, photos: [null]}), h, w];
+    return [
+        huge('a huge quilt with a panel', '#h=46340&w=46340&p=1&x=1,1,1,1', 46340, 46340),
+        huge('a huge quilt with a locked block', '#h=46340&w=46340&p=2147395600&g=BB&k=B', 46340, 46340),
+        huge('a huge quilt on point with a panel', '#h=32768&w=32768&l=on-point&p=1&x=1,1,2,2', 32768, 32768),
+    ];
+}
+
+module.exports = {QUILT, damagedFiles, hugeFiles};

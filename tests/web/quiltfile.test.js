@@ -10,7 +10,7 @@ const os = require('os');
 const path = require('path');
 const {spawnSync} = require('child_process');
 const {library} = require('./library.js');
-const {QUILT, damagedFiles} = require('./damaged.js');
+const {QUILT, damagedFiles, hugeFiles} = require('./damaged.js');
 
 const lib = library(), file = lib.file;
 // the page's reader of a saved quilt, the engine's readQuilt, given the file's text as its bytes
@@ -43,6 +43,29 @@ test('the programs refuse the same files with the same messages', {skip: program
                 const run = spawnSync(program, [saved], {encoding: 'utf8', maxBuffer: 1 << 20});
                 assert.deepStrictEqual([run.status, run.stdout, run.stderr],
                     [1, '', `${name}: ${saved}: ${message}\n`], `${name}: ${what}`);
+            }
+        });
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
+
+test('a quilt past the programs\' limits is read by the page, and refused by the programs as too large within 200 MB',
+    () => {
+    const largest = {quiltplan: 1000000, quiltsvg: 100000};
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'huge'));
+    try {
+        hugeFiles(file).forEach(([what, text, h, w], k) => {
+            assert.deepStrictEqual(Object.keys(read(text)), ['fragment', 'photos'], what);
+            const saved = path.join(folder, `huge-${k}.quilt`);
+            fs.writeFileSync(saved, text);
+            for (const [name, program] of programs) {
+                const run = spawnSync('sh', ['-c', 'ulimit -v 204800 && exec "$0" "$1"', program, saved],
+                    {encoding: 'utf8'});
+                const tooLarge = `A quilt of ${h} x ${w} blocks is too large: the planner holds at most ` +
+                    `${largest[name]} blocks.`;
+                assert.deepStrictEqual([run.status, run.stdout, run.stderr], [1, '',
+                    `${name}: ${name === 'quiltsvg' ? saved + ': its width: ' : ''}${tooLarge}\n`], `${name}: ${what}`);
             }
         });
     } finally {
