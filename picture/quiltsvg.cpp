@@ -110,7 +110,8 @@ quiltdraw::PhotoReader photos_beside(const std::string &fabrics_path)
     std::string folder = slash == std::string::npos ? "" : fabrics_path.substr(0, slash + 1);
     return [folder](const std::string &path, quiltdraw::Fabric &fabric) {
         if (!inside(folder, path))
-            return "photo " + path + " is outside the fabrics file's folder (give a path from that folder down)";
+            return "photo " + folder + path +
+                   " is outside the fabrics file's folder (give a path from that folder down)";
         return quiltdraw::read_photo(folder + path, fabric);
     };
 }
