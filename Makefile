@@ -244,9 +244,10 @@ $(B)/planbench: bench/web/planbench.cpp web/binding.cpp web/binding.h $(DRAWSRC)
 		$(FILEHEADERS) $(ENGINE_OBJECTS)
 	$(CXX) $(CXXFLAGS) -o $@ bench/web/planbench.cpp web/binding.cpp $(DRAWSRC) $(FILESRC) $(ENGINE_OBJECTS)
 
-webbench: web $(B)/planbench $(NPM)
+webbench: web quiltsvg $(B)/planbench $(NPM)
 	@sh tools/need.sh node:nodejs /usr/bin/chromium:chromium
 	node bench/web/bench.js $(B)/planbench
+	node bench/picturebench.js ./quiltsvg
 
 # the README's picture of the page with a plan
 screenshot: web $(NPM)

@@ -45,8 +45,6 @@ Error shape_problem(const Plan &plan, int setting)
                                     : "the plan's rows are empty or of different lengths";
     if (plan.empty())
         return "the plan has no blocks";
-    if ((long long)plan.size() * (long long)plan[0].size() > largest_drawn)
-        return "the plan has more than " + std::to_string(largest_drawn) + " cells, more than a picture draws";
     if (facts->shortrows && plan.size() % 2 == 0)
         return "the plan on point ends with a short row, not a long one";
     return "";

@@ -16,7 +16,8 @@ namespace quiltdraw {
 using Plan = std::vector<std::vector<int>>;
 inline constexpr int no_block = 0;
 
-// The most cells that a picture draws, such as 316 x 316 blocks: a picture of some 75 MB.
+// The most cells of a plan's text, which quiltsvg draws: such as 316 x 316 blocks, a picture of
+// some 75 MB.
 inline constexpr long long largest_drawn = 100000;
 
 // The settings (SQUARE, OFFSETROWS, OFFSETCOLUMNS, HEXAGONS, ONPOINT, engine/engine.h) by the names
