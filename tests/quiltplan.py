@@ -576,6 +576,17 @@ def check_limits(program, svg):
         code, out, err = run_limited(svg, [], plan(rows))
         if code or '<svg' not in out[:200] or err:
             wrong.append(f'quiltsvg of {rows} x 400 blocks: {code} {err!r}')
+        # out of memory: one line and status 1, never an exception's abort
+        for binary, args, stdin, memory in [
+                (program, size(side, side, [LARGEST // 4] * 4) + ['--seed', '1'], '', 10 << 20),
+                (program, size(side, side, [LARGEST // 4] * 4) + ['--seed', '1'], '', 14 << 20),
+                (svg, [], ''.join(' '.join(f'{r * 300 + c + 1:02d}' for c in range(300)) + ' \n' for r in range(300)),
+                 60 << 20)]:
+            if binary in UNLIMITED:
+                continue
+            code, out, err = run_limited(binary, args, stdin, memory=memory)
+            if code != 1 or out or 'not enough memory' not in err or err.count('\n') != 1:
+                wrong.append(f'out of memory within {memory >> 20} MB: {code} {out[:40]!r} {err!r}')
         code, out, err = run_limited(svg, [], plan(rows + 1))
         if code != 1 or out or err != f'quiltsvg: row {rows + 1}: the plan has more than {PICTURE} cells, ' \
                                       'more than a picture draws\n':
