@@ -153,20 +153,18 @@ std::string file_bytes(const std::string &path)
 
 // The next answer on standard input, read a character at a time so that the plan follows as soon
 // as its last answer is typed, whatever comes after it: the characters up to a blank, a tab or a
-// line end, of which no more are kept than show that it is longer than longest_answer (which no
-// whole number in range is); nothing at the end of the input.
+// line end, or as soon as they are longer than longest_answer (which no whole number in range is),
+// so that a stream without a line end is not read to its end; nothing at the end of the input.
 const size_t longest_answer = 64;
 
 std::optional<std::string> next_answer(std::istream &in)
 {
     std::string word;
-    for (int c; (c = in.get()) != EOF;) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            if (!word.empty())
-                return word;
-        } else if (word.size() <= longest_answer) {
+    for (int c; word.size() <= longest_answer && (c = in.get()) != EOF;) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
             word += (char)c;
-        }
+        else if (!word.empty())
+            return word;
     }
     if (in.bad())
         throw Failure{"cannot read standard input", 1};

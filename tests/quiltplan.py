@@ -642,7 +642,8 @@ def check_open_stream(program):
     bad answer is named at once, however much follows or however long the stream stays open."""
     wrong = []
     for answers, want in [('2 3 5 1 1 2 1 1\n', 'HERE IS YOUR QUILT PATTERN'),
-                          ('2 3 x\n', 'answer 3 (the number of patterns), x: Not a whole number')]:
+                          ('2 3 x\n', 'answer 3 (the number of patterns), x: Not a whole number'),
+                          ('\0' * 1000, 'answer 1 (the height): Not a whole number')]:
         proc = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         try:
             proc.stdin.write(answers.encode())
