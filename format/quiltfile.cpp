@@ -835,13 +835,17 @@ std::string photo_problem(const json &photos, size_t n, std::vector<std::optiona
     return "";
 }
 
-// A saved quilt nests three deep; past this, JSON is taken for no saved quilt before it is parsed,
-// so that a file of brackets alone costs no memory.
+// A saved quilt nests three deep, and holds a handful of values and three more for each photo, an
+// object of some 80 bytes at least; JSON deeper or with more values (commas) than its length
+// allows is taken for no saved quilt before it is parsed, so that a file of brackets or of a long
+// list of numbers costs no memory beyond its own, and cannot exhaust it.
 const int deepest = 16;
+const size_t bytes_per_value = 16;
 
-bool too_deep(const std::string &text)
+bool unlike_a_quilt(const std::string &text)
 {
     int depth = 0;
+    size_t values = 0;
     bool quoted = false;
     for (size_t i = 0; i < text.size(); i++) {
         char c = text[i];
@@ -857,6 +861,8 @@ bool too_deep(const std::string &text)
                 return true;
         } else if (c == ']' || c == '}') {
             depth--;
+        } else if (c == ',' && ++values > 8 + text.size() / bytes_per_value) {
+            return true;
         }
     }
     return false;
@@ -902,7 +908,7 @@ Reading read(const std::string &bytes)
         text.erase(0, 3);
     // the JSON parser would skip a second byte-order mark and stop at a NUL, reading a file that is
     // more than one JSON object; a NUL belongs nowhere in JSON text, escaped or not
-    if (text.compare(0, 3, bom) == 0 || text.find('\0') != std::string::npos || too_deep(text))
+    if (text.compare(0, 3, bom) == 0 || text.find('\0') != std::string::npos || unlike_a_quilt(text))
         return refused(not_one);
     json data = json::parse(text, nullptr, false);
     if (data.is_discarded() || !data.is_object() || !data.contains("format") || data["format"] != format)

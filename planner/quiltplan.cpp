@@ -357,12 +357,26 @@ std::string plan_text(const quiltplan::Result &result, int layout)
     return text;
 }
 
+// A grid as JSON, rows of numbers, written as text: a JSON value of a million cells would take
+// more memory than the plan, and could not be freed without more when memory runs out.
+std::string grid_json(const std::vector<std::vector<int>> &grid)
+{
+    std::string text = "[";
+    for (size_t r = 0; r < grid.size(); r++) {
+        text += r ? ",[" : "[";
+        for (size_t c = 0; c < grid[r].size(); c++)
+            text += (c ? "," : "") + std::to_string(grid[r][c]);
+        text += "]";
+    }
+    return text + "]";
+}
+
 std::string result_json(const std::string &status, std::optional<std::uint32_t> seed, const quiltplan::Result *plan,
                         const std::string &reason, const std::vector<quiltfile::Problem> &problems)
 {
     nlohmann::ordered_json out = {{"status", status}};
     out["seed"] = seed ? nlohmann::ordered_json(*seed) : nlohmann::ordered_json(nullptr);
-    out["grid"] = plan && status == "arranged" ? nlohmann::ordered_json(plan->grid) : nlohmann::ordered_json(nullptr);
+    out["grid"] = nullptr;  // the plan's grid goes in its place below
     out["reason"] = reason;
     out["errors"] = quiltfile::errors_json(problems);
     if (plan && plan->spread) {
@@ -370,7 +384,12 @@ std::string result_json(const std::string &status, std::optional<std::uint32_t> 
         nlohmann::ordered_json worst = spread.worst ? nlohmann::ordered_json(*spread.worst) : nullptr;
         out["spread"] = {{"radius", spread.radius}, {"worst", worst}};
     }
-    return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string text = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (plan && status == "arranged") {
+        const std::string none = "\"grid\":null";
+        text.replace(text.find(none), none.size(), "\"grid\":" + grid_json(plan->grid));
+    }
+    return text + "\n";
 }
 
 // A file written whole or not at all: the text goes to a new file beside the old one, which takes

@@ -587,6 +587,13 @@ def check_limits(program, svg):
             code, out, err = run_limited(binary, args, stdin, memory=memory)
             if code != 1 or out or 'not enough memory' not in err or err.count('\n') != 1:
                 wrong.append(f'out of memory within {memory >> 20} MB: {code} {out[:40]!r} {err!r}')
+        # a picture is whole, or there is none: memory that runs out while it is written cuts it short
+        distinct = ''.join(' '.join(f'{r * 316 + c + 1:02d}' for c in range(316)) + ' \n' for r in range(316))
+        for megabytes in range(80, 320, 40):
+            code, out, err = run_limited(svg, [], distinct, memory=megabytes << 20)
+            if not ((code, err) == (0, '') and out.endswith('</svg>\n')) and \
+                    not ((code, out) == (1, '') and err == 'quiltsvg: not enough memory\n'):
+                wrong.append(f'316 x 316 patterns within {megabytes} MB: {code}, {len(out)} bytes, {err!r}')
         code, out, err = run_limited(svg, [], plan(rows + 1))
         if code != 1 or out or err != f'quiltsvg: row {rows + 1}: the plan has more than {PICTURE} cells, ' \
                                       'more than a picture draws\n':

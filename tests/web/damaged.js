@@ -32,6 +32,8 @@ function damagedFiles(file) {
         // written as the escape \ud800, a half of a pair that UTF-8 text cannot hold
         ['a lone surrogate', {...good, fragment: good.fragment + '\ud800'}, NOT],
         ['another format', {...good, format: 'quilt'}, NOT],
+        // more values than a file of its length could hold as photos, refused before it is parsed
+        ['a long list of numbers', {...good, photos: new Array(10000).fill(1)}, NOT],
         ['a newer version', {...good, version: 2},
             'This quilt was saved by a newer planner, in version 2 of the file; this planner reads version 1.'],
         ['a version that is none', {...good, version: '1'}, damaged('its version is not one of the file')],
