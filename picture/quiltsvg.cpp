@@ -100,7 +100,10 @@ bool inside(const std::string &folder, const std::string &path)
         return false;
     std::optional<std::string> base = resolved(folder), photo = resolved(folder + path);
     // a photo that is not there is named as such by the reader
-    return !base || !photo || photo->compare(0, base->size() + 1, *base == "/" ? "/" : *base + "/") == 0;
+    if (!base || !photo)
+        return true;
+    std::string within = *base == "/" ? "/" : *base + "/";
+    return photo->compare(0, within.size(), within) == 0;
 }
 
 // The photos of a fabrics file, their paths taken from the file's folder.
