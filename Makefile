@@ -14,7 +14,7 @@ EMFLAGS = -std=c++17 -O2 -Wall -Wextra -pedantic
 # a node other than Debian's, the link step finds its modules only through NODE_PATH
 EMLINK = -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=QuiltEngine -sENVIRONMENT=web,worker,node \
 	-sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2147483648 -sFILESYSTEM=0 \
-	-sEXPORTED_FUNCTIONS=_plan,_planunder,_spreadof,_patchname,_spreadtext,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_drawingfills,_fabrictobuy,_layoutname,_layouthint,_layoutrowcount,_layoutrowcells,_layoutblocks,_neighbours,_neighbourroom,_tooclose,_readfragment,_readquilt,_heapused,_malloc,_free \
+	-sEXPORTED_FUNCTIONS=_plan,_planunder,_spreadof,_patchname,_spreadtext,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_drawingfills,_fabrictobuy,_layoutname,_layouthint,_layoutoutline,_layoutshift,_layoutshortrows,_layoutrowcount,_layoutrowcells,_layoutblocks,_neighbours,_neighbourroom,_tooclose,_readfragment,_readquilt,_heapused,_malloc,_free \
 	-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
 EMNODE = NODE_PATH=/usr/share/nodejs
 # nlohmann's JSON for the page's build, whose compiler takes no other header of the system's
@@ -226,7 +226,7 @@ webcheck-photos:
 webcheck-engine:
 	python3 tests/web/engine.py ./quilt
 webcheck-page:
-	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js tests/web/layoutpage.test.js
+	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js tests/web/layoutpage.test.js tests/web/keepwall.test.js
 webcheck-rules:
 	node --test tests/web/rules.test.js tests/web/cuttingpage.test.js tests/web/patternlist.test.js tests/web/follow.test.js tests/web/spreadpage.test.js
 webcheck-a11y:

@@ -536,7 +536,8 @@ Checked request_of(const Description &d, Largest largest)
         e.status = "toolarge";
         e.field = "width";
         e.message = "A quilt of " + std::to_string(r.height) + " x " + std::to_string(r.width) +
-                    " blocks is too large: the planner holds at most " + std::to_string(largest.cells) + " blocks.";
+                    (r.layout == ONPOINT ? " blocks on point" : " blocks") +
+                    " is too large: the planner holds at most " + std::to_string(largest.cells) + " blocks.";
         out.problems.push_back(e);
     }
     if (out.problems.empty() && (long long)d.patterns.size() > largest.patterns) {
@@ -745,6 +746,12 @@ std::optional<Wall> wall_of(const std::string &fragment, const Request &r)
     if (g.empty())
         return std::nullopt;
     return decode_wall(g, field(q, "k").value_or(""), r);
+}
+
+std::optional<Description> wall_description(const std::string &fragment)
+{
+    std::optional<std::string> made = field(fields_of(fragment), "wd");
+    return made ? from_fragment(*made) : std::nullopt;
 }
 
 // --- the saved quilt ---

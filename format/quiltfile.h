@@ -163,6 +163,9 @@ std::optional<Wall> decode_wall(const std::string &g, const std::string &k, cons
 std::pair<std::string, std::string> encode_wall(const Wall &wall);
 // The wall of a fragment (its g and k fields) for a request, or nothing.
 std::optional<Wall> wall_of(const std::string &fragment, const Request &r);
+// The description that the wall of a fragment was laid out for where the page's description has
+// changed since (its wd field, a fragment of its own), or nothing.
+std::optional<Description> wall_description(const std::string &fragment);
 
 // --- the saved quilt ---
 

@@ -231,7 +231,9 @@ void read_saved(const std::string &bytes, const std::string &where, Command &com
 {
     quiltfile::Reading reading = quiltfile::read(bytes);
     check(reading.error, where);
-    quiltfile::Description d = *quiltfile::from_fragment(reading.quilt.fragment);
+    // a wall laid out before the description changed is drawn as it was made
+    std::optional<quiltfile::Description> made = quiltfile::wall_description(reading.quilt.fragment);
+    quiltfile::Description d = made ? *made : *quiltfile::from_fragment(reading.quilt.fragment);
     quiltfile::Checked checked = quiltfile::request_of(d, {quiltdraw::largest_drawn, quiltdraw::largest_drawn});
     if (!checked.problems.empty())
         throw Failure{where + quiltfile::named(checked.problems[0]) + ": " + checked.problems[0].message};
@@ -252,9 +254,11 @@ void read_saved(const std::string &bytes, const std::string &where, Command &com
         command.options.note = quiltfile::spread_of(r, wall->cells).line;
     std::string lines;
     std::map<int, std::string> photos;
+    // the photos are the form's, pattern by pattern, which may be fewer than the wall's
+    const std::optional<quiltfile::Photo> none;
     for (size_t p = 0; p < d.patterns.size(); p++) {
         const quiltfile::Pattern &pattern = d.patterns[p];
-        const std::optional<quiltfile::Photo> &photo = reading.quilt.photos[p];
+        const std::optional<quiltfile::Photo> &photo = p < reading.quilt.photos.size() ? reading.quilt.photos[p] : none;
         int number = (int)p + 1;
         if (!shown[(size_t)number] || (!photo && pattern.colour.empty() && pattern.name.empty()))
             continue;

@@ -1,20 +1,23 @@
 // address.js: the quilt in the page's address fragment and in the browser's memory: the one writer
 // of the fragment (the description as describe.js writes it, the cutting fields, then the wall's
-// blocks and locks) and its one reader, for the address, the memory of the last visit and a saved
-// quilt alike.
+// blocks and locks). The engine's reader (the planner's readFragment) reads it back, for the
+// address, the memory of the last visit and a saved quilt alike.
 
 var STORE = 'quilt-description';
 // the cutting fields' keys: the finished block size, its unit (left out for inches) and the
 // fabric's usable width, each left out when empty
 var CUTTING = {size: 'bs', unit: 'bu', width: 'fw'};
 
-// The address of the page, with describe, the library's descriptions.
-function Address(describe) {
+// The address of the page, with describe, the library's descriptions, and reading, a promise of
+// the planner that reads fragments.
+function Address(describe, reading) {
     this.describe = describe;
+    this.reading = reading;
 }
 
 // The fragment of a quilt {description, cutting: {size, unit, width} (or none), wall: the
-// wall's code {g, k} (or none): g its blocks and k its locks}.
+// wall's code {g, k} (or none): g its blocks and k its locks, made: the description that the wall
+// was laid out for where the form's has changed since (or none)}.
 Address.prototype.write = function (quilt) {
     var q = new URLSearchParams(), c = quilt.cutting || {}, code = quilt.wall;
     Object.keys(CUTTING).forEach(function (key) {
@@ -25,18 +28,24 @@ Address.prototype.write = function (quilt) {
         q.append('g', code.g);
         if (code.k)
             q.append('k', code.k);
+        if (quilt.made)
+            q.append('wd', this.describe.toFragment(quilt.made).slice(1));
     }
     return this.describe.toFragment(quilt.description) + (q.toString() ? '&' + q.toString() : '');
 };
 
-// What fragment holds, as write takes it: the description null where it holds none, the
-// wall null where it holds no blocks.
+// A promise of what fragment holds, as write takes it: the description null where it holds none,
+// the wall {grid, locked} null where it holds no blocks that fit the description; where the wall
+// was laid out for another description, made is that one and laid its request as the form makes
+// it.
 Address.prototype.read = function (fragment) {
-    var q = new URLSearchParams(String(fragment).replace(/^#/, ''));
-    return {description: this.describe.fromFragment(fragment),
-            cutting: {size: q.get(CUTTING.size) || '', unit: q.get(CUTTING.unit) === 'cm' ? 'cm' : 'in',
-                      width: q.get(CUTTING.width) || ''},
-            wall: q.get('g') ? {g: q.get('g'), k: q.get('k')} : null};
+    return this.reading.then(function (planner) {
+        var read = planner.readFragment(fragment), laid = read.wallRequest;
+        return {description: read.description, cutting: read.cutting, wall: read.wall,
+                made: read.wallDescription,
+                laid: laid && Object.assign({}, laid, {seed: laid.seed === null ? undefined : laid.seed,
+                                                       fixed: laid.fixed || undefined})};
+    });
 };
 
 // Puts quilt into the address and the browser's memory.
@@ -50,20 +59,23 @@ Address.prototype.remember = function (quilt) {
     }
 };
 
-// The quilt in the address, else the one the browser kept, as read: null where neither holds
-// a description; opened says whether it came from the address.
+// A promise of the quilt in the address, else the one the browser kept, as read: null where
+// neither holds a description; opened says whether it came from the address.
 Address.prototype.start = function () {
-    var opened = this.read(location.hash), kept;
-    if (opened.description) {
-        opened.opened = true;
-        return opened;
-    }
-    try {
-        kept = this.read(localStorage.getItem(STORE) || '');
-    } catch (err) {
-        return null;
-    }
-    return kept.description ? kept : null;
+    var address = this;
+    return this.read(location.hash).then(function (opened) {
+        var kept;
+        if (opened.description) {
+            opened.opened = true;
+            return opened;
+        }
+        try {
+            kept = localStorage.getItem(STORE) || '';
+        } catch (err) {
+            return null;
+        }
+        return address.read(kept).then(function (read) { return read.description ? read : null; });
+    });
 };
 
 export {Address};

@@ -49,7 +49,7 @@ const char *answer(const json &out)
     return reading.c_str();
 }
 
-// A description with its entries as typed, as the page's fromFragment gives it.
+// A description with its entries as typed, as the page fills its form from it.
 json description_json(const quiltfile::Description &d)
 {
     json patterns = json::array();
@@ -274,6 +274,21 @@ const char *layouthint(int layout)
     return layoutfacts(layout) != NULL ? layoutfacts(layout)->touches : "";
 }
 
+int layoutoutline(int layout)
+{
+    return layoutfacts(layout) != NULL ? layoutfacts(layout)->outline : -1;
+}
+
+int layoutshift(int layout)
+{
+    return layoutfacts(layout) != NULL ? layoutfacts(layout)->shift : -1;
+}
+
+int layoutshortrows(int layout)
+{
+    return layoutfacts(layout) != NULL ? layoutfacts(layout)->shortrows : -1;
+}
+
 int layoutrowcount(int layout, int height)
 {
     return (int)layoutrows(layout, height);
@@ -316,10 +331,19 @@ const char *readfragment(const char *fragment, int bytes)
     quiltfile::Checked checked = quiltfile::request_of(*d);
     out["description"] = description_json(*d);
     out["errors"] = quiltfile::errors_json(checked.problems);
-    if (checked.problems.empty()) {
+    if (checked.problems.empty())
         out["request"] = request_json(checked.request);
-        if (std::optional<quiltfile::Wall> wall = quiltfile::wall_of(text, checked.request))
-            out["wall"] = wall_json(*wall, checked.request);
+    // the wall is read against the description it was laid out for, where that has changed since
+    std::optional<quiltfile::Description> made = quiltfile::wall_description(text);
+    quiltfile::Checked laid = made ? quiltfile::request_of(*made) : checked;
+    std::optional<quiltfile::Wall> wall;
+    if (laid.problems.empty())
+        wall = quiltfile::wall_of(text, laid.request);
+    if (wall)
+        out["wall"] = wall_json(*wall, laid.request);
+    if (wall && made) {
+        out["wallDescription"] = description_json(*made);
+        out["wallRequest"] = request_json(laid.request);
     }
     return answer(out);
 }

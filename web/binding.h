@@ -76,11 +76,16 @@ const char *fabrictobuy(const int *blocks, int patterns, int layout, int height,
                         const char *usable);
 
 /* The layouts as the engine's table has them, for the page: the name of layout k (SQUARE ...) and
-   what its blocks touch in the quilter's words, "" for a number that is none; the rows of a quilt
+   what its blocks touch in the quilter's words, "" for a number that is none; the outline of its
+   blocks (OUTLINESQUARE ...), the lines set half a block along (SHIFTNONE ...) and whether every
+   second row is a block short, each -1 for a number that is none; the rows of a quilt
    of height blocks, the cells of its row r for a width, and its blocks, cells without a block
    included (as layoutrows, layoutrowlength and rowcells). */
 const char *layoutname(int layout);
 const char *layouthint(int layout);
+int layoutoutline(int layout);
+int layoutshift(int layout);
+int layoutshortrows(int layout);
 int layoutrowcount(int layout, int height);
 int layoutrowcells(int layout, int width, int r);
 double layoutblocks(int layout, int height, int width);
@@ -114,7 +119,9 @@ int tooclose(const int *cells, int height, int width, int layout, int distance, 
    plan number is given; families as lists of pattern numbers from 1; layout by its name; spread 0
    for none; fixed null, or the layout's rows of 0 and -1 in the panels), and wall, where g and k
    fit it, its blocks in the layout's rows (pattern numbers from 1, 0 for no block) and its locked
-   cells' indices in row order. cutting is the fabric to buy's fields as the page writes them (bs,
+   cells' indices in row order. Where the fragment holds the description that the wall was laid
+   out (wd), the wall fits that one instead, given beside the wall that fits it as wallDescription
+   and wallRequest, as description and request are. cutting is the fabric to buy's fields as the page writes them (bs,
    bu and fw): the block size and the usable width as typed ("" for none), the unit "in" or "cm". */
 const char *readfragment(const char *fragment, int bytes);
 

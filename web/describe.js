@@ -27,11 +27,6 @@ function blockCount(layout, height, width) {
         : layout === 'on-point' ? 0 : height * width;
 }
 
-// The cells that the engine holds for such a quilt: on point each short row is padded to width.
-function engineCells(layout, height, width) {
-    return rowCount(layout, height) * width;
-}
-
 // The height and width of a quilt whose rows are grid in layout, {height, width}, or null when
 // grid is no list of lists in the layout's shape. A grid without rows has neither.
 function shapeOf(layout, grid) {
@@ -85,9 +80,23 @@ function whole(entry, largest, smallest) {
     return got;
 }
 
-function tooLarge(height, width, cells, layout) {
-    return 'A quilt of ' + height + ' x ' + width + ' blocks' + (layout === 'on-point' ? ' on point' : '') +
-        ' is too large: the planner holds at most ' + cells + ' blocks.';
+// An entry counted in units ("blocks", "pieces") as a whole number from least to most, or the
+// reason it is not one, named after what it is: "Height: at most 250 blocks.".
+function counted(name, entry, least, most, units) {
+    var got = read(entry), one = {blocks: 'block', pieces: 'piece'}[units];
+    if (got.problem)
+        return {error: name + ': please enter a whole number of ' + units + ', from ' + least + ' to ' + most + '.'};
+    if (got.value < least)
+        return {error: name + ': at least ' + least + ' ' + (least === 1 ? one : units) + '.'};
+    if (got.value > most)
+        return {error: name + ': at most ' + most + ' ' + units + '.'};
+    return got;
+}
+
+// The most blocks that a quilt of limits.side blocks a side holds, in any layout: the most pieces
+// that a pattern can have.
+function mostBlocks(limits) {
+    return Math.max.apply(null, LAYOUTS.map(function (layout) { return blockCount(layout, limits.side, limits.side); }));
 }
 
 // The families [[2, 5], [1, 3, 4]] of a description of n patterns as each pattern's family
@@ -182,48 +191,50 @@ function spreadOf(entry) {
 
 // Checks a description {height, width, pieces: [...], seed, distance, families, fixed, layout,
 // spread}, whose entries may be text or numbers and whose seed, rules, layout and spread may be
-// missing, against the engine's limits {answer, cells, seed, distance}. Gives {height, width,
+// missing, against the limits {side, seed, distance}: a quilt holds 1 to side blocks a side, and
+// a pattern no more pieces than the largest quilt has blocks. Gives {height, width,
 // pieces, seed, distance, family, fixed, layout, spread} as numbers (family per pattern, fixed
 // per cell in row order, each undefined for none; spread 0 for none) but the layout's name, or
 // {errors: [{status, field, index, row, column, message}]}: status 'bad' for an entry that is no
-// whole number in range, a rule that cannot be, no layout or no spread, 'toolarge' for a quilt
-// beyond the engine; field 'height', 'width', 'seed', 'pieces' (with the pattern's index from
+// whole number in range, a rule that cannot be, no layout or no spread; field 'height', 'width', 'seed', 'pieces' (with the pattern's index from
 // 0), 'distance', 'families' (with the family's index from 0), 'layout', 'spread' or 'fixed' (in
 // the layout's rows, with the row and the column from 0 of a bad cell, the row alone of a row of
 // the wrong length, neither for the wrong number of rows).
 // Any value is checked: a description that is no object has no entries, and pieces that are no
 // list are an error at 'pieces' without an index.
 function check(description, limits) {
-    var errors = [], pieces = [], seed, distance = 1;
+    var errors = [], pieces = [], seed, distance = 1, most = mostBlocks(limits);
     var d = description !== null && typeof description === 'object' ? description : {};
-    function take(field, entry, index, largest, smallest) {
-        var got = whole(entry, largest === undefined ? limits.answer : largest, smallest);
+    function keep(field, got, index) {
         if (got.error !== undefined)
             errors.push({status: 'bad', field: field, index: index, message: got.error});
         return got.value;
     }
+    function take(field, entry, largest, smallest) {
+        return keep(field, whole(entry, largest, smallest));
+    }
     function given(entry) {
         return entry !== undefined && entry !== null && entry !== '';
     }
-    var height = take('height', d.height);
-    var width = take('width', d.width);
+    var height = keep('height', counted('Height', d.height, 1, limits.side, 'blocks'));
+    var width = keep('width', counted('Width', d.width, 1, limits.side, 'blocks'));
     if (Array.isArray(d.pieces))
         d.pieces.forEach(function (entry, i) {
-            pieces.push(take('pieces', entry, i));
+            pieces.push(keep('pieces', counted('Pieces of pattern ' + (i + 1), entry, 0, most, 'pieces'), i));
         });
     else if (d.pieces !== undefined && d.pieces !== null)
         errors.push({status: 'bad', field: 'pieces',
             message: 'Not a list: please enter the pieces as a list of whole numbers.'});
     if (given(d.seed))
-        seed = take('seed', d.seed, undefined, limits.seed);
+        seed = take('seed', d.seed, limits.seed);
     if (given(d.distance))
-        distance = take('distance', d.distance, undefined, limits.distance, 1);
+        distance = take('distance', d.distance, limits.distance, 1);
     var family = checkFamilies(d.families, pieces.length, function (index, message) {
         errors.push({status: 'bad', field: 'families', index: index, message: message});
     });
     var layout = layoutOf(d.layout);
     if (layout === undefined)
-        errors.push({status: 'bad', field: 'layout', message: 'Not a layout: please choose ' +
+        errors.push({status: 'bad', field: 'layout', message: 'No such layout: please choose ' +
             LAYOUTS.slice(0, -1).join(', ') + ' or ' + LAYOUTS[LAYOUTS.length - 1] + '.'});
     var spread = spreadOf(d.spread);
     if (spread === undefined)
@@ -231,8 +242,6 @@ function check(description, limits) {
     var fixed = checkFixed(d.fixed, height, width, layout, pieces.length, function (row, column, message) {
         errors.push({status: 'bad', field: 'fixed', row: row, column: column, message: message});
     });
-    if (errors.length === 0 && engineCells(layout, height, width) > limits.cells)
-        errors.push({status: 'toolarge', field: 'width', message: tooLarge(height, width, limits.cells, layout)});
     return errors.length ? {errors: errors} : {height: height, width: width, pieces: pieces, seed: seed,
         distance: distance, family: family, fixed: fixed, layout: layout, spread: spread};
 }
@@ -399,41 +408,4 @@ function toFragment(d) {
     return '#' + q.toString();
 }
 
-// The description in a fragment, or null when it holds none. The rules, the layout and the
-// spread come only where the fragment has them (distance for d, panels for x, each pattern's
-// family for f, layout for l, spread for s), so that a fragment from before them reads as it
-// did; entries stay as typed, good or bad.
-function fromFragment(fragment) {
-    var q = new URLSearchParams(String(fragment).replace(/^#/, ''));
-    if (!q.has('h') && !q.has('w') && !q.has('p'))
-        return null;
-    var families = q.getAll('f'), d = {
-        height: q.get('h') || '',
-        width: q.get('w') || '',
-        patterns: q.getAll('p').map(function (p, i) {
-            var parts = p.split(','), colour = parts[1] || '', pattern = {
-                pieces: parts[0],
-                colour: /^#[0-9a-fA-F]{6}$/.test(colour) ? colour.toLowerCase() : '',
-                name: parts.slice(2).join(',')
-            };
-            if (families.length)
-                pattern.family = families[i] || '';
-            return pattern;
-        }),
-        plan: q.get('n') || ''
-    };
-    if (q.has('d'))
-        d.distance = q.get('d');
-    if (q.has('l'))
-        d.layout = q.get('l');
-    if (q.has('s'))
-        d.spread = q.get('s');
-    if (q.has('x'))
-        d.panels = q.getAll('x').map(function (x) {
-            var parts = x.split(',');
-            return {top: parts[0], left: parts[1] || '', bottom: parts[2] || '', right: parts.slice(3).join(',')};
-        });
-    return d;
-}
-
-export {whole, check, tally, share, planText, toFragment, fromFragment, LAYOUTS, layoutOf, SPREADS, spreadOf, rowCount, rowLength, blockCount, shapeOf, familiesOf, checkPanels, fixedOf, blocksOf};
+export {whole, check, tally, share, planText, toFragment, LAYOUTS, layoutOf, SPREADS, spreadOf, rowCount, rowLength, blockCount, shapeOf, familiesOf, checkPanels, fixedOf, blocksOf};

@@ -13,6 +13,9 @@ import * as describe from './describe.js';
 var STATUS = ['arranged', 'impossible', 'nomemory', 'toolarge', 'total', 'bad'];
 // srand takes an unsigned 32-bit seed; a new plan draws its number from 1 to NEWPLANS
 var SEEDS = 4294967295, NEWPLANS = 999999;
+// the most blocks a side of a quilt that the page and this interface plan, where a wall still
+// draws and swaps at once: a king quilt of 1-inch squares is 108 x 108
+var SIDE = 250;
 // what spreadof gives for a quilt without a whole patch, and without the memory to measure it
 var NOPATCH = -1, NOROOM = -2;
 
@@ -20,19 +23,26 @@ function newSeed() {
     return 1 + Math.floor(Math.random() * NEWPLANS);
 }
 
-// The layouts in the engine's table, in its order (SQUARE 0 ...): {name, hint}, hint what a
-// block touches in the quilter's words.
+// The outlines of blocks (OUTLINESQUARE 0 ...) and the lines set half a block along (SHIFTNONE 0 ...).
+var OUTLINES = ['square', 'hexagon', 'turned'];
+var SHIFTS = ['none', 'rows', 'columns'];
+
+// The layouts in the engine's table, in its order (SQUARE 0 ...): {name, hint, outline, shift,
+// shortRows}, hint what a block touches in the quilter's words, outline its blocks' ('square',
+// 'hexagon' or 'turned', a square on its point), shift the lines set half a block along ('none',
+// 'rows' or 'columns') and shortRows whether every second row is a block short.
 function layoutsOf(engine) {
     var out = [], k, name;
     for (k = 0; (name = engine.UTF8ToString(engine._layoutname(k))) !== ''; k++)
-        out.push({name: name, hint: engine.UTF8ToString(engine._layouthint(k))});
+        out.push({name: name, hint: engine.UTF8ToString(engine._layouthint(k)),
+                  outline: OUTLINES[engine._layoutoutline(k)], shift: SHIFTS[engine._layoutshift(k)],
+                  shortRows: engine._layoutshortrows(k) === 1});
     return out;
 }
 
 function Planner(engine) {
     this.engine = engine;
-    this.limits = {answer: engine._largestanswer(), cells: engine._largest(), seed: SEEDS,
-        distance: engine._largestdistance()};
+    this.limits = {side: SIDE, seed: SEEDS, distance: engine._largestdistance()};
     this.layouts = layoutsOf(engine);
 }
 
@@ -78,7 +88,7 @@ function put(engine, numbers, address) {
 // 'offset-columns', 'hexagons' or 'on-point') and the spread (0, none, or the radius of its
 // patches from 1 to 3) optional: {status, seed, grid, reason}. status is 'arranged' (grid: rows
 // of pattern numbers in the layout's shape, 0 in a cell without a block; with a spread, spread:
-// {radius, worst} as spread() gives it), 'impossible', 'total', 'toolarge', 'nomemory', or 'bad'
+// {radius, worst} as spread() gives it), 'impossible', 'total', 'nomemory', or 'bad'
 // for an entry that is not a whole number in range, a rule that cannot be, no layout or no
 // spread (then errors: [{field, index, row, column, message}] as well); reason is the verdict
 // in the console's words, '' for a plan.
@@ -161,7 +171,7 @@ function gridProblem(planner, grid, layout, most) {
             return 'row ' + (r + 1) + ' has ' + grid[r].length + (grid[r].length === 1 ? ' cell' : ' cells') +
                 ', but ' + (want === w ? 'row 1 has ' + w : 'a short row on point has ' + want);
     }
-    if (n % 2 === 0 && n > 0 && layout === 'on-point')
+    if (n % 2 === 0 && n > 0 && planner.layouts[settingOf(planner, layout)].shortRows)
         return 'a plan on point has an odd number of rows, long and short by turns, but this one has ' + n;
     if (n * w > most)
         return 'a plan of ' + n + ' x ' + w + ' blocks is too large for the picture, which holds at most ' +

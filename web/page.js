@@ -21,9 +21,10 @@ var describe = library.describe;
 var START = {height: '8', width: '10', plan: '', patterns: describe.share(80, 10).map(function (n) {
     return {pieces: String(n), colour: '', name: ''};
 })};
-// the main thread's planner draws; shown is the plan on show: its number, the patterns as
-// asked and the request the worker planned
-var planner = null, ticker = null, shown = null;
+// the main thread's planner draws; shown is the plan on show: its number, the description and
+// the patterns as asked, and the request the worker planned; stale whether the form's description
+// has changed since, so that Plan would make another wall
+var planner = null, ticker = null, shown = null, stale = false;
 
 function $(id) {
     return document.getElementById(id);
@@ -38,18 +39,21 @@ var fields = new Form(form, library, {
     photosChanged: photosChanged,
     show: function (n) { view.spotlight(n); }
 });
-var address = new Address(describe);
 var cutting = new Cutting();
 // the main thread's engine, once started: the planner above, and the reader of the saved quilts
+// and of the address
 var started = library.planner.load();
+var address = new Address(describe, started);
 var filing = new Filing(library.file, started, $('open-error'));
 var search = new Bridge('(' + quiltLibrary + ')().serve(self);', function (message) {
     return {status: 'failed', reason: 'The planner stopped: ' + message, engineMs: 0};
 });
 
-// The quilt in the page, as the address keeps it.
+// The quilt in the page, as the address keeps it: a wall whose description has changed since
+// keeps the one it was laid out for beside the form's.
 function quilt() {
-    return {description: fields.description(), cutting: cutting.settings(), wall: wall && wall.encode()};
+    return {description: fields.description(), cutting: cutting.settings(), wall: wall && wall.encode(),
+            made: wall && stale ? shown.description : undefined};
 }
 
 function remember() {
@@ -62,7 +66,9 @@ function fill(kept) {
     cutting.fill(kept.cutting || {});
 }
 
+// After each entry: the reason that the last Plan gave no plan was for the description as it was.
 function changed() {
+    $('verdict').textContent = '';
     fields.tally();
     followForm();
     remember();
@@ -109,7 +115,7 @@ function plan() {
     var checked = check(), d = fields.description();
     if (!checked || $('plan').disabled)
         return;
-    ask(checked, function (result) { finished(result, d.patterns, checked); });
+    ask(checked, function (result) { finished(result, d, checked); });
     $('working').textContent = 'Working on the plan…';
     $('verdict').textContent = '';
 }
@@ -121,22 +127,24 @@ function cancel() {
     $('working').textContent = 'Cancelled after ' + seconds(took) + '.';
 }
 
-// The answer to a plan of patterns, asked as request.
-function finished(result, patterns, request) {
+// The answer to a plan of description d, asked as request. An answer without a plan leaves the
+// wall on show as it was, its reason beside it; a plan takes the wall's place, which Undo brings
+// back.
+function finished(result, d, request) {
     var took = search.took();
     working(false);
     $('result').dataset.engineMs = result.engineMs.toFixed(3);
     if (result.status === 'bad')
         fields.mark(result.errors);
     if (result.status !== 'arranged') {
-        $('working').textContent = 'No plan.';
+        $('working').textContent = wall ? 'No new plan: the wall is as it was.' : 'No plan.';
         $('verdict').textContent = result.reason;
-        $('plan-view').hidden = true;
-        shown = wall = null;
-        cutting.clear();
     } else {
         $('seed').value = result.seed;
-        shown = {seed: result.seed, patterns: patterns, request: request};
+        replaced = wall && {wall: wall, shown: shown};
+        undone = null;
+        shown = {seed: result.seed, description: Object.assign({}, d, {plan: String(result.seed)}),
+                 patterns: d.patterns, request: request};
         startWall(result.grid, []);
         $('working').textContent = 'Planned in ' + seconds(took, 2) + '.';
     }
@@ -153,19 +161,25 @@ function inView() {
 
 // --- the plan ---
 
-// The fabrics to give the picture: those patterns of the plan with a photo, whose colour the
-// quilter chose or that have a name; the picture colours the rest itself.
-function fabrics() {
-    var given = [], all = fields.rows();
+// The fabrics to give the picture: those patterns of the plan whose colour the quilter chose or
+// that have a name, and with photos (the picture drawn for the page) those with a photo; the
+// picture colours the rest itself. The colours that it chooses are those of the picture without
+// photos, so that a photo changes its own pattern's look alone: with a photo, the others take
+// their colours from that picture's legend.
+function fabrics(photos) {
+    var given = [], all = fields.rows(), blocks = function (p) { return describe.whole(p.pieces, Infinity).value > 0; };
+    var photographed = photos && shown.patterns.some(function (p, i) { return blocks(p) && all[i] && all[i].photo; });
     shown.patterns.forEach(function (p, i) {
-        var input = all[i] && all[i].querySelector('.colour'), photo = all[i] && all[i].photo;
-        if (!(describe.whole(p.pieces, Infinity).value > 0))
+        var input = all[i] && all[i].querySelector('.colour'), photo = photos && all[i] && all[i].photo;
+        if (!blocks(p))
             return;
         if (photo)
             given.push({pattern: i + 1, colour: photo.colour, name: p.name, photo: photo.photo});
         else if (p.colour || p.name)
             given.push({pattern: i + 1, colour: p.colour || (input ? input.value : fields.defaultColour(i + 1)),
                         name: p.name});
+        else if (photographed && legend[i + 1])
+            given.push({pattern: i + 1, colour: legend[i + 1], name: ''});
     });
     return given;
 }
@@ -197,7 +211,7 @@ function layoutWords(layout) {
 // legend when the plan asks for one: {svg, warning, error}.
 function picture(grid) {
     try {
-        return grid.length && grid[0].length ? planner.picture(grid, fabrics(), {layout: wall.layout,
+        return grid.length && grid[0].length ? planner.picture(grid, fabrics(true), {layout: wall.layout,
                                                                                   note: spreadLine()})
             : {svg: '', warning: '', error: ''};
     } catch (err) {
@@ -246,7 +260,8 @@ function download() {
 function showRows(grid) {
     sew.show($('sew'), grid, shown.patterns.map(function (p) { return p.name; }),
                   'plan ' + shown.seed + ', ' + grid.length + ' x ' + (grid.length ? grid[0].length : 0) +
-                  (wall.layout === 'square' ? '' : ' ' + wall.layout), wall.layout);
+                  (wall.layout === 'square' ? '' : ' ' + wall.layout),
+             planner.layouts.find(function (l) { return l.name === wall.layout; }));
 }
 
 // --- the wall ---
@@ -294,7 +309,7 @@ var colourer = new Bridge('(' + serveColours + ')(self, (' + quiltLibrary + ')()
     });
 
 function colour(grid) {
-    colourer.ask({grid: grid, fabrics: fabrics(), layout: wall.layout}, function (drawn) {
+    colourer.ask({grid: grid, fabrics: fabrics(false), layout: wall.layout}, function (drawn) {
         if (wall)
             coloured(drawn);
     });
@@ -311,7 +326,43 @@ function startWall(grid, locked) {
     wall = new library.wall.Wall(planner, grid, rulesOf(shown.request), locked);
     $('wall-note').textContent = '';
     $('wall-changed').textContent = '';
+    stale = false;
     draw();
+}
+
+// The wall that the last plan took the place of, and the plan's wall that Undo then took back,
+// each as {wall, shown}: Undo goes back past a plan once the wall's own moves are undone, and Redo
+// forward again once the wall's own are redone.
+var replaced = null, undone = null;
+
+function undo() {
+    if (wall.past.length || !replaced)
+        return wallMove(wall.undo());
+    undone = {wall: wall, shown: shown};
+    showAgain(replaced);
+    replaced = null;
+}
+
+function redo() {
+    if (wall.future.length || !undone)
+        return wallMove(wall.redo());
+    replaced = {wall: wall, shown: shown};
+    showAgain(undone);
+    undone = null;
+}
+
+// Shows again a wall {wall, shown} that was on show before, as it was left.
+function showAgain(kept) {
+    wall = kept.wall;
+    shown = kept.shown;
+    $('seed').value = shown.seed;
+    $('wall-note').textContent = '';
+    $('wall-changed').textContent = '';
+    stale = false;
+    draw();
+    followForm();
+    $('working').textContent = 'Back to plan ' + shown.seed + '.';
+    remember();
 }
 
 // The request without its rules, spread and plan number: what the wall's blocks were laid out for.
@@ -333,7 +384,8 @@ function followForm() {
     });
     if (rulesOnly)
         return;
-    if (!request || shapeOf(request) !== shapeOf(shown.request)) {
+    stale = !request || shapeOf(request) !== shapeOf(shown.request);
+    if (stale) {
         $('wall-changed').textContent = 'The description has changed since this wall was made: Plan makes a new one.';
         return;
     }
@@ -371,8 +423,8 @@ function wallMoved() {
     showStatus();
     offer('lock', wall.picked >= 0);
     $('lock').setAttribute('aria-pressed', String(wall.picked >= 0 && wall.isLocked(wall.picked)));
-    offer('undo', wall.past.length > 0);
-    offer('redo', wall.future.length > 0);
+    offer('undo', wall.past.length > 0 || replaced !== null);
+    offer('redo', wall.future.length > 0 || undone !== null);
     if (keeping)
         return;
     keeping = true;
@@ -390,17 +442,20 @@ function wallMoved() {
     }, KEEP);
 }
 
-// Shows the wall of code {g, k} kept in an address (or none), if it fits the description in
-// the form: true if shown.
-function restoreWall(code) {
-    var d = fields.description(), asked = fields.requestOf(d, planner.limits);
-    if (!code || asked.errors)
+// Shows the wall kept in an address as the engine read it (none where it holds none): the wall
+// {grid, locked} of the description in the form, filled from the same address, if that is good;
+// or of the description that it was laid out for (made, with its request laid), which the
+// form's has changed from since. True if shown.
+function restoreWall(kept) {
+    var d = kept.made || fields.description();
+    var request = kept.laid || fields.requestOf(d, planner.limits).request;
+    if (!kept.wall || !request)
         return false;
-    var kept = library.wall.decode(code, asked.request);
-    if (!kept)
-        return false;
-    shown = {seed: asked.request.seed, patterns: d.patterns, request: asked.request};
-    startWall(kept.grid, kept.locked);
+    replaced = undone = null;
+    shown = {seed: request.seed === null ? undefined : request.seed, description: d, patterns: d.patterns,
+             request: request};
+    startWall(kept.wall.grid, kept.wall.locked);
+    followForm();
     $('working').textContent = 'The wall as it was left.';
     return true;
 }
@@ -451,8 +506,8 @@ $('lock').addEventListener('click', function () {
 });
 $('rest').addEventListener('click', planRest);
 window.addEventListener('resize', function () { view.fit(); });
-$('undo').addEventListener('click', function () { wallMove(wall.undo()); });
-$('redo').addEventListener('click', function () { wallMove(wall.redo()); });
+$('undo').addEventListener('click', undo);
+$('redo').addEventListener('click', redo);
 // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z anywhere but in a field, which keeps its own undo
 document.addEventListener('keydown', function (event) {
     var key = event.key.toLowerCase();
@@ -460,7 +515,10 @@ document.addEventListener('keydown', function (event) {
         event.target.matches('input, textarea') || (key !== 'z' && key !== 'y'))
         return;
     event.preventDefault();
-    wallMove(key === 'y' || event.shiftKey ? wall.redo() : wall.undo());
+    if (key === 'y' || event.shiftKey)
+        redo();
+    else
+        undo();
 });
 
 // --- photos ---
@@ -484,17 +542,21 @@ function saveQuilt() {
 // Reads a saved quilt into the page; one that will not open changes nothing.
 function openQuilt(file) {
     filing.open(file).then(function (quilt) {
-        if (!quilt)
+        return quilt && address.read(quilt.fragment).then(function (kept) {
+            return {kept: kept, photos: quilt.photos};
+        });
+    }).then(function (opened) {
+        if (!opened)
             return;
-        var kept = address.read(quilt.fragment);
+        var kept = opened.kept;
         // the quilt opened takes the place of the plan on show: its own wall, or its plan
         $('plan-view').hidden = true;
         shown = wall = null;
         cutting.clear();
         fill(kept);
-        fields.givePhotos(quilt.photos);
+        fields.givePhotos(opened.photos);
         photosChanged();
-        if (!(planner && restoreWall(kept.wall)) && kept.description.plan !== '' && !$('plan').disabled)
+        if (!restoreWall(kept) && kept.description.plan !== '' && !$('plan').disabled)
             plan();
         remember();
     });
@@ -549,33 +611,43 @@ window.addEventListener('beforeprint', function () { paper(true); });
 window.addEventListener('afterprint', function () { paper(false); });
 window.matchMedia('print').addEventListener('change', function (event) { paper(event.matches); });
 window.addEventListener('hashchange', function () {
-    var kept = address.read(location.hash);
-    if (kept.description)
+    address.read(location.hash).then(function (kept) {
+        if (!kept.description)
+            return;
         fill(kept);
-    if (kept.description && planner && !restoreWall(kept.wall))
-        followForm();
+        if (!restoreWall(kept))
+            followForm();
+    });
 });
 
-var opened = address.start();
-fill(opened || {description: START});
-photos.load().catch(function () {
-    // a browser without IndexedDB: the rows start without photos
-    return [];
-}).then(function (kept) {
-    fields.rows().forEach(function (li, i) {
-        if (!li.photo && kept[i] && library.file.picture(kept[i].photo))
-            fields.setPhoto(li, kept[i]);
+// Gives the rows the photos that the browser kept for them: a promise, kept once they have them.
+function keptPhotos() {
+    return photos.load().catch(function () {
+        // a browser without IndexedDB: the rows start without photos
+        return [];
+    }).then(function (kept) {
+        fields.rows().forEach(function (li, i) {
+            if (!li.photo && kept[i] && library.file.picture(kept[i].photo))
+                fields.setPhoto(li, kept[i]);
+        });
+        fields.suggestAlike();
+        if (wall)
+            draw();
     });
-    fields.suggestAlike();
-    if (wall)
-        draw();
-});
+}
+
+// The form fills once the engine has read the address, or the browser's memory of the last visit.
 $('plan').disabled = $('another').disabled = true;
 started.then(function (p) {
     planner = p;
+    return address.start();
+}).then(function (opened) {
+    fill(opened || {description: START});
+    return keptPhotos().then(function () { return opened; });
+}).then(function (opened) {
     fields.renumber();
     fields.hintLayout();
     working(false);
-    if (!restoreWall(opened && opened.wall) && opened && opened.opened && opened.description.plan !== '')
+    if (!(opened && restoreWall(opened)) && opened && opened.opened && opened.description.plan !== '')
         plan();
 });

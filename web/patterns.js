@@ -243,10 +243,11 @@ Form.prototype.tally = function () {
 };
 
 // Shares the blocks out evenly among the patterns, or marks the size or panels that keep it
-// from being known; limits are the planner's.
+// from being known or from being planned; limits are the planner's.
 Form.prototype.shareEvenly = function (limits) {
-    var self = this, d = this.description(), size = this.measure(d);
-    if (!size || size.bad) {
+    var self = this, d = this.description(), size = this.measure(d), describe = this.describe;
+    var beyond = [d.height, d.width].some(function (side) { return describe.whole(side, limits.side, 1).error; });
+    if (!size || size.bad || beyond) {
         this.check(limits);
         return;
     }
@@ -320,8 +321,9 @@ Form.prototype.requestOf = function (d, limits) {
         // the form takes its four choices alone: any other, from an address, is refused however it reads
         spread: describe.SPREADS.indexOf(d.spread) >= 0 ? d.spread : 'none'
     }, limits);
-    panels = describe.checkPanels(d.panels, height === undefined ? undefined : describe.rowCount(layout, height),
-                                  describe.whole(d.width, Infinity).value, limits.answer);
+    // the panels lie within the quilt, or within the largest while its size is no good
+    panels = describe.checkPanels(d.panels, describe.rowCount(layout, height === undefined ? limits.side : height),
+                                  describe.whole(d.width, Infinity).value, limits.side);
     this.rules = {families: describe.familiesOf(d.patterns.map(function (p) { return p.family; })),
                   panels: panels.panels};
     if (checked.errors || panels.errors.length)

@@ -37,18 +37,19 @@ function diagonals(grid) {
     return out;
 }
 
-// The lines to sew of grid (rows in the shape of layout) with names[p - 1] the fabric of
-// pattern p: [{label, blocks, words}], blocks the pattern numbers that the line sews and words
-// what it says.
+// The lines to sew of grid (rows in the shape of layout, the engine's facts of it {outline,
+// shift}) with names[p - 1] the fabric of pattern p: [{label, blocks, words}], blocks the pattern
+// numbers that the line sews and words what it says. Blocks on their points are sewn in diagonal
+// rows, and columns set half a block down column by column.
 function linesOf(grid, layout, names) {
     var lines;
-    if (layout === 'on-point')
+    if (layout.outline === 'turned')
         return diagonals(grid).map(function (d, k) {
             var words = [d.ends[0]].concat(blockWords(d.blocks, names), [d.ends[1]]).join(', ');
             return {label: 'Row ' + (k + 1), blocks: d.blocks,
                     words: words + (d.ends[2].length ? ', and ' + d.ends[2].join(' and ') : '')};
         });
-    if (layout === 'offset-columns')
+    if (layout.shift === 'columns')
         lines = (grid.length ? grid[0] : []).map(function (_, c) {
             return {label: 'Column ' + (c + 1), blocks: grid.map(function (row) { return row[c]; })};
         });
@@ -119,8 +120,8 @@ function rowItem(plan, line, r, words, ticks) {
     return li;
 }
 
-// Shows the rows to sew of grid (rows of pattern numbers in the shape of layout, square if none,
-// 0 for a cell without a block) in element, in place of any shown before, with names[p - 1] the
+// Shows the rows to sew of grid (rows of pattern numbers in the shape of layout, the engine's facts
+// of it, 0 for a cell without a block) in element, in place of any shown before, with names[p - 1] the
 // fabric of pattern p ('' for none) and the ticks kept for plan, a name of the plan that the
 // page gives. The rows of the same plan that read as before stay as they are, so that a swap on
 // a large wall renews two rows, not all.

@@ -5,8 +5,6 @@
 import * as describe from './describe.js';
 
 var DIGITS = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_';
-// a cell's number in the address takes at most this many digits: 30 bits
-var WIDEST = 5;
 
 function isWhole(v) {
     return typeof v === 'number' && Number.isInteger(v) && v >= 0;
@@ -373,68 +371,4 @@ Wall.prototype.encode = function () {
     return {g: g.join(''), k: k.join('').replace(/A+$/, '')};
 };
 
-function digitsOf(text) {
-    var out = [];
-    for (var i = 0; i < text.length; i++) {
-        var v = DIGITS.indexOf(text[i]);
-        if (v < 0)
-            return null;
-        out.push(v);
-    }
-    return out;
-}
-
-// The blocks of g, or null unless they are the cells of a quilt of height x width blocks in
-// layout holding each pattern as often as pieces says and no block where fixed (rows, optional)
-// has -1.
-function decodeBlocks(g, height, width, layout, pieces, fixed) {
-    var digits = digitsOf(g), cells = describe.blockCount(layout, height, width), i, s;
-    var counts = pieces.map(function () { return 0; });
-    if (!digits || digits[0] < 1 || digits[0] > WIDEST || digits.length !== 1 + digits[0] * cells)
-        return null;
-    var size = digits[0], out = new Int32Array(cells), holes = [].concat.apply([], fixed || []);
-    for (i = 0; i < cells; i++) {
-        var p = 0;
-        for (s = 0; s < size; s++)
-            p = p * 64 + digits[1 + i * size + s];
-        if (p > pieces.length || (fixed && (p === 0) !== (holes[i] === -1)))
-            return null;
-        if (p > 0)
-            counts[p - 1]++;
-        out[i] = p;
-    }
-    return counts.every(function (n, j) { return n === pieces[j]; }) ? out : null;
-}
-
-// The locked cells of k, or null when k is no lock set of these cells.
-function decodeLocks(k, cells) {
-    var digits = digitsOf(k), out = [];
-    if (!digits || digits.length > Math.ceil(cells.length / 6))
-        return null;
-    for (var i = 0; i < digits.length * 6; i++)
-        if (digits[Math.floor(i / 6)] >> (i % 6) & 1) {
-            if (i >= cells.length || cells[i] === 0)
-                return null;
-            out.push(i);
-        }
-    return out;
-}
-
-// The wall that {g, k} encodes for a description {height, width, layout, pieces, fixed}
-// (numbers, the layout optional, fixed optional rows in its shape with -1 for a cell without a
-// block): {grid, locked}, or null when it does not fit.
-function decode(code, d) {
-    var layout = describe.layoutOf(d.layout);
-    if (!code || typeof code.g !== 'string' || !isWhole(d.height) || !isWhole(d.width) || !layout)
-        return null;
-    var cells = decodeBlocks(code.g, d.height, d.width, layout, d.pieces, d.fixed);
-    var locked = cells && decodeLocks(code.k || '', cells);
-    if (!locked)
-        return null;
-    var grid = [], r, at;
-    for (r = 0, at = 0; r < describe.rowCount(layout, d.height); at += describe.rowLength(layout, d.width, r), r++)
-        grid.push(Array.from(cells.subarray(at, at + describe.rowLength(layout, d.width, r))));
-    return {grid: grid, locked: locked};
-}
-
-export {Wall, decode};
+export {Wall};

@@ -15,44 +15,37 @@ var SETTING = '#d8d8d8';
 // walls of more cells get their cells after the first frame with the paint
 var QUICK = 2500;
 
-// Each layout's geometry, a block being 1 wide: the centre of the block in row r and column c;
-// the wall's width and height for rows of width blocks; the block's outline around its centre,
-// a convex polygon; the side of the square around it (span), which a photo fills; the size of
-// the cell that takes its clicks, such that the cells never overlap and each centres on its
-// block; and the side of the square within the block where its marks go. A hexagon's corners
-// lie HEX from its centre.
+// Each outline's geometry, a block being 1 wide: the block's outline around its centre, a convex
+// polygon; half its height; the step from one row's centres to the next; the side of the square
+// around it (span), which a photo fills; and the side of the square within the block where its
+// marks go. A hexagon's corners lie HEX from its centre; a turned square is on its point.
 var HEX = 1 / Math.sqrt(3);
 var SQUARE = [[-0.5, -0.5], [0.5, -0.5], [0.5, 0.5], [-0.5, 0.5]];
-var GEOMETRY = {
-    'square': {
-        centre: function (r, c) { return [c + 0.5, r + 0.5]; },
-        extent: function (rows, width) { return [width, rows]; },
-        outline: SQUARE, span: 1, cell: [1, 1], inner: 1
-    },
-    'offset-rows': {
-        centre: function (r, c) { return [c + 0.5 + r % 2 / 2, r + 0.5]; },
-        extent: function (rows, width) { return [width + (rows > 1 ? 0.5 : 0), rows]; },
-        outline: SQUARE, span: 1, cell: [1, 1], inner: 1
-    },
-    'offset-columns': {
-        centre: function (r, c) { return [c + 0.5, r + 0.5 + c % 2 / 2]; },
-        extent: function (rows, width) { return [width, rows + (width > 1 ? 0.5 : 0)]; },
-        outline: SQUARE, span: 1, cell: [1, 1], inner: 1
-    },
-    'hexagons': {
-        centre: function (r, c) { return [c + 0.5 + r % 2 / 2, HEX + r * 1.5 * HEX]; },
-        extent: function (rows, width) {
-            return [width + (rows > 1 ? 0.5 : 0), rows ? HEX * (0.5 + 1.5 * rows) : 0];
-        },
-        outline: [[0, -HEX], [0.5, -HEX / 2], [0.5, HEX / 2], [0, HEX], [-0.5, HEX / 2], [-0.5, -HEX / 2]],
-        span: 2 * HEX, cell: [1, 1.5 * HEX], inner: 2 / (1 + Math.sqrt(3))
-    },
-    'on-point': {
-        centre: function (r, c) { return [c + 0.5 + r % 2 / 2, (r + 1) / 2]; },
-        extent: function (rows, width) { return [width, (rows + 1) / 2]; },
-        outline: [[0, -0.5], [0.5, 0], [0, 0.5], [-0.5, 0]], span: 1, cell: [1, 0.5], inner: 0.5
-    }
+var OUTLINES = {
+    'square': {outline: SQUARE, half: 0.5, pitch: 1, span: 1, inner: 1},
+    'hexagon': {outline: [[0, -HEX], [0.5, -HEX / 2], [0.5, HEX / 2], [0, HEX], [-0.5, HEX / 2], [-0.5, -HEX / 2]],
+                half: HEX, pitch: 1.5 * HEX, span: 2 * HEX, inner: 2 / (1 + Math.sqrt(3))},
+    'turned': {outline: [[0, -0.5], [0.5, 0], [0, 0.5], [-0.5, 0]], half: 0.5, pitch: 0.5, span: 1, inner: 0.5}
 };
+
+// The geometry of a layout from the engine's facts of it {outline, shift, shortRows}: its
+// outline's, with the centre of the block in row r and column c, the wall's width and height for
+// rows of width blocks, and the size of the cell that takes its clicks, such that the cells never
+// overlap and each centres on its block.
+function geometryOf(facts) {
+    var shape = OUTLINES[facts.outline], rows = facts.shift === 'rows', columns = facts.shift === 'columns';
+    return Object.assign({}, shape, {
+        centre: function (r, c) {
+            return [c + 0.5 + (rows ? r % 2 / 2 : 0), shape.half + r * shape.pitch + (columns ? c % 2 / 2 : 0)];
+        },
+        extent: function (count, width) {
+            return [width + (rows && !facts.shortRows && count > 1 ? 0.5 : 0),
+                    count ? 2 * shape.half + (count - 1) * shape.pitch + (columns && width > 1 ? 0.5 : 0) : 0];
+        },
+        cell: [1, shape.pitch],
+        shortRows: facts.shortRows
+    });
+}
 
 // What the wall's name says of its layout.
 var LAYOUT_WORDS = {'square': '', 'offset-rows': ' in offset rows', 'offset-columns': ' in offset columns',
@@ -100,7 +93,7 @@ View.prototype.measure = function () {
 View.prototype.show = function (wall) {
     var self = this, n = wall.cells.length;
     this.wall = wall;
-    this.geometry = GEOMETRY[wall.layout];
+    this.geometry = geometryOf(wall.planner.layouts.find(function (l) { return l.name === wall.layout; }));
     this.focus = Math.min(this.focus, Math.max(0, n - 1));
     this.aim = null;
     this.size = this.measure();
@@ -170,13 +163,13 @@ View.prototype.cell = function (i) {
     return this.rows[at[0]].children[at[1]];
 };
 
-// Repaints every block, after a change of fills. On point the paper shows between the
-// diamonds as the setting triangles.
+// Repaints every block, after a change of fills. Where every second row is short, as on point,
+// the paper shows between the blocks as the setting triangles.
 View.prototype.paintAll = function () {
     var ctx = this.context, n = this.wall.cells.length, extent = this.extent();
-    ctx.fillStyle = this.wall.layout === 'on-point' ? SETTING : PAPER;
+    ctx.fillStyle = this.geometry.shortRows ? SETTING : PAPER;
     ctx.fillRect(0, 0, extent[0] * this.size, extent[1] * this.size);
-    if (this.wall.layout === 'on-point' && n) {
+    if (this.geometry.shortRows && n) {
         ctx.strokeStyle = SEAM;
         ctx.lineWidth = 1;
         ctx.strokeRect(0.5, 0.5, extent[0] * this.size - 1, extent[1] * this.size - 1);

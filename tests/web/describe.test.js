@@ -6,7 +6,14 @@ const test = require('node:test');
 const assert = require('node:assert');
 const {library} = require('./library.js');
 
-const describe = library().describe;
+const lib = library();
+const describe = lib.describe;
+// the engine's reader of the address, which reads back what describe writes
+let fromFragment;
+test.before(async () => {
+    const planner = await lib.planner.load();
+    fromFragment = (fragment) => planner.readFragment(fragment).description;
+});
 
 test('patterns with the same family name, trimmed and in any case, form a family', () => {
     const table = [
@@ -88,7 +95,7 @@ test('the address holds the rules as typed, and leaves out the rules that ask no
     };
     const fragment = describe.toFragment(d);
     assert.match(fragment, /^#[^#\s]*$/);
-    assert.deepStrictEqual(describe.fromFragment(fragment), d);
+    assert.deepStrictEqual(fromFragment(fragment), d);
     const plain = {height: '6', width: '7', plan: '', distance: '1',
         patterns: [{pieces: '42', colour: '', name: '', family: ' '}], panels: []};
     assert.strictEqual(describe.toFragment(plain), '#h=6&w=7&p=42%2C%2C');
@@ -99,28 +106,28 @@ test('the address holds the rules as typed, and leaves out the rules that ask no
             panels: [{top: '', left: '', bottom: '', right: ''}, {top: '%ZZ', left: '', bottom: '', right: ''}]}],
     ];
     for (const [text, rest] of table) {
-        const got = describe.fromFragment(text);
+        const got = fromFragment(text);
         const {height, width, patterns, ...others} = got;
         assert.deepStrictEqual([height, width, patterns.length, patterns[0].pieces], ['6', '7', 1, '42'], text);
         assert.deepStrictEqual(others, rest, text);
     }
     // each f goes to its pattern, in order, and extra ones are dropped
-    assert.deepStrictEqual(describe.fromFragment('#h=1&w=2&p=1,,&p=1,,&f=&f=Red&f=Blue').patterns.map((p) => p.family),
+    assert.deepStrictEqual(fromFragment('#h=1&w=2&p=1,,&p=1,,&f=&f=Red&f=Blue').patterns.map((p) => p.family),
         ['', 'Red']);
     for (const text of ['#x=1,1,1,1', '#%', '#h=%E0%A4%A', '#d=2&f=x', '#h&w&p&d&f&x', '#' + '&x=,'.repeat(1000)])
-        assert.doesNotThrow(() => describe.fromFragment(text), text);
+        assert.doesNotThrow(() => fromFragment(text), text);
 });
 
 test('the layout: in the address unless square, in the plan as text, and in the panels\' rows', () => {
     const d = {height: '3', width: '4', layout: 'on-point', plan: '', patterns: [{pieces: '18', colour: '', name: ''}]};
     const fragment = describe.toFragment(d);
     assert.strictEqual(fragment, '#h=3&w=4&l=on-point&p=18%2C%2C');
-    assert.deepStrictEqual(describe.fromFragment(fragment), d);
+    assert.deepStrictEqual(fromFragment(fragment), d);
     assert.strictEqual(describe.toFragment({...d, layout: 'square'}), '#h=3&w=4&p=18%2C%2C');
     assert.strictEqual(describe.toFragment({...d, layout: undefined}), '#h=3&w=4&p=18%2C%2C');
-    assert.strictEqual(describe.fromFragment('#h=3&w=4&p=18,,').layout, undefined);
+    assert.strictEqual(fromFragment('#h=3&w=4&p=18,,').layout, undefined);
     // a bad layout stays as typed, for the check to refuse at its field
-    assert.strictEqual(describe.fromFragment('#h=3&w=4&l=bricks&p=18,,').layout, 'bricks');
+    assert.strictEqual(fromFragment('#h=3&w=4&l=bricks&p=18,,').layout, 'bricks');
     assert.deepStrictEqual(describe.check({height: 1, width: 1, pieces: [1], layout: 'bricks'},
         {answer: 9, cells: 9, seed: 9, distance: 2}).errors.map((e) => e.field), ['layout']);
     // a square plan's text as it always was; another layout named before the heading, in its rows
@@ -158,12 +165,12 @@ test('the spread: in the address after the layout and before the plan number unl
         patterns: [{pieces: '12', colour: '', name: ''}]};
     const fragment = describe.toFragment(d);
     assert.strictEqual(fragment, '#h=3&w=4&l=hexagons&p=12%2C%2C&s=2&n=7');
-    assert.deepStrictEqual(describe.fromFragment(fragment), d);
+    assert.deepStrictEqual(fromFragment(fragment), d);
     for (const off of ['0', 0, undefined, null])
         assert.strictEqual(describe.toFragment({...d, spread: off}), '#h=3&w=4&l=hexagons&p=12%2C%2C&n=7', String(off));
     // an address from before the spread opens without one, and one of "0" with it off
-    assert.strictEqual('spread' in describe.fromFragment('#h=3&w=4&p=12,,&n=7'), false);
-    assert.strictEqual(describe.fromFragment('#h=3&w=4&s=0&p=12,,').spread, '0');
+    assert.strictEqual('spread' in fromFragment('#h=3&w=4&p=12,,&n=7'), false);
+    assert.strictEqual(fromFragment('#h=3&w=4&s=0&p=12,,').spread, '0');
     const limits = {answer: 99, cells: 99, seed: 99, distance: 2};
     const checked = (spread) => describe.check({height: 3, width: 4, pieces: [12], spread}, limits);
     for (const [spread, radius] of [[undefined, 0], ['0', 0], ['1', 1], ['3', 3]])
@@ -171,10 +178,10 @@ test('the spread: in the address after the layout and before the plan number unl
     // any other value stays as typed, and the check refuses it at its field
     for (const bad of ['4', 'x', '-1', '2.5']) {
         const text = '#h=3&w=4&p=12,,&s=' + encodeURIComponent(bad);
-        assert.strictEqual(describe.fromFragment(text).spread, bad, text);
-        assert.strictEqual(describe.toFragment(describe.fromFragment(text)), text.replace(',,', '%2C%2C'), text);
+        assert.strictEqual(fromFragment(text).spread, bad, text);
+        assert.strictEqual(describe.toFragment(fromFragment(text)), text.replace(',,', '%2C%2C'), text);
         assert.deepStrictEqual(checked(bad).errors.map((e) => [e.field, e.message]),
             [['spread', 'No such spread: please choose 0 (off), 1, 2 or 3.']], text);
     }
-    assert.strictEqual(describe.fromFragment('#h=3&w=4&p=12,,&s=').spread, '');
+    assert.strictEqual(fromFragment('#h=3&w=4&p=12,,&s=').spread, '');
 });

@@ -19,32 +19,32 @@ import cases  # noqa: E402
 import property  # noqa: E402
 import quiltrun  # noqa: E402
 
-INT_MAX = 2147483647
 NUMBER = re.compile(r'[+-]?\d+$')
+# the page's largest quilt: 250 blocks a side, and no more pieces a pattern than such a quilt holds
+# blocks on point
+SIDE = 250
+PIECES = SIDE * SIDE + (SIDE - 1) * (SIDE - 1)
 
 
 def described(answers):
-    """(height, width, pieces) of a case whose answers are all whole numbers in range and describe
-    a quilt fully, else None: the page marks other entries at their fields instead."""
+    """(height, width, pieces) of a case whose answers are all whole numbers within the page's
+    limits and describe a quilt fully, else None: the page marks other entries at their fields
+    instead."""
     tokens = answers.split()
     if not all(NUMBER.match(t) and len(t) < 12 for t in tokens):
         return None
     values = [int(t) for t in tokens]
-    if any(v < 0 or v > INT_MAX for v in values) or len(values) < 2:
+    if len(values) < 3 or not all(1 <= v <= SIDE for v in values[:2]) or len(values) < 3 + values[2]:
         return None
-    h, w = values[:2]
-    if h * w > INT_MAX:
-        return h, w, []
-    if len(values) < 3 or len(values) < 3 + values[2]:
+    pieces = values[3:3 + values[2]]
+    if values[2] < 0 or not all(0 <= p <= PIECES for p in pieces):
         return None
-    return h, w, values[3:3 + values[2]]
+    return values[0], values[1], pieces
 
 
 def console_verdict(output, h, w, pieces):
     """(status, reason) as the page should give them, from ./quilt's output."""
     text = output.decode('latin-1')
-    if 'is too large' in text:
-        return 'toolarge', re.search(r'A quilt of .* blocks\.', text).group(0)
     if 'HERE IS YOUR QUILT PATTERN' in text:
         return 'arranged', ''
     found = re.search(r'ERROR: (No arrangement is possible: .*)\n', text)
@@ -90,7 +90,7 @@ def main():
             why = f'{mine["status"]}: {mine["reason"]!r}, but ./quilt gives {status}: {reason!r}'
         elif status == 'arranged':
             why = quiltrun.problems(quiltrun.grid(mine['text'].encode()), h, w, pieces)
-            if not why and quiltrun.grid(mine['text'].encode()) != (mine['grid'] if h * w else []):
+            if not why and quiltrun.grid(mine['text'].encode()) != mine['grid']:
                 why = 'the plan text is not the grid'
             if not why and second.get('grid') != mine['grid']:
                 why = f'plan number {mine["seed"]} gave another grid the second time'

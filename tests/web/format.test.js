@@ -6,22 +6,20 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const fs = require('fs');
-const path = require('path');
 const {library} = require('./library.js');
 const {QUILT, damagedFiles} = require('./damaged.js');
 
 const lib = library();
 const {describe, file} = lib;
-// the page's own reader of the address, an ES module that node runs here as a function's body
-const Address = new Function(fs.readFileSync(path.join(__dirname, '..', '..', 'web', 'address.js'), 'utf8')
-    .replace(/^export .*$/m, '') + '\nreturn Address;')();
 
-let engine, limits;
+let engine, limits, pageLimits;
 test.before(async () => {
     const planner = await lib.planner.load();
     engine = planner.engine;
-    limits = planner.limits;
+    // the C++ reader's own limits, those of the terminal's programs, larger than the page's
+    pageLimits = planner.limits;
+    limits = {answer: engine._largestanswer(), cells: engine._largest(), seed: planner.limits.seed,
+              distance: engine._largestdistance()};
 });
 
 // What the binding's reader fn gives for text, handed over as its UTF-8 bytes.
@@ -54,25 +52,34 @@ test('a saved quilt reads back as the page wrote it, photos and all', () => {
         assert.deepStrictEqual(readQuilt(text), quilt, text.slice(0, 80));
 });
 
-test('a fragment\'s description is the one that the page reads, entries as typed', () => {
-    const table = [
-        '#h=8&w=10&p=3%2C%23C04000%2CMoss+batik&p=2%2C%2C&n=42',
-        'h=2&w=3&p=6%2C%2C',
-        '#?h=2&w=3',
-        '#p=1%2Cred%2Ca%2Cb%2C%2Cc&p=&p=%2C%23aBcDeF',
-        '#h=1&h=2&w=&w=5&n=&n=7',
-        '#h=2&&w=3&p&=x&p=1%2C%2C',
-        '#h=%41%4a%4K%2&w=%E2%82&p=1%2C%2C%FF%C3%A9%00%F0%9F%A7%B5',
-        '#h=2&w=3&p=1%2C%2Cé+ø&p=2%2C%2C&f=Blues&l=hexagons&d=2&s=1',
-        '#h=2&w=3&p=1%2C%2C&p=1%2C%2C&p=1%2C%2C&f=a&f=',
-        '#h=3&w=4&x=1%2C2%2C3%2C4%2C5&x=2&x=%2C%2C',
-        '#h=2&w=3&d=&l=&s=',
-        '#x=1&n=5&g=BBB',
-        '#',
-        '',
+test('a fragment\'s description is the page\'s, entries as typed', () => {
+    const one = (pieces, colour = '', name = '', family) => ({pieces, colour, name, ...family});
+    const of = (height, width, patterns, rest = {}) => ({height, width, patterns, plan: '', ...rest});
+    const table = [  // [fragment, description or null for none]
+        ['#h=8&w=10&p=3%2C%23C04000%2CMoss+batik&p=2%2C%2C&n=42',
+            of('8', '10', [one('3', '#c04000', 'Moss batik'), one('2')], {plan: '42'})],
+        ['h=2&w=3&p=6%2C%2C', of('2', '3', [one('6')])],
+        ['#?h=2&w=3', of('2', '3', [])],
+        ['#p=1%2Cred%2Ca%2Cb%2C%2Cc&p=&p=%2C%23aBcDeF', of('', '', [one('1', '', 'a,b,,c'), one(''), one('', '#abcdef')])],
+        ['#h=1&h=2&w=&w=5&n=&n=7', of('1', '', [])],
+        ['#h=2&&w=3&p&=x&p=1%2C%2C', of('2', '3', [one(''), one('1')])],
+        ['#h=%41%4a%4K%2&w=%E2%82&p=1%2C%2C%FF%C3%A9%00%F0%9F%A7%B5',
+            of('AJ%4K%2', '\ufffd', [one('1', '', '\ufffd\u00e9\u0000\u{1f9f5}')])],
+        ['#h=2&w=3&p=1%2C%2Cé+ø&p=2%2C%2C&f=Blues&l=hexagons&d=2&s=1',
+            of('2', '3', [one('1', '', 'é ø', {family: 'Blues'}), one('2', '', '', {family: ''})],
+                {distance: '2', layout: 'hexagons', spread: '1'})],
+        ['#h=2&w=3&p=1%2C%2C&p=1%2C%2C&p=1%2C%2C&f=a&f=',
+            of('2', '3', [one('1', '', '', {family: 'a'}), one('1', '', '', {family: ''}), one('1', '', '', {family: ''})])],
+        ['#h=3&w=4&x=1%2C2%2C3%2C4%2C5&x=2&x=%2C%2C', of('3', '4', [], {panels: [
+            {top: '1', left: '2', bottom: '3', right: '4,5'}, {top: '2', left: '', bottom: '', right: ''},
+            {top: '', left: '', bottom: '', right: ''}]})],
+        ['#h=2&w=3&d=&l=&s=', of('2', '3', [], {distance: '', layout: '', spread: ''})],
+        ['#x=1&n=5&g=BBB', null],
+        ['#', null],
+        ['', null],
     ];
-    for (const fragment of table)
-        assert.deepStrictEqual(readFragment(fragment).description, describe.fromFragment(fragment), fragment);
+    for (const [fragment, description] of table)
+        assert.deepStrictEqual(readFragment(fragment).description, description, fragment);
 });
 
 test('each bad entry is named at its field with the grammar\'s message', () => {
@@ -121,14 +128,14 @@ test('a quilt whose grid in the engine is past the largest is too large at its w
     // blocks of the quilt
     const width = 2, height = Math.floor((limits.cells + 1) / 3);
     assert.ok(height * width + (height - 1) * (width - 1) <= limits.cells && (2 * height - 1) * width > limits.cells);
-    const tooLarge = (h, w) => ({status: 'toolarge', field: 'width', message: `A quilt of ${h} x ${w} blocks is too ` +
-        `large: the planner holds at most ${limits.cells} blocks.`});
+    const tooLarge = (h, w, on = '') => ({status: 'toolarge', field: 'width', message: `A quilt of ${h} x ${w} ` +
+        `blocks${on} is too large: the planner holds at most ${limits.cells} blocks.`});
     for (const [fragment, errors] of [
-        [`#h=${height}&w=${width}&l=on-point`, [tooLarge(height, width)]],
+        [`#h=${height}&w=${width}&l=on-point`, [tooLarge(height, width, ' on point')]],
         [`#h=${height}&w=${width}`, []],
         [`#h=${limits.answer}&w=${limits.answer}`, [tooLarge(limits.answer, limits.answer)]],
         // twice the largest height, on point, is past the range of int
-        [`#h=${limits.answer}&w=1&l=on-point`, [tooLarge(limits.answer, 1)]],
+        [`#h=${limits.answer}&w=1&l=on-point`, [tooLarge(limits.answer, 1, ' on point')]],
         [`#h=${limits.answer}&w=0&l=on-point&x=4294967293%2C1%2C4294967294%2C1`, [
             bad('panel', 'Too large: ' + ask(1, 0), {index: 0, side: 'left'}),
             bad('panel', 'Too large: ' + ask(4294967293, 4294967293), {index: 0, side: 'bottom'}),
@@ -143,9 +150,9 @@ test('a quilt whose grid in the engine is past the largest is too large at its w
 function formRequest(d) {
     const layout = describe.layoutOf(d.layout);
     const checked = describe.check({height: d.height, width: d.width, seed: d.plan, distance: d.distance, layout,
-        pieces: d.patterns.map((p) => p.pieces), spread: d.spread}, limits);
+        pieces: d.patterns.map((p) => p.pieces), spread: d.spread}, pageLimits);
     const panels = describe.checkPanels(d.panels, describe.rowCount(layout, checked.height), checked.width,
-        limits.answer);
+        pageLimits.side);
     return {height: checked.height, width: checked.width, pieces: checked.pieces,
         seed: checked.seed === undefined ? null : checked.seed, distance: checked.distance,
         families: describe.familiesOf(d.patterns.map((p) => p.family)), layout: checked.layout, spread: checked.spread,
@@ -163,7 +170,7 @@ test('a good description is checked into the request that the page\'s form makes
     for (const fragment of table) {
         const read = readFragment(fragment);
         assert.deepStrictEqual(read.errors, [], fragment);
-        assert.deepStrictEqual(read.request, formRequest(describe.fromFragment(fragment)), fragment);
+        assert.deepStrictEqual(read.request, formRequest(read.description), fragment);
     }
 });
 
@@ -198,23 +205,36 @@ test('the wall is given where its blocks and locks fit the description, as the p
         ['#h=2&w=2&l=on-point&p=4%2C%2C&p=1%2C%2C&g=BBBCBBB', null],
     ];
     for (const [fragment, wall] of table) {
-        const read = readFragment(fragment), q = new URLSearchParams(fragment.slice(1));
-        assert.deepStrictEqual(read.wall, wall, fragment);
-        if (read.request)
-            assert.deepStrictEqual(read.wall, lib.wall.decode(q.get('g') ? {g: q.get('g'), k: q.get('k')} : null,
-                read.request), fragment);
+        assert.deepStrictEqual(readFragment(fragment).wall, wall, fragment);
+        assert.strictEqual('wallDescription' in readFragment(fragment), false, fragment);
     }
 });
 
-test('the fabric to buy\'s fields are read as the page\'s address reads them', () => {
-    const address = new Address(describe);
+test('a wall laid out before the description changed is read against the description it was made for', () => {
+    // the form now asks for 1 + 2 of a quilt of 1 x 3; the wall was made for 2 + 1
+    const made = 'h=1&w=3&p=2%2C%2C&p=1%2C%2C&n=5', typed = '#h=1&w=3&p=1%2C%2C&p=2%2C%2C&n=5';
+    const read = readFragment(typed + '&g=BBBC&k=B&wd=' + encodeURIComponent(made));
+    assert.deepStrictEqual(read.wall, {grid: [[1, 1, 2]], locked: [0]});
+    assert.deepStrictEqual(read.description, readFragment(typed).description);
+    assert.deepStrictEqual(read.wallDescription, readFragment('#' + made).description);
+    assert.deepStrictEqual(read.wallRequest, readFragment('#' + made).request);
+    for (const [wd, what] of [['h=1&w=3&p=3%2C%2C', 'a description that the wall does not fit'],
+                              ['h=x&w=3&p=2%2C%2C&p=1%2C%2C', 'a description with a bad entry'], ['', 'none']]) {
+        const other = readFragment(typed + '&g=BBBC&wd=' + encodeURIComponent(wd));
+        assert.strictEqual(other.wall, null, what);
+        assert.strictEqual('wallRequest' in other, false, what);
+    }
+});
+
+test('the fabric to buy\'s fields are the first of each, the unit inches unless centimetres', () => {
+    const cutting = (size, unit, width) => ({size, unit, width});
     const table = [
-        '#h=2&w=3&p=6%2C%2C',
-        '#h=2&w=3&p=6%2C%2C&bs=5&bu=cm&fw=110',
-        '#h=2&w=3&p=6%2C%2C&bs=4.5in&bs=3&bu=CM&fw=',
-        '#h=2&w=3&p=6%2C%2C&bu=in&fw=42+in',
-        '#bs=5&bu=cm',
+        ['#h=2&w=3&p=6%2C%2C', cutting('', 'in', '')],
+        ['#h=2&w=3&p=6%2C%2C&bs=5&bu=cm&fw=110', cutting('5', 'cm', '110')],
+        ['#h=2&w=3&p=6%2C%2C&bs=4.5in&bs=3&bu=CM&fw=', cutting('4.5in', 'in', '')],
+        ['#h=2&w=3&p=6%2C%2C&bu=in&fw=42+in', cutting('', 'in', '42 in')],
+        ['#bs=5&bu=cm', cutting('5', 'cm', '')],
     ];
-    for (const fragment of table)
-        assert.deepStrictEqual(readFragment(fragment).cutting, address.read(fragment).cutting, fragment);
+    for (const [fragment, expected] of table)
+        assert.deepStrictEqual(readFragment(fragment).cutting, expected, fragment);
 });

@@ -17,37 +17,48 @@ function wrongTotal(size, total) {
 
 const lib = library();
 const loaded = lib.planner.load();
-const ASK = 'please enter a whole number from 0 to 2147483647.';
+// the page's and this interface's limits: 1 to 250 blocks a side, and no more pieces than the
+// largest quilt holds blocks, 250 x 250 on point
+const SIDE_ASK = (name) => `${name}: please enter a whole number of blocks, from 1 to 250.`;
+const PIECES_ASK = (n) => `Pieces of pattern ${n}: please enter a whole number of pieces, from 0 to 124501.`;
 
 test('each bad entry is named at its field and plans nothing', async () => {
     const planner = await loaded;
     const sample = {height: 2, width: 3, pieces: [1, 1, 2, 1, 1]};
     const table = [
-        [{height: ''}, 'height', undefined, 'Empty: ' + ASK],
-        [{height: '   '}, 'height', undefined, 'Empty: ' + ASK],
-        [{width: 'abc'}, 'width', undefined, 'Not a whole number: ' + ASK],
-        [{width: '3.5'}, 'width', undefined, 'Not a whole number: ' + ASK],
-        [{width: 3.5}, 'width', undefined, 'Not a whole number: ' + ASK],
-        [{width: '2x'}, 'width', undefined, 'Not a whole number: ' + ASK],
-        [{width: '0x10'}, 'width', undefined, 'Not a whole number: ' + ASK],
-        [{height: '-1'}, 'height', undefined, 'Negative: ' + ASK],
-        [{height: '2147483648'}, 'height', undefined, 'Too large: ' + ASK],
-        [{height: 1e21}, 'height', undefined, 'Not a whole number: ' + ASK],
-        [{pieces: [1, 1, '', 1, 1]}, 'pieces', 2, 'Empty: ' + ASK],
-        [{pieces: [1, 1, 2, 1, '-5']}, 'pieces', 4, 'Negative: ' + ASK],
+        [{height: ''}, 'height', undefined, SIDE_ASK('Height')],
+        [{height: '   '}, 'height', undefined, SIDE_ASK('Height')],
+        [{width: 'abc'}, 'width', undefined, SIDE_ASK('Width')],
+        [{width: '3.5'}, 'width', undefined, SIDE_ASK('Width')],
+        [{width: 3.5}, 'width', undefined, SIDE_ASK('Width')],
+        [{width: '2x'}, 'width', undefined, SIDE_ASK('Width')],
+        [{width: '0x10'}, 'width', undefined, SIDE_ASK('Width')],
+        [{height: '-1'}, 'height', undefined, 'Height: at least 1 block.'],
+        [{height: 0}, 'height', undefined, 'Height: at least 1 block.'],
+        [{width: '0'}, 'width', undefined, 'Width: at least 1 block.'],
+        [{height: 250, width: 250, pieces: [62500]}, undefined, undefined, ''],
+        [{height: 251}, 'height', undefined, 'Height: at most 250 blocks.'],
+        [{width: '251'}, 'width', undefined, 'Width: at most 250 blocks.'],
+        [{height: '2147483648'}, 'height', undefined, 'Height: at most 250 blocks.'],
+        [{height: 1e21}, 'height', undefined, SIDE_ASK('Height')],
+        [{pieces: [1, 1, '', 1, 1]}, 'pieces', 2, PIECES_ASK(3)],
+        [{pieces: [1, 1, 2, 1, '-5']}, 'pieces', 4, 'Pieces of pattern 5: at least 0 pieces.'],
+        [{pieces: [1, 124502, 2, 1, 1]}, 'pieces', 1, 'Pieces of pattern 2: at most 124501 pieces.'],
         [{pieces: '1,1,2,1,1'}, 'pieces', undefined, 'Not a list: please enter the pieces as a list of whole numbers.'],
         [{pieces: {0: 1}}, 'pieces', undefined, 'Not a list: please enter the pieces as a list of whole numbers.'],
         // a list or anything but text and numbers is no entry, even where its text reads as one
-        [{pieces: [1, 1, [2], 1, 1]}, 'pieces', 2, 'Not a whole number: ' + ASK],
-        [{pieces: [1, 1, 2, 1, true]}, 'pieces', 4, 'Not a whole number: ' + ASK],
-        [{width: {}}, 'width', undefined, 'Not a whole number: ' + ASK],
+        [{pieces: [1, 1, [2], 1, 1]}, 'pieces', 2, PIECES_ASK(3)],
+        [{pieces: [1, 1, 2, 1, true]}, 'pieces', 4, PIECES_ASK(5)],
+        [{width: {}}, 'width', undefined, SIDE_ASK('Width')],
         [{seed: '4294967296'}, 'seed', undefined, 'Too large: please enter a whole number from 0 to 4294967295.'],
-        [{height: 70000, width: 70000, pieces: [1]}, 'width', undefined,
-            'A quilt of 70000 x 70000 blocks is too large: the planner holds at most 2147483647 blocks.'],
     ];
     for (const [change, field, index, message] of table) {
         const result = planner.plan({...sample, ...change});
         const what = JSON.stringify(change);
+        if (!field) {
+            assert.strictEqual(result.errors, undefined, what);
+            continue;
+        }
         assert.strictEqual(result.errors.length, 1, what);
         assert.deepStrictEqual([result.errors[0].field, result.errors[0].index], [field, index], what);
         assert.strictEqual(result.reason, message, what);
@@ -59,7 +70,7 @@ test('each bad entry is named at its field and plans nothing', async () => {
     for (const nothing of [null, 42, 'h=2', [], undefined]) {
         const result = planner.plan(nothing);
         assert.deepStrictEqual([result.status, result.errors.map((e) => e.field), result.reason],
-            ['bad', ['height', 'width'], 'Empty: ' + ASK], String(nothing));
+            ['bad', ['height', 'width'], SIDE_ASK('Height')], String(nothing));
     }
 });
 
@@ -131,7 +142,7 @@ test('each bad rule is named at its field, with its place, and plans nothing', a
     assert.deepStrictEqual(two.errors.map((e) => [e.field, e.row, e.column]),
         [['height', undefined, undefined], ['distance', undefined, undefined], ['fixed', 0, 0]]);
     assert.deepStrictEqual(planner.plan({...sample, height: 'x', fixed: [[0], 5]}).errors.map((e) => e.message),
-        ['Not a whole number: ' + ASK,
+        [SIDE_ASK('Height'),
             'A row of the fixed blocks must be a list of cells, one for each block across the quilt.']);
     assert.strictEqual(planner.plan({...sample, fixed: zeros}).status, 'arranged');
 });
@@ -197,10 +208,10 @@ test('a layout that is none, and fixed cells or pieces that do not fit the layou
     const planner = await loaded;
     const layouts = 'please choose square, offset-rows, offset-columns, hexagons or on-point.';
     const table = [  // [description, field, row, message]
-        [{layout: 'triangles'}, 'layout', undefined, 'Not a layout: ' + layouts],
-        [{layout: 'Square'}, 'layout', undefined, 'Not a layout: ' + layouts],
-        [{layout: 3}, 'layout', undefined, 'Not a layout: ' + layouts],
-        [{layout: ['hexagons']}, 'layout', undefined, 'Not a layout: ' + layouts],
+        [{layout: 'triangles'}, 'layout', undefined, 'No such layout: ' + layouts],
+        [{layout: 'Square'}, 'layout', undefined, 'No such layout: ' + layouts],
+        [{layout: 3}, 'layout', undefined, 'No such layout: ' + layouts],
+        [{layout: ['hexagons']}, 'layout', undefined, 'No such layout: ' + layouts],
         // the rows of the square given for a quilt on point, and the other way round
         [{layout: 'on-point', fixed: cells(2, 3, {})}, 'fixed', undefined,
             'The fixed blocks must come as 3 rows of 3 and 2 cells by turns, one row for each row of the quilt.'],
@@ -231,8 +242,9 @@ test('a layout that is none, and fixed cells or pieces that do not fit the layou
         assert.deepStrictEqual([result.status, result.reason], ['total', wrongTotal(blocks, total)],
             layout + ' ' + JSON.stringify(fixed));
     }
-    assert.match(planner.plan({height: 40000, width: 30000, pieces: [1], layout: 'on-point'}).reason,
-        /^A quilt of 40000 x 30000 blocks on point is too large: the planner holds at most \d+ blocks\.$/);
+    // on point as elsewhere a side holds 250 blocks at most, though its rows are twice as many
+    assert.deepStrictEqual(planner.plan({height: 251, width: 3, pieces: [1], layout: 'on-point'}).errors,
+        [{status: 'bad', field: 'height', index: undefined, message: 'Height: at most 250 blocks.'}]);
 });
 
 test('the pieces must add up to the cells that hold a block', async () => {
@@ -357,8 +369,8 @@ test('the running sum and the wrong total say how far off the pieces are', async
     assert.strictEqual(d.tally(1, 1), '1 of 1 block');
     assert.strictEqual(planner.plan({height: 2, width: 3, pieces: [5]}).reason,
         'The quilt size is 6, but you specified a total number of 5 pieces: 1 piece missing.');
-    assert.strictEqual(planner.plan({height: 1, width: 2, pieces: [2147483647, 2147483647]}).reason,
-        'The quilt size is 2, but you specified a total number of 4294967294 pieces: 4294967292 pieces too many.');
+    assert.strictEqual(planner.plan({height: 1, width: 2, pieces: [124501, 124501]}).reason,
+        'The quilt size is 2, but you specified a total number of 249002 pieces: 249000 pieces too many.');
 });
 
 test('the plan as text prints a cell without a block as the blanks of a number', () => {
@@ -373,7 +385,9 @@ test('sharing gives every block to a pattern, as evenly as they go', () => {
         assert.deepStrictEqual(lib.describe.share(size, n), want, `${size} among ${n}`);
 });
 
-test('the address holds the description as typed, names and all', () => {
+test('the address holds the description as typed, names and all', async () => {
+    const planner = await loaded;
+    const read = (fragment) => planner.readFragment(fragment).description;
     const d = {
         height: '8', width: '10x', plan: '123',
         patterns: [{pieces: '40', colour: '#e69f00', name: 'Red, with dots & stripes #2'},
@@ -381,7 +395,7 @@ test('the address holds the description as typed, names and all', () => {
     };
     const fragment = lib.describe.toFragment(d);
     assert.match(fragment, /^#[^#\s]*$/);
-    assert.deepStrictEqual(lib.describe.fromFragment(fragment), d);
-    assert.strictEqual(lib.describe.fromFragment(''), null);
-    assert.strictEqual(lib.describe.fromFragment('#p=1,not-a-colour,x').patterns[0].colour, '');
+    assert.deepStrictEqual(read(fragment), d);
+    assert.strictEqual(read(''), null);
+    assert.strictEqual(read('#p=1,not-a-colour,x').patterns[0].colour, '');
 });

@@ -225,7 +225,7 @@ test('the wall on each layout', async (t) => {
             const bad = await open(await browser.newContext(), link.replace(/l=hexagons/, 'l=bricks').replace(/&g=[^&]*/, ''));
             await planButton(bad).click();
             assert.strictEqual(await bad.locator('#layout-error').textContent(),
-                'Not a layout: please choose square, offset-rows, offset-columns, hexagons or on-point.');
+                'No such layout: please choose square, offset-rows, offset-columns, hexagons or on-point.');
             assert.strictEqual(await bad.getByLabel('Layout').getAttribute('aria-invalid'), 'true');
             await bad.close();
         });

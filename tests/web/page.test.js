@@ -129,13 +129,15 @@ test('the page', async (t) => {
 
         await t.test('a bad entry is marked at its field and starts no search', async () => {
             const page = await fresh(fileURL());
-            const ask = 'please enter a whole number from 0 to 2147483647.';
+            const side = (name) => `${name}: please enter a whole number of blocks, from 1 to 250.`;
             const table = [
-                ['Height', '', 'Empty: ' + ask],
-                ['Width', 'ten', 'Not a whole number: ' + ask],
-                ['Width', '2.5', 'Not a whole number: ' + ask],
-                ['Pieces of pattern 2', '-3', 'Negative: ' + ask],
-                ['Pieces of pattern 3', '99999999999', 'Too large: ' + ask],
+                ['Height', '', side('Height')],
+                ['Width', 'ten', side('Width')],
+                ['Width', '2.5', side('Width')],
+                ['Height', '0', 'Height: at least 1 block.'],
+                ['Height', '251', 'Height: at most 250 blocks.'],
+                ['Pieces of pattern 2', '-3', 'Pieces of pattern 2: at least 0 pieces.'],
+                ['Pieces of pattern 3', '99999999999', 'Pieces of pattern 3: at most 124501 pieces.'],
                 ['Plan number', '4294967296', 'Too large: please enter a whole number from 0 to 4294967295.'],
             ];
             for (const [label, entry, message] of table) {
@@ -153,10 +155,14 @@ test('the page', async (t) => {
                 assert.ok(await page.getByLabel('The plan as text').isHidden(), label);
             }
             await page.getByLabel('Plan number').fill('');
-            await describe(page, {height: 70000, width: 70000, pieces: [1]});
+            // a quilt past the largest is refused at the field, and Share evenly shares nothing out
+            await describe(page, {height: 70000, width: 5000, pieces: [1, 1]});
+            await page.getByRole('button', {name: 'Share evenly'}).click();
+            assert.strictEqual(await page.getByLabel('Pieces of pattern 1', {exact: true}).inputValue(), '1');
+            assert.strictEqual(await page.locator('#height-error').textContent(), 'Height: at most 250 blocks.');
+            assert.strictEqual(await page.locator('#width-error').textContent(), 'Width: at most 250 blocks.');
             await planButton(page).click();
-            assert.strictEqual(await page.getByLabel('Width', {exact: true}).getAttribute('aria-invalid'), 'true');
-            assert.match(await page.locator('#width-error').textContent(), /^A quilt of 70000 x 70000 blocks is too large/);
+            assert.strictEqual(await page.getByLabel('Height', {exact: true}).getAttribute('aria-invalid'), 'true');
             await describe(page, {height: 2, width: 3, pieces: [1, 1, 2, 1, 1]});
             await planButton(page).click();
             assert.match(await answered(page), /^Planned/);

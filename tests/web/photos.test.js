@@ -221,6 +221,43 @@ test('fabric photos', async (t) => {
             await context.close();
         });
 
+        await t.test('a photo changes its own pattern\'s look alone, and without it the pattern has its colour back', async () => {
+            const context = await browser.newContext({acceptDownloads: true});
+            const page = await open(context, fileURL());
+            await describe(page, {height: 6, width: 6, pieces: [6, 6, 6, 6, 6, 6]});
+            await page.getByLabel('Plan number').fill('3');
+            await planButton(page).click();
+            assert.match(await answered(page), /^Planned/);
+            // the picture's colours come from a worker: the SVG can be had once they are in
+            const pictured = () => page.waitForFunction(() => !document.getElementById('download').disabled);
+            const colours = async () => {
+                await pictured();
+                const out = [];
+                for (let n = 1; n <= 6; n++)
+                    out.push(await wallPixel(page, n));
+                return out;
+            };
+            const before = await colours();
+            await givePhoto(page, 1, image('green.png', GREEN));
+            let after;
+            for (let tries = 0; tries < 50 && !near((after = await colours())[0], [20, 160, 60]); tries++)
+                await page.waitForTimeout(100);
+            assert.ok(near(after[0], [20, 160, 60]), `pattern 1 shows its photo: ${after[0]}`);
+            assert.deepStrictEqual(after.slice(1), before.slice(1), 'the other patterns keep their colours');
+            // the downloaded picture gives them the same colours as the wall
+            const [download] = await Promise.all([page.waitForEvent('download'),
+                page.getByRole('button', {name: 'Download SVG'}).click()]);
+            const svg = fs.readFileSync(await download.path(), 'utf8');
+            for (let n = 2; n <= 6; n++) {
+                const fill = new RegExp(`fill="(#[0-9A-F]{6})"[^>]*><title>Row \\d+, column \\d+: pattern ${n}<`).exec(svg);
+                assert.ok(fill && near([1, 3, 5].map((k) => parseInt(fill[1].slice(k, k + 2), 16)), before[n - 1], 2),
+                    `pattern ${n} in the SVG: ${fill && fill[1]}`);
+            }
+            await row(page, 1).getByRole('button', {name: 'Remove photo of pattern 1'}).click();
+            assert.deepStrictEqual(await colours(), before, 'without the photo, pattern 1 has its colour back');
+            await context.close();
+        });
+
         await t.test('a file that is no picture is refused at its field and changes nothing', async () => {
             const context = await browser.newContext();
             const page = await open(context, fileURL());

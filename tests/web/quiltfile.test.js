@@ -13,11 +13,13 @@ const {library} = require('./library.js');
 const {QUILT, damagedFiles, hugeFiles} = require('./damaged.js');
 
 const lib = library(), file = lib.file;
-// the page's reader of a saved quilt, the engine's readQuilt, given the file's text as its bytes
-let read;
+// the page's readers of a saved quilt and of the address, the engine's readQuilt (given the file's
+// text as its bytes) and readFragment
+let read, readFragment;
 test.before(async () => {
     const planner = await lib.planner.load();
     read = (text) => planner.readQuilt(Buffer.from(text, 'utf8'));
+    readFragment = (fragment) => planner.readFragment(fragment);
 });
 
 test('a saved quilt reads back as it was written', () => {
@@ -98,8 +100,26 @@ test('quiltplan reads the fragment as the page writes it, and writes it back as 
             const back = read(fs.readFileSync(out, 'utf8'));
             const expected = describe.toFragment({...d, plan: '5'});
             assert.strictEqual(back.fragment.slice(0, back.fragment.indexOf('&g=')), expected, `description ${k}`);
-            assert.deepStrictEqual(describe.fromFragment(back.fragment), describe.fromFragment(expected));
+            assert.deepStrictEqual(readFragment(back.fragment).description, readFragment(expected).description);
         });
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
+
+test('quiltsvg draws a wall laid out before the description changed as it was made, fabrics and all',
+    {skip: !process.env.QUILTSVG}, () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'made'));
+    // the form holds one pattern now; the wall was made of two, with their names
+    const made = 'h=1&w=3&p=2%2C%2CMoss&p=1%2C%2CNavy&n=5';
+    const saved = path.join(folder, 'typo.quilt');
+    fs.writeFileSync(saved, file.write({fragment: '#h=1&w=3&p=3%2C%2C&n=5&g=BBBC&wd=' + encodeURIComponent(made),
+                                        photos: [null]}));
+    try {
+        const run = spawnSync(process.env.QUILTSVG, [saved], {encoding: 'utf8'});
+        assert.strictEqual(run.status, 0, run.stderr);
+        for (const line of ['Pattern 1, Moss: 2 blocks', 'Pattern 2, Navy: 1 block'])
+            assert.match(run.stdout, new RegExp(`>${line}<`), line);
     } finally {
         fs.rmSync(folder, {recursive: true, force: true});
     }

@@ -10,7 +10,7 @@ const {library} = require('./library.js');
 const {within, rowLengths} = require('./plans.js');
 
 const lib = library();
-const {Wall, decode} = lib.wall;
+const {Wall} = lib.wall;
 const LAYOUTS = ['square', 'offset-rows', 'offset-columns', 'hexagons', 'on-point'];
 
 // the engine, which gives the walls their rows, neighbours and marks
@@ -290,6 +290,25 @@ test('a plan of the rest from the engine keeps the locked blocks, and one that m
     assert.throws(() => holes.plan([[1, 2, 2]]), /does not fit/);
 });
 
+// The wall that the engine reads from an address of d {height, width, pieces, layout, fixed} (each
+// cell of fixed at -1 a panel of its own) with the wall's code {g, k}: {grid, locked}, or null.
+function decode(code, d) {
+    const q = new URLSearchParams({h: d.height, w: d.width});
+    if (d.layout)
+        q.append('l', d.layout);
+    d.pieces.forEach((n) => q.append('p', n + ',,'));
+    (d.fixed || []).forEach((row, r) => row.forEach((cell, c) => {
+        if (cell === -1)
+            q.append('x', [r + 1, c + 1, r + 1, c + 1].join(','));
+    }));
+    if (code) {
+        q.append('g', code.g);
+        if (code.k)
+            q.append('k', code.k);
+    }
+    return planner.readFragment('#' + q).wall;
+}
+
 test('the wall in the address comes back as it was, and what does not fit is refused', () => {
     const d = {height: 2, width: 3, pieces: [2, 1, 2]};
     const wall = new Wall(planner, [[1, 2, 3], [3, 0, 1]], {}, [2, 5]);
@@ -311,8 +330,6 @@ test('the wall in the address comes back as it was, and what does not fit is ref
         [{g: 'BBCDDAB', k: 'kB'}, d, 'locks beyond the cells'],
         [{g: 'BBCDDAB', k: '?'}, d, 'a lock outside the alphabet'],
         [{g: 'BBCDDAB'}, {...d, fixed: [[-1, 0, 0], [0, 0, 0]]}, 'a block where the panel leaves none'],
-        [{g: 'BBCDDAB'}, {...d, height: '2'}, 'a height that is no number'],
-        [{g: 7}, d, 'blocks that are no text'],
         [null, d, 'no wall'],
     ];
     for (const [code, description, what] of table)
