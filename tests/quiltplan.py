@@ -537,7 +537,8 @@ def check_limits(program, svg):
     side = LARGEST // 1000
     total = lambda blocks, pieces: (f'The quilt size is {blocks}, but you specified a total number of {pieces} '
                                     f'pieces: {blocks - pieces} pieces missing.')
-    over = lambda h, w, most: f'A quilt of {h} x {w} blocks is too large: the planner holds at most {most} blocks.'
+    over = lambda h, w, most, on='': (f'A quilt of {h} x {w} blocks{on} is too large: the planner holds at most '
+                                      f'{most} blocks.')
     rules = ['--panel', '1-1,1-1', '--fix', '2,2=1']
     with tempfile.TemporaryDirectory() as folder:
         # the issue's file of 107 bytes, a quilt of 46340 x 46340 with a panel
@@ -554,7 +555,8 @@ def check_limits(program, svg):
             (program, [most, '--seed', '1'], 0, None),
             (program, size(side, side, [1]) + rules, 1, total(LARGEST - 1, 1)),
             (program, size(side + 1, side, [1]) + rules, 1, over(side + 1, side, LARGEST)),
-            (program, size(2 * 500, 1000, [1]) + rules + ['--layout', 'on-point'], 1, over(1000, 1000, LARGEST)),
+            (program, size(2 * 500, 1000, [1]) + rules + ['--layout', 'on-point'], 1,
+             over(1000, 1000, LARGEST, ' on point')),
             (program, size(46340, 46340, [1]) + ['--fix', '1,1=1'], 1, over(46340, 46340, LARGEST)),
             (program, [huge], 1, over(46340, 46340, LARGEST)),
             (program, [within], 1, f'No arrangement is possible: pattern 1 has {LARGEST - 1} pieces'),

@@ -64,7 +64,8 @@ test('a quilt past the programs\' limits is read by the page, and refused by the
             for (const [name, program] of programs) {
                 const run = spawnSync('sh', ['-c', 'ulimit -v 204800 && exec "$0" "$1"', program, saved],
                     {encoding: 'utf8'});
-                const tooLarge = `A quilt of ${h} x ${w} blocks is too large: the planner holds at most ` +
+                const on = text.includes('l=on-point') ? ' on point' : '';
+                const tooLarge = `A quilt of ${h} x ${w} blocks${on} is too large: the planner holds at most ` +
                     `${largest[name]} blocks.`;
                 assert.deepStrictEqual([run.status, run.stdout, run.stderr], [1, '',
                     `${name}: ${name === 'quiltsvg' ? saved + ': its width: ' : ''}${tooLarge}\n`], `${name}: ${what}`);
