@@ -255,13 +255,14 @@ std::vector<std::string> split(const std::string &s, char by)
 
 Fields fields_of(const std::string &fragment)
 {
-    std::string q = fragment;
-    if (!q.empty() && q[0] == '#')
-        q.erase(0, 1);
-    if (!q.empty() && q[0] == '?')
-        q.erase(0, 1);
+    const std::string &q = fragment;
+    size_t start = q.compare(0, 1, "#") == 0 ? 1 : 0;
+    start += q.compare(start, 1, "?") == 0 ? 1 : 0;
     Fields out;
-    for (const std::string &part : split(q, '&')) {
+    while (start < q.size() && out.size() <= largest_fields) {
+        size_t end = std::min(q.find('&', start), q.size());
+        std::string part = q.substr(start, end - start);
+        start = end + 1;
         if (part.empty())
             continue;
         size_t eq = part.find('=');
@@ -281,7 +282,7 @@ std::optional<std::string> field(const Fields &fields, const std::string &name)
 std::optional<Description> from_fragment(const std::string &fragment)
 {
     Fields q = fields_of(fragment);
-    if (!has(q, "h") && !has(q, "w") && !has(q, "p"))
+    if ((!has(q, "h") && !has(q, "w") && !has(q, "p")) || q.size() > largest_fields)
         return std::nullopt;
     Description d;
     d.height = field(q, "h").value_or("");
@@ -772,11 +773,10 @@ bool shaped(const json &data, std::vector<std::string> keys)
     return std::all_of(keys.begin(), keys.end(), [&](const std::string &k) { return data.contains(k); });
 }
 
-std::optional<double> number(const json &data)
+// A JSON number as JavaScript holds it, or NaN for anything else.
+double number(const json &data)
 {
-    if (!data.is_number())
-        return std::nullopt;
-    return data.get<double>();
+    return data.is_number() ? data.get<double>() : std::nan("");
 }
 
 bool integral(double v)
@@ -823,13 +823,13 @@ std::string photo_problem(const json &photos, size_t n, std::vector<std::optiona
     std::vector<bool> seen(n + 1, false);
     for (size_t k = 0; k < photos.size(); k++) {
         const json &p = photos[k];
-        std::optional<double> at = shaped(p, {"pattern", "photo", "colour"}) ? number(p["pattern"]) : std::nullopt;
-        if (!at || !integral(*at))
+        double at = shaped(p, {"pattern", "photo", "colour"}) ? number(p["pattern"]) : std::nan("");
+        if (!integral(at))
             return "photo " + std::to_string(k + 1) + " is not one of a pattern";
-        if (*at < 1 || *at > (double)n)
-            return "it has a photo of pattern " + js_whole(*at) + ", but its quilt has " + std::to_string(n) +
+        if (at < 1 || at > (double)n)
+            return "it has a photo of pattern " + js_whole(at) + ", but its quilt has " + std::to_string(n) +
                    " patterns";
-        size_t pattern = (size_t)*at;
+        size_t pattern = (size_t)at;
         if (seen[pattern])
             return "it has two photos of pattern " + std::to_string(pattern);
         seen[pattern] = true;
@@ -905,11 +905,12 @@ bool picture(const std::string &text)
     return false;
 }
 
-Reading read(const std::string &bytes)
+Reading read(std::string bytes)
 {
     if (bytes.size() > largest_file)
         return refused("This file is too large to be a saved quilt: one is at most 32 MB.");
     std::string text = utf8(bytes);
+    std::string().swap(bytes);
     const char *const bom = "\xEF\xBB\xBF";
     if (text.compare(0, 3, bom) == 0)
         text.erase(0, 3);
@@ -918,24 +919,25 @@ Reading read(const std::string &bytes)
     if (text.compare(0, 3, bom) == 0 || text.find('\0') != std::string::npos || unlike_a_quilt(text))
         return refused(not_one);
     json data = json::parse(text, nullptr, false);
+    std::string().swap(text);  // the parsed file holds its strings again
     if (data.is_discarded() || !data.is_object() || !data.contains("format") || data["format"] != format)
         return refused(not_one);
-    std::optional<double> v = data.contains("version") ? number(data["version"]) : std::nullopt;
-    if (!v || *v != version)
-        return refused(v && integral(*v) && *v > version
-                           ? "This quilt was saved by a newer planner, in version " + js_whole(*v) +
+    double v = data.contains("version") ? number(data["version"]) : std::nan("");
+    if (v != version)
+        return refused(integral(v) && v > version
+                           ? "This quilt was saved by a newer planner, in version " + js_whole(v) +
                                  " of the file; this planner reads version " + std::to_string(version) + "."
                            : "This saved quilt is damaged: its version is not one of the file.");
     if (!shaped(data, {"format", "version", "fragment", "photos"}))
         return refused("This saved quilt is damaged: it holds other things than a quilt.");
     const json &fragment = data["fragment"];
     std::optional<Description> d;
-    if (fragment.is_string() && fragment.get<std::string>().compare(0, 1, "#") == 0)
-        d = from_fragment(fragment.get<std::string>());
+    if (fragment.is_string() && fragment.get_ref<const std::string &>().compare(0, 1, "#") == 0)
+        d = from_fragment(fragment.get_ref<const std::string &>());
     if (!d)
         return refused("This saved quilt is damaged: it holds no description of a quilt.");
     Reading out;
-    out.quilt.fragment = fragment.get<std::string>();
+    out.quilt.fragment = fragment.get_ref<const std::string &>();
     out.quilt.photos.assign(d->patterns.size(), std::nullopt);
     std::string why = photo_problem(data["photos"], d->patterns.size(), out.quilt.photos);
     if (!why.empty())

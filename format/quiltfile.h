@@ -21,8 +21,12 @@ namespace quiltfile {
 std::vector<std::string> split(const std::string &s, char by);
 
 // The fields of a fragment ("#h=2&w=3&p=..."), in order, decoded as an address's query is: '+'
-// a blank, %XX a byte, text as UTF-8 with U+FFFD for what is none.
+// a blank, %XX a byte, text as UTF-8 with U+FFFD for what is none; no more than one past
+// largest_fields, which is as many as a fragment that describes a quilt may have (two for each of
+// the most patterns that a program takes, and more for the rest), so that a fragment of millions
+// of fields costs no more than its text.
 using Fields = std::vector<std::pair<std::string, std::string>>;
+inline constexpr std::size_t largest_fields = 250000;
 Fields fields_of(const std::string &fragment);
 // The first value of a field, or nothing.
 std::optional<std::string> field(const Fields &fields, const std::string &name);
@@ -46,7 +50,8 @@ struct Description {
     std::optional<std::string> spread;  // s, when the fragment has it
 };
 
-// The description in a fragment, or nothing when it holds none (no h, w or p).
+// The description in a fragment, or nothing when it holds none (no h, w or p, or more fields than
+// largest_fields).
 std::optional<Description> from_fragment(const std::string &fragment);
 // The fragment of a description, fields in the page's order, without the wall.
 std::string to_fragment(const Description &d);
@@ -188,8 +193,9 @@ struct Reading {
     std::string error;  // one sentence on why the file is refused; empty when it is read
 };
 
-// A saved quilt's bytes read back, as strictly as the page reads them.
-Reading read(const std::string &bytes);
+// A saved quilt's bytes read back, as strictly as the page reads them; taken by value, so that a
+// caller that hands them over keeps no copy while the file is parsed.
+Reading read(std::string bytes);
 // The file's text for a quilt, as the page writes it.
 std::string write(const Saved &quilt);
 // Whether text is a data URI of a JPEG or PNG picture, its first bytes those of its kind.

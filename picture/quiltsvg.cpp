@@ -226,10 +226,10 @@ std::string picker_colour(int pattern)
 // The wall of a saved quilt as it was left, with the fabrics that the page gives its picture: the
 // patterns of the wall with a photo, a colour that the quilter chose or a name; and where the
 // quilt asks for a spread, the wall's spread line under the legend.
-void read_saved(const std::string &bytes, const std::string &where, Command &command, quiltdraw::Plan &plan,
+void read_saved(std::string bytes, const std::string &where, Command &command, quiltdraw::Plan &plan,
                 quiltdraw::Fabrics &fabrics)
 {
-    quiltfile::Reading reading = quiltfile::read(bytes);
+    quiltfile::Reading reading = quiltfile::read(std::move(bytes));
     check(reading.error, where);
     // a wall laid out before the description changed is drawn as it was made
     std::optional<quiltfile::Description> made = quiltfile::wall_description(reading.quilt.fragment);
@@ -288,8 +288,8 @@ int main(int argc, char **argv)
         std::string text = plan_text(command);
         quiltdraw::Fabrics fabrics;
         if (saved_quilt(command.plan_file, text))
-            read_saved(text, (command.plan_file ? *command.plan_file : "standard input") + ": ", command, plan,
-                       fabrics);
+            read_saved(std::move(text), (command.plan_file ? *command.plan_file : "standard input") + ": ", command,
+                       plan, fabrics);
         else
             check(quiltdraw::read_plan(sized(text, command.plan_file ? *command.plan_file + ": " : "standard input: "),
                                        plan, command.options.layout, command.layout_asked, &command.options.note));

@@ -548,11 +548,17 @@ def check_limits(program, svg):
         within = saved_file(folder, 'within.quilt', f'#h={side}&w={side}&p={LARGEST - 1}&x=1,1,1,1&g={wall}&k=C')
         past = saved_file(folder, 'past.quilt', f'#h={side + 1}&w={side}&p={LARGEST - 1}&x=1,1,1,1&g={wall}&k=C')
         many = saved_file(folder, 'many.quilt', '#h=1&w=0' + '&p=0' * (PATTERNS + 1))
+        # some 30 MB of a fragment's fields, each of which would cost far more than its text
+        fields = saved_file(folder, 'fields.quilt', '#h=1&w=1' + '&p=' * 10000000)
+        ampersands = saved_file(folder, 'ampersands.quilt', '#h=1&w=1&p=1' + '&' * 30000000)
         most = saved_file(folder, 'most.quilt', '#h=1&w=0' + '&p=0' * PATTERNS)
         cases = [
             (program, [many], 1, f'{PATTERNS + 1} patterns are too many: the planner holds at most {PATTERNS} '
                                  'patterns.'),
             (program, [most, '--seed', '1'], 0, None),
+            (program, [fields], 1, f'{fields}: This saved quilt is damaged: it holds no description of a quilt.'),
+            (svg, [fields], 1, f'{fields}: This saved quilt is damaged: it holds no description of a quilt.'),
+            (program, [ampersands, '--seed', '1'], 0, 'HERE IS YOUR QUILT PATTERN\n--------------------------\n01 \n'),
             (program, size(side, side, [1]) + rules, 1, total(LARGEST - 1, 1)),
             (program, size(side + 1, side, [1]) + rules, 1, over(side + 1, side, LARGEST)),
             (program, size(2 * 500, 1000, [1]) + rules + ['--layout', 'on-point'], 1,
@@ -567,8 +573,9 @@ def check_limits(program, svg):
         for binary, args, status, message in cases:
             code, out, err = run_limited(binary, args)
             name = 'quiltplan' if binary == program else 'quiltsvg'
-            if message is None:
-                if code != status or out != 'HERE IS YOUR QUILT PATTERN\n--------------------------\n' or err:
+            if status == 0:
+                if code != status or out != (message or 'HERE IS YOUR QUILT PATTERN\n--------------------------\n') \
+                        or err:
                     wrong.append(f'{name} {" ".join(args)[:80]}: {code} {out[:40]!r} {err[:300]!r}')
             elif code != status or out or not err.startswith(f'{name}: {message}') or err.count('\n') != 1:
                 wrong.append(f'{name} {" ".join(args)[:80]}: {code} {out[:40]!r} {err[:300]!r}')

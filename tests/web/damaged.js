@@ -40,6 +40,8 @@ function damagedFiles(file) {
         ['more than a quilt', {...good, extra: 1}, damaged('it holds other things than a quilt')],
         ['no fragment', {...good, fragment: 7}, damaged('it holds no description of a quilt')],
         ['a fragment without a quilt', {...good, fragment: '#x=1'}, damaged('it holds no description of a quilt')],
+        ['a fragment of more fields than any quilt has', {...good, fragment: '#h=1&w=1' + '&p=1'.repeat(250001)},
+            damaged('it holds no description of a quilt')],
         ['photos not a list', {...good, photos: {}}, damaged('its photos are not a list')],
         ['a photo of no pattern', {...good, photos: [null]}, damaged('photo 1 is not one of a pattern')],
         ['a photo with a field more', photo({name: 'x'}), damaged('photo 1 is not one of a pattern')],
