@@ -849,9 +849,11 @@ std::string photo_problem(const json &photos, size_t n, std::vector<std::optiona
 const int deepest = 16;
 const size_t bytes_per_value = 16;
 
-bool unlike_a_quilt(const std::string &text)
+// The depth that JSON text reaches and the values that it holds past the first (its commas),
+// outside its strings.
+std::pair<int, size_t> shape_of(const std::string &text)
 {
-    int depth = 0;
+    int depth = 0, deepest_seen = 0;
     size_t values = 0;
     bool quoted = false;
     for (size_t i = 0; i < text.size(); i++) {
@@ -864,16 +866,48 @@ bool unlike_a_quilt(const std::string &text)
         } else if (c == '"') {
             quoted = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > deepest)
-                return true;
+            deepest_seen = std::max(deepest_seen, ++depth);
         } else if (c == ']' || c == '}') {
             depth--;
-        } else if (c == ',' && ++values > 8 + text.size() / bytes_per_value) {
-            return true;
+        } else if (c == ',') {
+            values++;
         }
     }
-    return false;
+    return {deepest_seen, values};
 }
+
+// Memory kept back while a file is parsed, for when memory runs out: the parser's values take
+// memory of their own to be freed, as many values' worth as it has read, and without it freeing
+// them would end the program rather than let it say that memory ran out. The first allocation
+// that fails frees it, and fails.
+class KeptBack {
+public:
+    explicit KeptBack(size_t bytes)
+    {
+        kept = new (std::nothrow) char[bytes];
+        before = std::set_new_handler(give_back);
+    }
+    KeptBack(const KeptBack &) = delete;
+    KeptBack &operator=(const KeptBack &) = delete;
+    ~KeptBack()
+    {
+        std::set_new_handler(before);
+        delete[] kept;
+        kept = nullptr;
+    }
+
+private:
+    static void give_back()
+    {
+        delete[] kept;
+        kept = nullptr;
+        std::set_new_handler(before);
+        throw std::bad_alloc();
+    }
+
+    static inline char *kept = nullptr;
+    static inline std::new_handler before = nullptr;
+};
 
 Reading refused(const std::string &why)
 {
@@ -916,9 +950,15 @@ Reading read(std::string bytes)
         text.erase(0, 3);
     // the JSON parser would skip a second byte-order mark and stop at a NUL, reading a file that is
     // more than one JSON object; a NUL belongs nowhere in JSON text, escaped or not
-    if (text.compare(0, 3, bom) == 0 || text.find('\0') != std::string::npos || unlike_a_quilt(text))
+    auto [depth, values] = shape_of(text);
+    if (text.compare(0, 3, bom) == 0 || text.find('\0') != std::string::npos || depth > deepest ||
+        values > 8 + text.size() / bytes_per_value)
         return refused(not_one);
-    json data = json::parse(text, nullptr, false);
+    json data;
+    {
+        KeptBack room(2 * (values + deepest) * sizeof(json));
+        data = json::parse(text, nullptr, false);
+    }
     std::string().swap(text);  // the parsed file holds its strings again
     if (data.is_discarded() || !data.is_object() || !data.contains("format") || data["format"] != format)
         return refused(not_one);

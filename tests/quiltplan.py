@@ -596,6 +596,21 @@ def check_limits(program, svg):
             code, out, err = run_limited(binary, args, stdin, memory=memory)
             if code != 1 or out or 'not enough memory' not in err or err.count('\n') != 1:
                 wrong.append(f'out of memory within {memory >> 20} MB: {code} {out[:40]!r} {err!r}')
+        # a saved quilt of 30 MB whose parsed values take far more: its verdict, or one line on memory
+        photo = {'pattern': 1, 'photo': 'data:image/png;base64,iVBORw0KGgoAAAAAAAAAAAA', 'colour': '#000000'}
+        photos = os.path.join(folder, 'photos.quilt')
+        with open(photos, 'w') as f:
+            json.dump({'format': 'quilt planner: saved quilt', 'version': 1, 'fragment': '#h=1&w=1&p=1',
+                       'photos': [photo] * 350000}, f, separators=(',', ':'))
+        verdict = f'{photos}: This saved quilt is damaged: the photo of pattern 1 is not a JPEG or PNG picture.\n'
+        for binary in (program, svg):
+            name = 'quiltplan' if binary == program else 'quiltsvg'
+            for megabytes in (100, 150, 200, 400):
+                if binary in UNLIMITED:
+                    continue
+                code, out, err = run_limited(binary, [photos], memory=megabytes << 20)
+                if (code, out) != (1, '') or err not in (f'{name}: {verdict}', f'{name}: not enough memory\n'):
+                    wrong.append(f'{name} of 350000 photos within {megabytes} MB: {code} {err[:200]!r}')
         # a picture is whole, or there is none: memory that runs out while it is written cuts it short
         distinct = ''.join(' '.join(f'{r * 316 + c + 1:02d}' for c in range(316)) + ' \n' for r in range(316))
         for megabytes in range(80, 320, 40):
