@@ -207,7 +207,7 @@ $(NPM): package.json package-lock.json
 
 # the page's tests: its JS interface under node, by cases and fed any value (fast-check), its
 # engine against ./quilt, and the page itself in chromium, from disk and from a server
-webcheck: web quilt quiltsvg quiltplan $(B)/colourpairs $(NPM)
+webcheck: web quilt quiltsvg quiltplan $(B)/quiltsvg-san $(B)/quiltplan-san $(B)/colourpairs $(NPM)
 	@sh tools/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils
 	@$(MAKE) --no-print-directory -j$(CHECKJOBS) --output-sync=target $(WEBSUITES)
 
@@ -219,6 +219,7 @@ webcheck-colour:
 	COLOURPAIRS=$(B)/colourpairs node --test tests/web/colour.test.js
 webcheck-quiltfile:
 	QUILTPLAN=./quiltplan QUILTSVG=./quiltsvg node --test tests/web/quiltfile.test.js
+	SANITIZED=1 QUILTPLAN=$(B)/quiltplan-san QUILTSVG=$(B)/quiltsvg-san node --test tests/web/quiltfile.test.js
 webcheck-format:
 	node --test tests/web/format.test.js
 webcheck-photos:

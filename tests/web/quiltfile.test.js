@@ -1,7 +1,8 @@
 // quiltfile.test.js: the saved quilt's file under node: what is written reads back the same, and
 // each kind of file that is not one, or is damaged, is refused with its message, by the page's
 // reader (the engine's) and by the programs' (QUILTPLAN and QUILTSVG name them), which say it on one line naming
-// the file, write nothing else and end with status 1.
+// the file, write nothing else and end with status 1. SANITIZED says that they are builds under the
+// sanitizers, which cannot start under the limit on memory that the test of the largest quilts sets.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -62,8 +63,8 @@ test('a quilt past the programs\' limits is read by the page, and refused by the
             const saved = path.join(folder, `huge-${k}.quilt`);
             fs.writeFileSync(saved, text);
             for (const [name, program] of programs) {
-                const run = spawnSync('sh', ['-c', 'ulimit -v 204800 && exec "$0" "$1"', program, saved],
-                    {encoding: 'utf8'});
+                const limit = process.env.SANITIZED ? '' : 'ulimit -v 204800 && ';
+                const run = spawnSync('sh', ['-c', limit + 'exec "$0" "$1"', program, saved], {encoding: 'utf8'});
                 const on = text.includes('l=on-point') ? ' on point' : '';
                 const tooLarge = `A quilt of ${h} x ${w} blocks${on} is too large: the planner holds at most ` +
                     `${largest[name]} blocks.`;
