@@ -207,7 +207,7 @@ $(NPM): package.json package-lock.json
 
 # the page's tests: its JS interface under node, by cases and fed any value (fast-check), its
 # engine against ./quilt, and the page itself in chromium, from disk and from a server
-webcheck: web quilt quiltsvg quiltplan $(B)/colourpairs $(NPM)
+webcheck: web quilt quiltsvg quiltplan $(B)/quiltsvg-san $(B)/quiltplan-san $(B)/colourpairs $(NPM)
 	@sh tools/need.sh node:nodejs /usr/bin/chromium:chromium xmllint:libxml2-utils pdftotext:poppler-utils
 	@$(MAKE) --no-print-directory -j$(CHECKJOBS) --output-sync=target $(WEBSUITES)
 
@@ -219,6 +219,7 @@ webcheck-colour:
 	COLOURPAIRS=$(B)/colourpairs node --test tests/web/colour.test.js
 webcheck-quiltfile:
 	QUILTPLAN=./quiltplan QUILTSVG=./quiltsvg node --test tests/web/quiltfile.test.js
+	SANITIZED=1 QUILTPLAN=$(B)/quiltplan-san QUILTSVG=$(B)/quiltsvg-san node --test tests/web/quiltfile.test.js
 webcheck-format:
 	node --test tests/web/format.test.js
 webcheck-photos:
@@ -246,9 +247,10 @@ $(B)/planbench: bench/web/planbench.cpp web/binding.cpp web/binding.h $(DRAWSRC)
 		$(FILEHEADERS) $(ENGINE_OBJECTS)
 	$(CXX) $(CXXFLAGS) -o $@ bench/web/planbench.cpp web/binding.cpp $(DRAWSRC) $(FILESRC) $(ENGINE_OBJECTS)
 
-webbench: web $(B)/planbench $(NPM)
+webbench: web quiltsvg $(B)/planbench $(NPM)
 	@sh tools/need.sh node:nodejs /usr/bin/chromium:chromium
 	node bench/web/bench.js $(B)/planbench
+	node bench/picturebench.js ./quiltsvg
 
 # the README's picture of the page with a plan
 screenshot: web $(NPM)
@@ -415,7 +417,7 @@ check-photos:
 check-quiltplan:
 	python3 tests/quiltplan.py ./quiltplan ./quiltsvg
 check-quiltplan-san:
-	ASAN_OPTIONS=detect_leaks=1 python3 tests/quiltplan.py $(B)/quiltplan-san ./quiltsvg
+	ASAN_OPTIONS=detect_leaks=1 python3 tests/quiltplan.py $(B)/quiltplan-san ./quiltsvg --no-limits
 
 # AFL++ through standard input, with the sanitizers; FUZZ_SECONDS sets how long
 FUZZ_SECONDS = 600

@@ -69,21 +69,18 @@ static int *placedgrid(const struct request *q, int size, int *room)
 }
 
 /* Puts the holes and the placed blocks into quilt and marks them placed, counting the blocks off their
-   patterns' pieces in left: the cells that hold a block. */
-static int markplaced(int *quilt, signed char *placedmark, int *left, const int *placed, int size)
+   patterns' pieces in left. */
+static void markplaced(int *quilt, signed char *placedmark, int *left, const int *placed, int size)
 {
-    int c, blocks = size;
+    int c;
 
     for (c = 0; c < size; c++)
         if (placed[c] != 0) {
             placedmark[c] = 1;
             quilt[c] = placed[c] < 0 ? HOLE : placed[c] - 1;
-            if (placed[c] < 0)
-                blocks--;
-            else
+            if (placed[c] > 0)
                 left[placed[c] - 1]--;
         }
-    return blocks;
 }
 
 /* Fills the free cells with the pieces left of each pattern, in pattern order and row order,
@@ -127,26 +124,38 @@ static void putwrongtotal(char *why, wide blocks, wide total)
     put(why, at, total < blocks ? " missing." : " too many.");
 }
 
-/* The checks and the search on grids allocated for them: left has room for a count per pattern,
+/* The pieces of the request against the cells that hold a block (those of the layout's rows that
+   are not placed as no block), counted before anything of the quilt's size is allocated: 0 when
+   they add up, else WRONGTOTAL with the sentence in why. */
+static int totalcheck(const struct request *q, char *why)
+{
+    wide total = 0, blocks = rowcells(q->layout, q->height, q->width), c, cells = blocks;
+    int p;
+
+    for (p = 0; p < q->patterns; p++)
+        total += q->pieces[p];
+    for (c = 0; q->placed != NULL && c < cells; c++)
+        if (q->placed[c] < 0)
+            blocks--;
+    if (total == blocks)
+        return 0;
+    putwrongtotal(why, blocks, total);
+    return WRONGTOTAL;
+}
+
+/* The checks and the search on grids allocated for them, the total already checked: left has room for a count per pattern,
    and placedmark for a mark per cell when cells are placed. */
 static int planplaced(const struct request *q, int *quilt, signed char *placedmark, int *left, const int *placed,
                       int size, char *why)
 {
     struct rules r;
-    wide total = 0;
-    int p, blocks = size, status;
+    int p, status;
 
     rulesfor(&r, q->distance, q->family, placedmark, q->layout, q->spread);
-    for (p = 0; p < q->patterns; p++) {
-        total += q->pieces[p];
+    for (p = 0; p < q->patterns; p++)
         left[p] = q->pieces[p];
-    }
     if (placed != NULL)
-        blocks = markplaced(quilt, placedmark, left, placed, size);
-    if (total != blocks) {
-        putwrongtotal(why, (wide)blocks, total);
-        return WRONGTOTAL;
-    }
+        markplaced(quilt, placedmark, left, placed, size);
     if (!feasibleunder(quilt, q->pieces, q->patterns, size, q->width, &r, why))
         return IMPOSSIBLE;
     /* feasibleunder rejects more blocks placed than pieces, unless it lacked the memory for its
@@ -233,6 +242,9 @@ void planrequest(const struct request *q, struct outcome *o)
         word(q, o);
         return;
     }
+    o->status = totalcheck(q, o->why);
+    if (o->status == WRONGTOTAL)
+        return;
     size = (int)gridcells(q->layout, q->height, q->width);
     quilt = allocate((wide)size);
     left = allocate((wide)q->patterns);

@@ -255,13 +255,14 @@ std::vector<std::string> split(const std::string &s, char by)
 
 Fields fields_of(const std::string &fragment)
 {
-    std::string q = fragment;
-    if (!q.empty() && q[0] == '#')
-        q.erase(0, 1);
-    if (!q.empty() && q[0] == '?')
-        q.erase(0, 1);
+    const std::string &q = fragment;
+    size_t start = q.compare(0, 1, "#") == 0 ? 1 : 0;
+    start += q.compare(start, 1, "?") == 0 ? 1 : 0;
     Fields out;
-    for (const std::string &part : split(q, '&')) {
+    while (start < q.size() && out.size() <= largest_fields) {
+        size_t end = std::min(q.find('&', start), q.size());
+        std::string part = q.substr(start, end - start);
+        start = end + 1;
         if (part.empty())
             continue;
         size_t eq = part.find('=');
@@ -281,7 +282,7 @@ std::optional<std::string> field(const Fields &fields, const std::string &name)
 std::optional<Description> from_fragment(const std::string &fragment)
 {
     Fields q = fields_of(fragment);
-    if (!has(q, "h") && !has(q, "w") && !has(q, "p"))
+    if ((!has(q, "h") && !has(q, "w") && !has(q, "p")) || q.size() > largest_fields)
         return std::nullopt;
     Description d;
     d.height = field(q, "h").value_or("");
@@ -476,16 +477,46 @@ std::vector<Bounds> check_panels(const std::vector<Panel> &panels, long long row
     return good;
 }
 
+// The cells of the layout's shape, row after row, -1 inside a panel and 0 outside, in time that
+// grows with the cells and the panels, however many panels overlap: each panel counted at its
+// corners, then summed over the rows and the columns.
+std::vector<int> panel_cells(const std::vector<Bounds> &panels, const Request &r)
+{
+    int rows = layoutrows(r.layout, r.height);
+    size_t across = (size_t)r.width + 1;
+    std::vector<int> corners(((size_t)rows + 1) * across, 0);
+    for (const Bounds &b : panels) {
+        size_t top = (size_t)b.top - 1, left = (size_t)b.left - 1, bottom = (size_t)b.bottom, right = (size_t)b.right;
+        corners[top * across + left]++;
+        corners[top * across + right]--;
+        corners[bottom * across + left]--;
+        corners[bottom * across + right]++;
+    }
+    std::vector<int> fixed;
+    fixed.reserve((size_t)rowcells(r.layout, r.height, r.width));
+    std::vector<int> above(across, 0);
+    for (int row = 0; row < rows; row++) {
+        int inside = 0;
+        for (size_t c = 0; c < across; c++) {
+            inside += corners[(size_t)row * across + c];
+            above[c] += inside;
+            if ((int)c < layoutrowlength(r.layout, r.width, row))
+                fixed.push_back(above[c] > 0 ? -1 : 0);
+        }
+    }
+    return fixed;
+}
+
 }  // namespace
 
-Checked request_of(const Description &d)
+Checked request_of(const Description &d, Largest largest)
 {
     Checked out;
     Request &r = out.request;
     Limits lim = limits();
-    auto take = [&](const std::string &name, const std::string &entry, long index, long long largest,
+    auto take = [&](const std::string &name, const std::string &entry, long index, long long most,
                     long long smallest) {
-        Whole w = whole(entry, largest, smallest);
+        Whole w = whole(entry, most, smallest);
         if (!w.error.empty()) {
             Problem e;
             e.field = name;
@@ -520,13 +551,21 @@ Checked request_of(const Description &d)
     }
     // measured only once the other entries are good, as the form does, before the panels: the
     // engine's grid, which on point holds a cell more in each short row, must fit the planner
-    if (out.problems.empty() && gridcells(r.layout, r.height, r.width) > lim.cells) {
+    if (out.problems.empty() && gridcells(r.layout, r.height, r.width) > largest.cells) {
         Problem e;
         e.status = "toolarge";
         e.field = "width";
         e.message = "A quilt of " + std::to_string(r.height) + " x " + std::to_string(r.width) +
                     (r.layout == ONPOINT ? " blocks on point" : " blocks") +
-                    " is too large: the planner holds at most " + std::to_string(lim.cells) + " blocks.";
+                    " is too large: the planner holds at most " + std::to_string(largest.cells) + " blocks.";
+        out.problems.push_back(e);
+    }
+    if (out.problems.empty() && (long long)d.patterns.size() > largest.patterns) {
+        Problem e;
+        e.status = "toolarge";
+        e.field = "patterns";
+        e.message = std::to_string(d.patterns.size()) + " patterns are too many: the planner holds at most " +
+                    std::to_string(largest.patterns) + " patterns.";
         out.problems.push_back(e);
     }
     Whole h = whole(d.height, lim.answer), w = whole(d.width, lim.answer);
@@ -538,17 +577,16 @@ Checked request_of(const Description &d)
     r.families = families_of(names);
     if (!out.problems.empty())
         return out;
-    if (!panels.empty()) {
-        std::vector<int> fixed;
-        for (int row = 0; row < layoutrows(r.layout, r.height); row++)
-            for (int c = 0; c < layoutrowlength(r.layout, r.width, row); c++)
-                fixed.push_back(std::any_of(panels.begin(), panels.end(), [&](const Bounds &b) {
-                    return b.top <= row + 1 && row + 1 <= b.bottom && b.left <= c + 1 && c + 1 <= b.right;
-                }) ? -1 : 0);
-        r.fixed = fixed;
-    }
+    if (!panels.empty())
+        r.fixed = panel_cells(panels, r);
     return out;
 }
+
+Checked request_of(const Description &d)
+{
+    return request_of(d, {limits().cells, limits().answer});
+}
+
 
 std::vector<int> family_of(const Request &r)
 {
@@ -596,22 +634,6 @@ std::string named(const Problem &e)
     if (e.field == "panel")
         return "panel " + std::to_string(e.index + 1) + ", " + side_name(e.side);
     return "its " + (e.field == "seed" ? "plan number" : e.field == "distance" ? "blocks between twins" : e.field);
-}
-
-std::string legend_name(const std::string &name)
-{
-    std::string out;
-    for (size_t i = 0; i < name.size(); i++) {
-        unsigned char c = (unsigned char)name[i];
-        if (c < 0x20 || c == 0x7F)
-            out += ' ';
-        else if (name.compare(i, 3, "\xEF\xBF\xBE") == 0 || name.compare(i, 3, "\xEF\xBF\xBF") == 0) {
-            out += "\xEF\xBF\xBD";
-            i += 2;
-        } else
-            out += (char)c;
-    }
-    return out;
 }
 
 std::size_t characters(const std::string &text)
@@ -677,9 +699,13 @@ std::optional<std::vector<int>> digits_of(const std::string &text)
 std::optional<Wall> decode_wall(const std::string &g, const std::string &k, const Request &r)
 {
     long long cells = rowcells(r.layout, r.height, r.width);
+    // the length first, so that a wall of another size is refused before its digits are read
+    const char *at = g.empty() || !g[0] ? nullptr : std::strchr(wall_digits, g[0]);
+    long long size_digits = at ? at - wall_digits : 0;
+    if (size_digits < 1 || size_digits > widest || (long double)g.size() != 1 + (long double)size_digits * cells)
+        return std::nullopt;
     std::optional<std::vector<int>> digits = digits_of(g);
-    if (!digits || digits->empty() || (*digits)[0] < 1 || (*digits)[0] > widest ||
-        (long double)digits->size() != 1 + (long double)(*digits)[0] * cells)
+    if (!digits)
         return std::nullopt;
     size_t n = (size_t)cells, size = (size_t)(*digits)[0];
     Wall wall;
@@ -766,11 +792,10 @@ bool shaped(const json &data, std::vector<std::string> keys)
     return std::all_of(keys.begin(), keys.end(), [&](const std::string &k) { return data.contains(k); });
 }
 
-std::optional<double> number(const json &data)
+// A JSON number as JavaScript holds it, or NaN for anything else.
+double number(const json &data)
 {
-    if (!data.is_number())
-        return std::nullopt;
-    return data.get<double>();
+    return data.is_number() ? data.get<double>() : std::nan("");
 }
 
 bool integral(double v)
@@ -817,13 +842,13 @@ std::string photo_problem(const json &photos, size_t n, std::vector<std::optiona
     std::vector<bool> seen(n + 1, false);
     for (size_t k = 0; k < photos.size(); k++) {
         const json &p = photos[k];
-        std::optional<double> at = shaped(p, {"pattern", "photo", "colour"}) ? number(p["pattern"]) : std::nullopt;
-        if (!at || !integral(*at))
+        double at = shaped(p, {"pattern", "photo", "colour"}) ? number(p["pattern"]) : std::nan("");
+        if (!integral(at))
             return "photo " + std::to_string(k + 1) + " is not one of a pattern";
-        if (*at < 1 || *at > (double)n)
-            return "it has a photo of pattern " + js_whole(*at) + ", but its quilt has " + std::to_string(n) +
+        if (at < 1 || at > (double)n)
+            return "it has a photo of pattern " + js_whole(at) + ", but its quilt has " + std::to_string(n) +
                    " patterns";
-        size_t pattern = (size_t)*at;
+        size_t pattern = (size_t)at;
         if (seen[pattern])
             return "it has two photos of pattern " + std::to_string(pattern);
         seen[pattern] = true;
@@ -836,13 +861,19 @@ std::string photo_problem(const json &photos, size_t n, std::vector<std::optiona
     return "";
 }
 
-// A saved quilt nests three deep; past this, JSON is taken for no saved quilt before it is parsed,
-// so that a file of brackets alone costs no memory.
+// A saved quilt nests three deep, and holds a handful of values and three more for each photo, an
+// object of some 80 bytes at least; JSON deeper or with more values (commas) than its length
+// allows is taken for no saved quilt before it is parsed, so that a file of brackets or of a long
+// list of numbers costs no memory beyond its own, and cannot exhaust it.
 const int deepest = 16;
+const size_t bytes_per_value = 16;
 
-bool too_deep(const std::string &text)
+// The depth that JSON text reaches and the values that it holds past the first (its commas),
+// outside its strings.
+std::pair<int, size_t> shape_of(const std::string &text)
 {
-    int depth = 0;
+    int depth = 0, deepest_seen = 0;
+    size_t values = 0;
     bool quoted = false;
     for (size_t i = 0; i < text.size(); i++) {
         char c = text[i];
@@ -854,14 +885,48 @@ bool too_deep(const std::string &text)
         } else if (c == '"') {
             quoted = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > deepest)
-                return true;
+            deepest_seen = std::max(deepest_seen, ++depth);
         } else if (c == ']' || c == '}') {
             depth--;
+        } else if (c == ',') {
+            values++;
         }
     }
-    return false;
+    return {deepest_seen, values};
 }
+
+// Memory kept back while a file is parsed, for when memory runs out: the parser's values take
+// memory of their own to be freed, as many values' worth as it has read, and without it freeing
+// them would end the program rather than let it say that memory ran out. The first allocation
+// that fails frees it, and fails.
+class KeptBack {
+public:
+    explicit KeptBack(size_t bytes)
+    {
+        kept = new (std::nothrow) char[bytes];
+        before = std::set_new_handler(give_back);
+    }
+    KeptBack(const KeptBack &) = delete;
+    KeptBack &operator=(const KeptBack &) = delete;
+    ~KeptBack()
+    {
+        std::set_new_handler(before);
+        delete[] kept;
+        kept = nullptr;
+    }
+
+private:
+    static void give_back()
+    {
+        delete[] kept;
+        kept = nullptr;
+        std::set_new_handler(before);
+        throw std::bad_alloc();
+    }
+
+    static inline char *kept = nullptr;
+    static inline std::new_handler before = nullptr;
+};
 
 Reading refused(const std::string &why)
 {
@@ -893,37 +958,45 @@ bool picture(const std::string &text)
     return false;
 }
 
-Reading read(const std::string &bytes)
+Reading read(std::string bytes)
 {
     if (bytes.size() > largest_file)
         return refused("This file is too large to be a saved quilt: one is at most 32 MB.");
     std::string text = utf8(bytes);
+    std::string().swap(bytes);
     const char *const bom = "\xEF\xBB\xBF";
     if (text.compare(0, 3, bom) == 0)
         text.erase(0, 3);
     // the JSON parser would skip a second byte-order mark and stop at a NUL, reading a file that is
     // more than one JSON object; a NUL belongs nowhere in JSON text, escaped or not
-    if (text.compare(0, 3, bom) == 0 || text.find('\0') != std::string::npos || too_deep(text))
+    auto [depth, values] = shape_of(text);
+    if (text.compare(0, 3, bom) == 0 || text.find('\0') != std::string::npos || depth > deepest ||
+        values > 8 + text.size() / bytes_per_value)
         return refused(not_one);
-    json data = json::parse(text, nullptr, false);
+    json data;
+    {
+        KeptBack room(2 * (values + deepest) * sizeof(json));
+        data = json::parse(text, nullptr, false);
+    }
+    std::string().swap(text);  // the parsed file holds its strings again
     if (data.is_discarded() || !data.is_object() || !data.contains("format") || data["format"] != format)
         return refused(not_one);
-    std::optional<double> v = data.contains("version") ? number(data["version"]) : std::nullopt;
-    if (!v || *v != version)
-        return refused(v && integral(*v) && *v > version
-                           ? "This quilt was saved by a newer planner, in version " + js_whole(*v) +
+    double v = data.contains("version") ? number(data["version"]) : std::nan("");
+    if (v != version)
+        return refused(integral(v) && v > version
+                           ? "This quilt was saved by a newer planner, in version " + js_whole(v) +
                                  " of the file; this planner reads version " + std::to_string(version) + "."
                            : "This saved quilt is damaged: its version is not one of the file.");
     if (!shaped(data, {"format", "version", "fragment", "photos"}))
         return refused("This saved quilt is damaged: it holds other things than a quilt.");
     const json &fragment = data["fragment"];
     std::optional<Description> d;
-    if (fragment.is_string() && fragment.get<std::string>().compare(0, 1, "#") == 0)
-        d = from_fragment(fragment.get<std::string>());
+    if (fragment.is_string() && fragment.get_ref<const std::string &>().compare(0, 1, "#") == 0)
+        d = from_fragment(fragment.get_ref<const std::string &>());
     if (!d)
         return refused("This saved quilt is damaged: it holds no description of a quilt.");
     Reading out;
-    out.quilt.fragment = fragment.get<std::string>();
+    out.quilt.fragment = fragment.get_ref<const std::string &>();
     out.quilt.photos.assign(d->patterns.size(), std::nullopt);
     std::string why = photo_problem(data["photos"], d->patterns.size(), out.quilt.photos);
     if (!why.empty())

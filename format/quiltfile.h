@@ -21,8 +21,12 @@ namespace quiltfile {
 std::vector<std::string> split(const std::string &s, char by);
 
 // The fields of a fragment ("#h=2&w=3&p=..."), in order, decoded as an address's query is: '+'
-// a blank, %XX a byte, text as UTF-8 with U+FFFD for what is none.
+// a blank, %XX a byte, text as UTF-8 with U+FFFD for what is none; no more than one past
+// largest_fields, which is as many as a fragment that describes a quilt may have (two for each of
+// the most patterns that a program takes, and more for the rest), so that a fragment of millions
+// of fields costs no more than its text.
 using Fields = std::vector<std::pair<std::string, std::string>>;
+inline constexpr std::size_t largest_fields = 250000;
 Fields fields_of(const std::string &fragment);
 // The first value of a field, or nothing.
 std::optional<std::string> field(const Fields &fields, const std::string &name);
@@ -46,7 +50,8 @@ struct Description {
     std::optional<std::string> spread;  // s, when the fragment has it
 };
 
-// The description in a fragment, or nothing when it holds none (no h, w or p).
+// The description in a fragment, or nothing when it holds none (no h, w or p, or more fields than
+// largest_fields).
 std::optional<Description> from_fragment(const std::string &fragment);
 // The fragment of a description, fields in the page's order, without the wall.
 std::string to_fragment(const Description &d);
@@ -116,10 +121,21 @@ struct Checked {
     std::vector<Problem> problems;  // none when the request is good
 };
 
-// The description checked as the page checks its form before a plan: the entries, the panels as
-// cells without a block, the families by their shared names, the layout by its name, the spread
-// as "0" (none), "1", "2" or "3".
+// The largest quilt that a program takes: the cells of the engine's grid (on point (2h - 1) * w)
+// and the patterns. Each is checked before anything of the quilt's size is made, so that a
+// description far past them costs nothing.
+struct Largest {
+    long long cells, patterns;
+};
+// quiltplan's: a million blocks, such as 1000 x 1000
+inline constexpr Largest largest_plan{1000000, 100000};
+
+// The description checked as the page checks its form before a plan: the entries, the size and
+// the patterns within largest (the engine's largest quilt without it), the panels as cells
+// without a block, the families by their shared names, the layout by its name, the spread as "0"
+// (none), "1", "2" or "3".
 Checked request_of(const Description &d);
+Checked request_of(const Description &d, Largest largest);
 
 // Each pattern's family from 1, or 0 for none, as the engine takes them; empty without families.
 std::vector<int> family_of(const Request &r);
@@ -147,9 +163,6 @@ std::string named(const Problem &e);
 // A panel's side in words: "the first row" for "top", and on.
 std::string side_name(const std::string &side);
 
-// A fabric's name as the picture takes it on a line of its own: control characters as blanks, and
-// U+FFFE and U+FFFF, which XML cannot hold, as U+FFFD.
-std::string legend_name(const std::string &name);
 // Its length in characters.
 std::size_t characters(const std::string &text);
 
@@ -196,8 +209,9 @@ struct Reading {
     std::string error;  // one sentence on why the file is refused; empty when it is read
 };
 
-// A saved quilt's bytes read back, as strictly as the page reads them.
-Reading read(const std::string &bytes);
+// A saved quilt's bytes read back, as strictly as the page reads them; taken by value, so that a
+// caller that hands them over keeps no copy while the file is parsed.
+Reading read(std::string bytes);
 // The file's text for a quilt, as the page writes it.
 std::string write(const Saved &quilt);
 // Whether text is a data URI of a JPEG or PNG picture, its first bytes those of its kind.

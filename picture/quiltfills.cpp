@@ -7,6 +7,8 @@
 #include <cmath>
 #include <iterator>
 #include <sstream>
+#include <tuple>
+#include <unordered_map>
 
 #include "../engine/engine.h"
 
@@ -44,47 +46,92 @@ bool apart_from_given(const Colouring &colouring, const Rgb &colour)
     return true;
 }
 
+// The distances between the colours of a colouring, each worked out once: the greedy colouring
+// asks the same few pairs again for every pattern.
+class Gaps {
+public:
+    explicit Gaps(const Colouring &colouring) : colouring_(colouring) {}
+
+    double between(int a, int b)
+    {
+        auto [at, fresh] = known_.try_emplace((unsigned long long)a << 32 | (unsigned)b, 0.0);
+        if (fresh)
+            at->second = distance(colouring_.colours[size_t(a)], colouring_.colours[size_t(b)]);
+        return at->second;
+    }
+
+private:
+    const Colouring &colouring_;
+    std::unordered_map<unsigned long long, double> known_;
+};
+
 // The nearest that a colour comes to the colours of a pattern's neighbours.
-double nearest_neighbour(const Colouring &colouring, const std::set<int> &neighbour_colours, int colour)
+double nearest_neighbour(Gaps &gaps, const std::set<int> &neighbour_colours, int colour)
 {
     double nearest = HUGE_VAL;
     for (int f : neighbour_colours)
-        nearest = std::min(nearest, distance(colouring.colours[size_t(f)], colouring.colours[size_t(colour)]));
+        nearest = std::min(nearest, gaps.between(f, colour));
     return nearest;
 }
 
-// The uncoloured pattern whose neighbours show the most colours, then the one with the most
-// neighbours; n when every pattern has its colour.
-size_t most_constrained(const Touches &touches, const Colouring &colouring,
-                        const std::vector<std::set<int>> &neighbour_colours)
-{
-    size_t n = colouring.of.size(), pick = n;
-    auto key = [&](size_t p) { return std::make_pair(neighbour_colours[p].size(), touches.near[p].size()); };
-    for (size_t p = 0; p < n; p++)
-        if (colouring.of[p] < 0 && (pick == n || key(p) > key(pick)))
-            pick = p;
-    return pick;
-}
+// The uncoloured patterns in the order the colouring takes them: the one whose neighbours show
+// the most colours first, then the one with the most neighbours, then the first; each kept in
+// order as its neighbours take their colours.
+class Queue {
+public:
+    Queue(const Touches &touches, const std::vector<std::set<int>> &neighbour_colours, const Colouring &colouring)
+        : touches_(touches), neighbour_colours_(neighbour_colours)
+    {
+        for (size_t p = 0; p < colouring.of.size(); p++)
+            if (colouring.of[p] < 0)
+                waiting_.insert(key(p));
+    }
+
+    bool empty() const { return waiting_.empty(); }
+
+    size_t pop()
+    {
+        size_t p = std::get<2>(*waiting_.begin());
+        waiting_.erase(waiting_.begin());
+        return p;
+    }
+
+    // An uncoloured pattern before and after a neighbour's colour, new to it, is added to its own.
+    void before(size_t p) { waiting_.erase(key(p)); }
+    void after(size_t p) { waiting_.insert(key(p)); }
+
+private:
+    using Key = std::tuple<long, long, size_t>;
+    Key key(size_t p) const
+    {
+        return Key{-long(neighbour_colours_[p].size()), -long(touches_.near[p].size()), p};
+    }
+
+    const Touches &touches_;
+    const std::vector<std::set<int>> &neighbour_colours_;
+    std::set<Key> waiting_;
+};
 
 // Of the colours that no neighbour shows, the least used, and of those the farthest from the
 // neighbours' colours; -1 when every colour is taken by a neighbour.
-int best_colour(const Colouring &colouring, const std::set<int> &neighbour_colours, const std::vector<int> &uses)
+int best_colour(const Colouring &colouring, Gaps &gaps, const std::set<int> &neighbour_colours,
+                const std::vector<int> &uses)
 {
     int best = -1;
     double best_gap = 0;
     for (int c = int(colouring.given); c < int(colouring.colours.size()); c++) {
         if (neighbour_colours.count(c) || (best >= 0 && uses[size_t(c)] > uses[size_t(best)]))
             continue;
-        double gap = nearest_neighbour(colouring, neighbour_colours, c);
+        double gap = nearest_neighbour(gaps, neighbour_colours, c);
         if (best < 0 || uses[size_t(c)] < uses[size_t(best)] || gap > best_gap)
             best = c, best_gap = gap;
     }
     return best;
 }
 
-// Colours the graph of touching patterns greedily, the most constrained pattern first (DSATUR).
-// A new colour is made when no colour is free of the pattern's neighbours, or when every free one
-// already has all the cues in use.
+// Colours the graph of touching patterns greedily, the most constrained pattern first (DSATUR),
+// in time that grows with the patterns and their touches. A new colour is made when no colour is
+// free of the pattern's neighbours, or when every free one already has all the cues in use.
 void colour_graph(const Touches &touches, Colouring &colouring)
 {
     std::vector<std::set<int>> neighbour_colours(colouring.of.size());
@@ -97,8 +144,11 @@ void colour_graph(const Touches &touches, Colouring &colouring)
     for (const Rgb &colour : colouring.colours)
         spread.take(colour);
     std::vector<int> uses(colouring.colours.size());
-    for (size_t pick; (pick = most_constrained(touches, colouring, neighbour_colours)) < colouring.of.size();) {
-        int best = best_colour(colouring, neighbour_colours[pick], uses);
+    Gaps gaps(colouring);
+    Queue queue(touches, neighbour_colours, colouring);
+    while (!queue.empty()) {
+        size_t pick = queue.pop();
+        int best = best_colour(colouring, gaps, neighbour_colours[pick], uses);
         if (best < 0 || (uses[size_t(best)] >= cues && colouring.colours.size() < most_colours)) {
             best = colouring.add(spread.next());
             spread.take(colouring.colours.back());
@@ -106,8 +156,13 @@ void colour_graph(const Touches &touches, Colouring &colouring)
         }
         colouring.of[pick] = best;
         uses[size_t(best)]++;
-        for (size_t q : touches.near[pick])
+        for (size_t q : touches.near[pick]) {
+            if (colouring.of[q] >= 0 || neighbour_colours[q].count(best))
+                continue;
+            queue.before(q);
             neighbour_colours[q].insert(best);
+            queue.after(q);
+        }
     }
 }
 

@@ -21,6 +21,11 @@ std::string layout_list()
     return list;
 }
 
+Error too_large()
+{
+    return "the plan has more than " + std::to_string(largest_drawn) + " cells, more than a picture draws";
+}
+
 // A line that holds no cell; a row whose cells all lack a block has two blanks at least.
 bool blank(const std::string &line)
 {
@@ -40,6 +45,8 @@ Error grid_lines(const std::string &text, std::vector<std::string> &grid, std::o
     std::string line;
     bool heading = false;
     while (std::getline(in, line)) {
+        if ((long long)lines.size() > 2 * largest_drawn)
+            return too_large();
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.find("HERE IS YOUR QUILT PATTERN") != std::string::npos) {
@@ -79,12 +86,15 @@ Error misplaced_blank(size_t k)
            " (a cell without a block is two blanks, and a blank follows every cell)";
 }
 
-// The cells of a grid line, as read_plan takes them, into cells (no_block for two blanks); an
-// error to follow the row's name. Tabs count as blanks.
-Error row_cells(std::string line, std::vector<int> &cells)
+// The cells of a grid line, as read_plan takes them, into cells (no_block for two blanks), at most
+// room of them; an error to follow the row's name. Tabs count as blanks.
+Error row_cells(std::string line, std::vector<int> &cells, long long room)
 {
     std::replace(line.begin(), line.end(), '\t', ' ');
     for (size_t at = 0; at < line.size(); at++) {  // at++ passes the blank after the cell
+        bool cell = line.compare(at, 2, "  ") == 0 || line[at] != ' ';
+        if (cell && (long long)cells.size() == room)
+            return ": " + too_large();
         if (line.compare(at, 2, "  ") == 0) {
             cells.push_back(no_block);
             at += 2;
@@ -134,11 +144,13 @@ Error read_plan(const std::string &text, Plan &plan, int &layout, bool asked, st
         return "the plan's line \"Layout: " + *named + "\" names another layout than " + layout_name(layout);
     bool short_rows = layoutfacts(setting) && layoutfacts(setting)->shortrows;
     Plan grid;
+    long long room = largest_drawn;
     for (const std::string &line : lines) {
         std::vector<int> cells;
         std::string where = "row " + std::to_string(grid.size() + 1);
-        if (Error e = row_cells(line, cells); !e.empty())
+        if (Error e = row_cells(line, cells, room); !e.empty())
             return where + e;
+        room -= (long long)cells.size();
         bool short_row = short_rows && grid.size() % 2 == 1;
         size_t want = grid.empty() ? cells.size() : grid[0].size() - short_row;
         if (cells.empty() && want > 0)

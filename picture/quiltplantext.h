@@ -16,6 +16,10 @@ namespace quiltdraw {
 using Plan = std::vector<std::vector<int>>;
 inline constexpr int no_block = 0;
 
+// The most cells of a plan's text, which quiltsvg draws: such as 316 x 316 blocks, a picture of
+// some 75 MB.
+inline constexpr long long largest_drawn = 100000;
+
 // The settings (SQUARE, OFFSETROWS, OFFSETCOLUMNS, HEXAGONS, ONPOINT, engine/engine.h) by the names
 // that a plan's text and the page give them: "square", "offset-rows", "offset-columns",
 // "hexagons", "on-point". layout_named leaves setting as it was for a name that is none of these;
@@ -30,8 +34,9 @@ std::string layout_name(int setting);
 // its shape. layout is, on the way in, the setting of a text that names none (SQUARE for a plan as
 // quilt prints it), and on the way out the plan's. When asked, the quilter named layout, and a
 // Layout line that names another is an error. A line "Spread: ..." after the grid, as quiltplan
-// writes it, goes into note when one is given ("" for a text without it). On an error, plan,
-// layout and note are left as they were.
+// writes it, goes into note when one is given ("" for a text without it). A plan of more than
+// largest_drawn cells is refused as soon as its rows say so. On an error, plan, layout and note
+// are left as they were.
 Error read_plan(const std::string &text, Plan &plan, int &layout, bool asked = false, std::string *note = nullptr);
 
 }  // namespace quiltdraw

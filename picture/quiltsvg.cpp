@@ -2,6 +2,7 @@
 // with a legend. Reads the options and files around the drawing, which quiltdraw does, and writes
 // the SVG to standard output.
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <new>
@@ -59,13 +60,15 @@ struct Failure {
     std::string why;
 };
 
-// All of a file, or nothing when it cannot be read to its end (a directory, an I/O error).
+// A file's bytes, at most one past the largest saved quilt, so that a stream without end, or a
+// file larger than any plan, is refused without being read whole; nothing when it cannot be read
+// (a directory, an I/O error).
 std::optional<std::string> contents(std::FILE *file)
 {
     std::string text;
-    char buffer[4096];
+    char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+    while (text.size() <= quiltfile::largest_file && (n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
         text.append(buffer, n);
     if (std::ferror(file))
         return std::nullopt;
@@ -83,11 +86,38 @@ std::string file_text(const std::string &path, const std::string &what)
     return *text;
 }
 
-// Whether a photo's path stays inside the fabrics file's folder: not absolute, and no "..", so that
-// a fabrics file from someone else cannot have other pictures of this machine embedded.
-bool inside(const std::string &path)
+// A file's text as a plan or a fabrics file: no larger than 32 MB.
+std::string sized(const std::string &text, const std::string &where)
 {
-    return path[0] != '/' && ("/" + path + "/").find("/../") == std::string::npos;
+    if (text.size() > quiltfile::largest_file)
+        throw Failure{where + "larger than 32 MB, more than a plan or a fabrics file can be"};
+    return text;
+}
+
+// The path of a file that exists as the file system resolves it, through every symbolic link.
+std::optional<std::string> resolved(const std::string &path)
+{
+    char *real = realpath(path.empty() ? "." : path.c_str(), nullptr);
+    if (!real)
+        return std::nullopt;
+    std::string out = real;
+    std::free(real);
+    return out;
+}
+
+// Whether a photo's path stays inside the fabrics file's folder: not absolute, no "..", and no
+// symbolic link on the way that leads out of it, so that a fabrics file from someone else (or an
+// archive unpacked with its links) cannot have other pictures of this machine embedded.
+bool inside(const std::string &folder, const std::string &path)
+{
+    if (path[0] == '/' || ("/" + path + "/").find("/../") != std::string::npos)
+        return false;
+    std::optional<std::string> base = resolved(folder), photo = resolved(folder + path);
+    // a photo that is not there is named as such by the reader
+    if (!base || !photo)
+        return true;
+    std::string within = *base == "/" ? "/" : *base + "/";
+    return photo->compare(0, within.size(), within) == 0;
 }
 
 // The photos of a fabrics file, their paths taken from the file's folder.
@@ -96,8 +126,9 @@ quiltdraw::PhotoReader photos_beside(const std::string &fabrics_path)
     size_t slash = fabrics_path.rfind('/');
     std::string folder = slash == std::string::npos ? "" : fabrics_path.substr(0, slash + 1);
     return [folder](const std::string &path, quiltdraw::Fabric &fabric) {
-        if (!inside(path))
-            return "photo " + path + " is outside the fabrics file's folder (give a path from that folder down)";
+        if (!inside(folder, path))
+            return "photo " + folder + path +
+                   " is outside the fabrics file's folder (give a path from that folder down)";
         return quiltdraw::read_photo(folder + path, fabric);
     };
 }
@@ -142,11 +173,12 @@ Command read_command(int argc, char **argv)
         if (arg != "-f" && arg != "-c" && arg != "-s" && arg != "-l" && arg != "-b" && arg != "-W" &&
             arg != "--sashing" && arg != "--border")
             throw Failure{"unknown option " + arg + " (quiltsvg -h lists the options)"};
-        if (i + 1 == argc)
+        if (i + 1 == argc || argv[i + 1][0] == '\0')
             throw Failure{"option " + arg + " needs a value"};
         std::string value = argv[++i];
         if (arg == "-f")
-            check(quiltdraw::read_fabrics(file_text(value, "fabrics file "), command.fabrics, photos_beside(value)),
+            check(quiltdraw::read_fabrics(sized(file_text(value, "fabrics file "), value + ": "), command.fabrics,
+                                          photos_beside(value)),
                   value + ": ");
         else if (arg == "-l" && !quiltdraw::layout_named(value, &command.options.layout))
             throw Failure{"-l: unknown layout \"" + value + "\" (quiltsvg -h lists the layouts)"};
@@ -263,15 +295,15 @@ void take_surround(const quiltfile::Cutting &saved, Command &command)
 // The wall of a saved quilt as it was left, with the fabrics that the page gives its picture: the
 // patterns of the wall with a photo, a colour that the quilter chose or a name; where the quilt
 // asks for a spread, the wall's spread line under the legend; and what frames its blocks.
-void read_saved(const std::string &bytes, const std::string &where, Command &command, quiltdraw::Plan &plan,
+void read_saved(std::string bytes, const std::string &where, Command &command, quiltdraw::Plan &plan,
                 quiltdraw::Fabrics &fabrics)
 {
-    quiltfile::Reading reading = quiltfile::read(bytes);
+    quiltfile::Reading reading = quiltfile::read(std::move(bytes));
     check(reading.error, where);
     // a wall laid out before the description changed is drawn as it was made
     std::optional<quiltfile::Description> made = quiltfile::wall_description(reading.quilt.fragment);
     quiltfile::Description d = made ? *made : *quiltfile::from_fragment(reading.quilt.fragment);
-    quiltfile::Checked checked = quiltfile::request_of(d);
+    quiltfile::Checked checked = quiltfile::request_of(d, {quiltdraw::largest_drawn, quiltdraw::largest_drawn});
     if (!checked.problems.empty())
         throw Failure{where + quiltfile::named(checked.problems[0]) + ": " + checked.problems[0].message};
     const quiltfile::Request &r = checked.request;
@@ -303,7 +335,7 @@ void read_saved(const std::string &bytes, const std::string &where, Command &com
         if (quiltfile::characters(pattern.name) > 200)
             throw Failure{where + "the name of pattern " + std::to_string(number) + " is longer than 200 characters"};
         std::string colour = photo ? photo->colour : !pattern.colour.empty() ? pattern.colour : picker_colour(number);
-        lines += std::to_string(number) + " " + colour + " " + quiltfile::legend_name(pattern.name) + "\n";
+        lines += std::to_string(number) + " " + colour + " " + quiltdraw::legend_name(pattern.name) + "\n";
         if (photo)
             photos[number] = photo->photo;
     }
@@ -326,11 +358,11 @@ int main(int argc, char **argv)
         std::string text = plan_text(command);
         quiltdraw::Fabrics fabrics;
         if (saved_quilt(command.plan_file, text))
-            read_saved(text, (command.plan_file ? *command.plan_file : "standard input") + ": ", command, plan,
-                       fabrics);
+            read_saved(std::move(text), (command.plan_file ? *command.plan_file : "standard input") + ": ", command,
+                       plan, fabrics);
         else
-            check(quiltdraw::read_plan(text, plan, command.options.layout, command.layout_asked,
-                                       &command.options.note));
+            check(quiltdraw::read_plan(sized(text, command.plan_file ? *command.plan_file + ": " : "standard input: "),
+                                       plan, command.options.layout, command.layout_asked, &command.options.note));
         // the options' fabrics over the saved quilt's
         for (const auto &[number, fabric] : command.fabrics)
             fabrics[number] = fabric;
@@ -352,6 +384,9 @@ int main(int argc, char **argv)
         return 1;
     } catch (const std::bad_alloc &) {
         std::cerr << "quiltsvg: not enough memory\n";
+        return 1;
+    } catch (const std::exception &e) {
+        std::cerr << "quiltsvg: " << e.what() << "\n";
         return 1;
     }
     return 0;

@@ -18,7 +18,17 @@ std::string trimmed(const std::string &text);  // without the blanks and tabs at
 // A pattern number as written, 1 and up, or 0 when the word is none.
 int pattern_number(const std::string &word);
 
-// Whether text is UTF-8 without control characters, so that it makes valid XML.
+// Whether a code point is a character that text may hold: no surrogate, none past U+10FFFF, and no
+// non-character (U+FDD0 to U+FDEF, and the last two of every plane), which XML refuses or which
+// stand for nothing.
+bool character(unsigned long code);
+
+// A name read as UTF-8 by the fragment's reader (each broken sequence U+FFFD already), as the
+// picture takes it on a line of its own: control characters as blanks, non-characters as U+FFFD.
+std::string legend_name(const std::string &name);
+
+// Whether text is UTF-8 without control characters, surrogates or non-characters, so that it makes
+// valid XML.
 bool printable(const std::string &text);
 
 // Characters as a reader sees them: UTF-8 continuation bytes do not count.

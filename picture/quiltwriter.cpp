@@ -321,6 +321,9 @@ std::string svg_of(const Sheet &sheet)
 {
     bool photos = std::any_of(sheet.fills.begin(), sheet.fills.end(), [](const Fill &f) { return f.photo; });
     std::ostringstream svg;
+    // a stream that cannot grow sets its bad bit and writes no more; a picture cut short that way
+    // must not pass for a whole one
+    svg.exceptions(std::ios::badbit);
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << tenths(sheet.width * sheet.mm) << "mm\" height=\""
         << tenths(sheet.height * sheet.mm) << "mm\" viewBox=\"0 0 " << sheet.width << " " << sheet.height

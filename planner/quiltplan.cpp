@@ -1,14 +1,19 @@
 // quiltplan: the planner for the terminal, with every rule and layout of the page: reads the
 // description from options, from the dialogue's answers on standard input or from a saved quilt,
 // plans it on the engine and writes the plan as the page's text or as JSON, and as a saved quilt.
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -115,6 +120,8 @@ Command read_command(int argc, char **argv)
                 bad(name + " needs a value");
             value = argv[++i];
         }
+        if (value.empty() && option->one == &Command::output)
+            bad(name + " needs the name of a file");
         if (option->one) {
             if (c.*(option->one))
                 bad(name + " is given twice");
@@ -126,57 +133,76 @@ Command read_command(int argc, char **argv)
     return c;
 }
 
-std::optional<std::string> contents(std::istream &in)
-{
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return text.str();
-}
-
 // The file's bytes, at most one past the largest saved quilt, so that a larger one is refused
 // without being read whole.
 std::string file_bytes(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);
-    std::string bytes(quiltfile::largest_file + 1, '\0');
-    if (in)
-        in.read(&bytes[0], (std::streamsize)bytes.size());
+    std::string bytes;
+    char buffer[65536];
+    while (in && bytes.size() <= quiltfile::largest_file) {
+        in.read(buffer, sizeof buffer);
+        bytes.append(buffer, (size_t)in.gcount());
+    }
     if (!in && !in.eof())
         throw Failure{path + ": cannot read the file", 1};
-    bytes.resize((size_t)in.gcount());
     return bytes;
 }
 
 // --- the description from the options ---
 
+// The next answer on standard input, read a character at a time so that the plan follows as soon
+// as its last answer is typed, whatever comes after it: the characters up to a blank, a tab or a
+// line end, or as soon as they are longer than longest_answer (which no whole number in range is),
+// so that a stream without a line end is not read to its end; nothing at the end of the input.
+const size_t longest_answer = 64;
+
+std::optional<std::string> next_answer(std::istream &in)
+{
+    std::string word;
+    for (int c; word.size() <= longest_answer && (c = in.get()) != EOF;) {
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r')
+            word += (char)c;
+        else if (!word.empty())
+            return word;
+    }
+    if (in.bad())
+        throw Failure{"cannot read standard input", 1};
+    return word.empty() ? std::nullopt : std::optional<std::string>(word);
+}
+
+// An answer as a message shows it: ", " and its text, cut short where it is long, or nothing where
+// it holds what a terminal would not show as it is.
+std::string shown(const std::string &word)
+{
+    if (!std::all_of(word.begin(), word.end(), [](char c) { return c > ' ' && c < 0x7F; }))
+        return "";
+    return ", " + (word.size() > longest_answer ? word.substr(0, longest_answer) + "..." : word);
+}
+
 // The answers that the options leave out, from standard input as quilt reads them: whole numbers
-// from 0 with an optional sign, separated by blanks, tabs and line ends.
+// from 0 with an optional sign, separated by blanks, tabs and line ends, each checked as it comes,
+// the number of patterns against the planner's largest.
 void read_answers(const Command &c, quiltfile::Description &d)
 {
-    std::optional<std::string> text = contents(std::cin);
-    if (!text)
-        throw Failure{"cannot read standard input", 1};
-    std::istringstream in(*text);
-    std::string word;
     int count = 0;
-    auto next = [&](const char *what) {
-        if (!(in >> word))
-            bad("standard input: it ends before " + std::string(what));
+    auto next = [&](const std::string &what, long long largest) {
+        std::optional<std::string> word = next_answer(std::cin);
+        if (!word)
+            bad("standard input: it ends before " + what);
         count++;
-        quiltfile::Whole w = quiltfile::whole(word, INT_MAX);
+        quiltfile::Whole w = quiltfile::whole(*word, largest);
         if (!w.error.empty())
-            bad("standard input: answer " + std::to_string(count) + " (" + what + "), " + word + ": " + w.error);
-        return std::to_string(w.value);
+            bad("standard input: answer " + std::to_string(count) + " (" + what + ")" + shown(*word) + ": " + w.error);
+        return w.value;
     };
     if (!c.height)
-        d.height = next("the height");
+        d.height = std::to_string(next("the height", INT_MAX));
     if (!c.width)
-        d.width = next("the width");
-    long patterns = std::stol(next("the number of patterns"));
-    for (long p = 1; p <= patterns; p++)
-        d.patterns.push_back({next(("the pieces of pattern " + std::to_string(p)).c_str()), "", "", ""});
+        d.width = std::to_string(next("the width", INT_MAX));
+    long long patterns = next("the number of patterns", quiltfile::largest_plan.patterns);
+    for (long long p = 1; p <= patterns; p++)
+        d.patterns.push_back({std::to_string(next("the pieces of pattern " + std::to_string(p), INT_MAX)), "", "", ""});
 }
 
 // Each pattern's family name for the families given, "family 1" and on, after checking them as the
@@ -241,6 +267,13 @@ quiltfile::Description describe(Command &c)
                 bad(std::string(option) + ": " + w.error);
         }
         read_answers(c, d);
+    }
+    // checked here, since the fragment takes an empty distance for the default, which an option
+    // must give
+    if (c.distance) {
+        quiltfile::Whole w = quiltfile::whole(*c.distance, DISTANCEMOST, 1);
+        if (!w.error.empty())
+            bad("--distance: " + w.error);
     }
     d.distance = c.distance;
     d.layout = c.layout;
@@ -324,12 +357,26 @@ std::string plan_text(const quiltplan::Result &result, int layout)
     return text;
 }
 
+// A grid as JSON, rows of numbers, written as text: a JSON value of a million cells would take
+// more memory than the plan, and could not be freed without more when memory runs out.
+std::string grid_json(const std::vector<std::vector<int>> &grid)
+{
+    std::string text = "[";
+    for (size_t r = 0; r < grid.size(); r++) {
+        text += r ? ",[" : "[";
+        for (size_t c = 0; c < grid[r].size(); c++)
+            text += (c ? "," : "") + std::to_string(grid[r][c]);
+        text += "]";
+    }
+    return text + "]";
+}
+
 std::string result_json(const std::string &status, std::optional<std::uint32_t> seed, const quiltplan::Result *plan,
                         const std::string &reason, const std::vector<quiltfile::Problem> &problems)
 {
     nlohmann::ordered_json out = {{"status", status}};
     out["seed"] = seed ? nlohmann::ordered_json(*seed) : nlohmann::ordered_json(nullptr);
-    out["grid"] = plan && status == "arranged" ? nlohmann::ordered_json(plan->grid) : nlohmann::ordered_json(nullptr);
+    out["grid"] = nullptr;  // the plan's grid goes in its place below
     out["reason"] = reason;
     out["errors"] = quiltfile::errors_json(problems);
     if (plan && plan->spread) {
@@ -337,13 +384,66 @@ std::string result_json(const std::string &status, std::optional<std::uint32_t> 
         nlohmann::ordered_json worst = spread.worst ? nlohmann::ordered_json(*spread.worst) : nullptr;
         out["spread"] = {{"radius", spread.radius}, {"worst", worst}};
     }
-    return out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::string text = out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (plan && status == "arranged") {
+        const std::string none = "\"grid\":null";
+        text.replace(text.find(none), none.size(), "\"grid\":" + grid_json(plan->grid));
+    }
+    return text + "\n";
 }
 
-// The plan as a saved quilt: the description with its plan number, the wall as planned with the
-// blocks placed by hand locked, and the photos that came with it.
-void write_quilt(const std::string &path, quiltfile::Description d, const quiltplan::Result &result,
-                 const std::vector<bool> &locked, const std::vector<std::optional<quiltfile::Photo>> &photos)
+// A file written whole or not at all: the text goes to a new file beside the old one, which takes
+// the old one's place by a rename only once all is well, so that a full disk or a second writer
+// never leaves half a file. Until then the new file is removed when the writer goes.
+class Replacement {
+public:
+    Replacement(const std::string &path, const std::string &text) : path_(path)
+    {
+        size_t slash = path.rfind('/');
+        std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+        temporary_ = path.substr(0, path.size() - name.size()) + "." + name + ".XXXXXX";
+        int fd = mkstemp(&temporary_[0]);
+        if (fd < 0)
+            throw Failure{path + ": cannot write the saved quilt", 1};
+        struct stat old;
+        mode_t mask = umask(0);
+        umask(mask);
+        bool written = fchmod(fd, stat(path.c_str(), &old) == 0 ? old.st_mode & 07777 : 0666 & ~mask) == 0;
+        for (size_t at = 0; written && at < text.size();) {
+            ssize_t n = write(fd, text.data() + at, text.size() - at);
+            written = n > 0 || (n < 0 && errno == EINTR);
+            at += n > 0 ? (size_t)n : 0;
+        }
+        written = fsync(fd) == 0 && written;
+        if (close(fd) != 0 || !written) {
+            unlink(temporary_.c_str());
+            throw Failure{path + ": cannot write the saved quilt", 1};
+        }
+    }
+    Replacement(const Replacement &) = delete;
+    Replacement &operator=(const Replacement &) = delete;
+    ~Replacement()
+    {
+        if (!done_)
+            unlink(temporary_.c_str());
+    }
+
+    void commit()
+    {
+        if (rename(temporary_.c_str(), path_.c_str()) != 0)
+            throw Failure{path_ + ": cannot write the saved quilt", 1};
+        done_ = true;
+    }
+
+private:
+    std::string path_, temporary_;
+    bool done_ = false;
+};
+
+// The plan as a saved quilt's text: the description with its plan number, the wall as planned
+// with the blocks placed by hand locked, and the photos that came with it.
+std::string quilt_text(quiltfile::Description d, const quiltplan::Result &result, const std::vector<bool> &locked,
+                       const std::vector<std::optional<quiltfile::Photo>> &photos)
 {
     d.plan = std::to_string(result.seed);
     quiltfile::Wall wall;
@@ -354,11 +454,7 @@ void write_quilt(const std::string &path, quiltfile::Description d, const quiltp
     auto [g, k] = quiltfile::encode_wall(wall);
     quiltfile::Saved saved{quiltfile::to_fragment(d) + "&g=" + g + (k.empty() ? "" : "&k=" + k), photos};
     saved.photos.resize(d.patterns.size());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << quiltfile::write(saved);
-    out.close();
-    if (!out)
-        throw Failure{path + ": cannot write the saved quilt", 1};
+    return quiltfile::write(saved);
 }
 
 std::uint32_t new_seed()
@@ -407,7 +503,7 @@ int run(int argc, char **argv)
             bad("--seed: " + seed.error);
         d.plan = *c.seed;
     }
-    quiltfile::Checked checked = quiltfile::request_of(d);
+    quiltfile::Checked checked = quiltfile::request_of(d, quiltfile::largest_plan);
     for (const quiltfile::Problem &e : checked.problems)
         if (e.status == "bad")
             bad(where(e, c, d) + e.message);
@@ -436,8 +532,10 @@ int run(int argc, char **argv)
                 locked.push_back(given > 0);
     }
     quiltplan::Result result = quiltplan::plan(r, r.seed ? *r.seed : new_seed());
+    // the saved quilt takes the old file's place only once the plan has been written too
+    std::optional<Replacement> saved;
     if (result.status == "arranged" && c.output)
-        write_quilt(*c.output, d, result, locked, photos);
+        saved.emplace(*c.output, quilt_text(d, result, locked, photos));
     std::cout << (c.json ? result_json(result.status, result.seed, &result, result.reason, {})
                          : result.status == "arranged" ? plan_text(result, r.layout) : "");
     std::cout.flush();
@@ -445,6 +543,8 @@ int run(int argc, char **argv)
         throw Failure{"cannot write the plan", 1};
     if (result.status != "arranged")
         throw Failure{result.reason, 1};
+    if (saved)
+        saved->commit();
     return 0;
 }
 
@@ -452,6 +552,8 @@ int run(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
+    // past a limit on the size of files, a write fails rather than ending the program
+    std::signal(SIGXFSZ, SIG_IGN);
     try {
         return run(argc, argv);
     } catch (const Failure &f) {
@@ -459,6 +561,9 @@ int main(int argc, char **argv)
         return f.status;
     } catch (const std::bad_alloc &) {
         std::cerr << "quiltplan: not enough memory\n";
+        return 1;
+    } catch (const std::exception &e) {
+        std::cerr << "quiltplan: " << e.what() << "\n";
         return 1;
     }
 }

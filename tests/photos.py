@@ -302,7 +302,7 @@ PNG, JPEG = encoded(quads(), 'PNG'), encoded(quads(), 'JPEG')
 BAD = [  # (what, file name, bytes or None for no file, a phrase of the message)
     ('a missing file', 'gone.png', None, 'cannot read photo'),
     ('a folder', 'folder.png', 'FOLDER', 'is not a file'),
-    ('a device', 'zero.png', 'DEVICE', 'is not a file'),
+    ('a link to a device', 'zero.png', 'DEVICE', 'outside the fabrics file\'s folder'),
     ('a named pipe', 'pipe.png', 'PIPE', 'is not a file'),
     ('an empty file', 'empty.png', b'', 'not a PNG or JPEG'),
     ('text', 'notes.jpg', b'1 navy Navy batik\n', 'not a PNG or JPEG'),
@@ -356,6 +356,29 @@ def check_bad(quiltsvg, work):
         proc = run(quiltsvg, ['-f', os.path.join(folder, 'fabrics.txt')], b'01 02\n', work)
         if not one_line_naming(proc, path) or 'outside the fabrics file\'s folder' not in proc.stderr.decode():
             problems.append(f'the path {path}: status {proc.returncode}, stderr {proc.stderr!r}')
+    # nor through a symbolic link, of a file or of a folder, as an unpacked archive may carry;
+    # a link that stays inside the folder is followed
+    elsewhere = os.path.join(work, 'elsewhere')
+    os.makedirs(elsewhere, exist_ok=True)
+    with open(os.path.join(elsewhere, 'secret.png'), 'wb') as f:
+        f.write(PNG)
+    with open(os.path.join(folder, 'inside.png'), 'wb') as f:
+        f.write(PNG)
+    links = [('out.png', os.path.join(elsewhere, 'secret.png'), 'out.png', False),
+             ('relative.png', '../elsewhere/secret.png', 'relative.png', False),
+             ('away', elsewhere, 'away/secret.png', False),
+             ('twice.png', 'out.png', 'twice.png', False),
+             ('here.png', 'inside.png', 'here.png', True)]
+    for name, target, path, followed in links:
+        if not os.path.lexists(os.path.join(folder, name)):
+            os.symlink(target, os.path.join(folder, name))
+        with open(os.path.join(folder, 'fabrics.txt'), 'w') as f:
+            f.write(f'1 {path} Moss\n')
+        proc = run(quiltsvg, ['-f', os.path.join(folder, 'fabrics.txt')], b'01 02\n', work)
+        refused = one_line_naming(proc, path) and 'outside the fabrics file\'s folder' in proc.stderr.decode()
+        drawn = proc.returncode == 0 and b'data:image/jpeg;base64,' in proc.stdout
+        if (drawn, refused) != (followed, not followed):
+            problems.append(f'the link {name} to {target}: status {proc.returncode}, stderr {proc.stderr!r}')
     return problems
 
 

@@ -1,7 +1,8 @@
 // quiltfileread.cpp: the saved quilt's reader on any bytes from standard input, for the fuzzer: a
 // file is read, or refused with one sentence; a file read has a fragment with a description, whose
-// request and wall the reader gives; and what it writes of a file reads back the same. A broken
-// promise aborts, which the fuzzer counts as a crash.
+// request (within quiltplan's limits, as the programs ask it) and wall the reader gives; and what
+// it writes of a file reads back the same. A broken promise aborts, which the fuzzer counts as a
+// crash.
 #include <cstdlib>
 #include <iostream>
 #include <iterator>
@@ -30,7 +31,7 @@ int main()
     }
     std::optional<quiltfile::Description> d = quiltfile::from_fragment(reading.quilt.fragment);
     require(d.has_value() && d->patterns.size() == reading.quilt.photos.size());
-    quiltfile::Checked checked = quiltfile::request_of(*d);
+    quiltfile::Checked checked = quiltfile::request_of(*d, quiltfile::largest_plan);
     if (checked.problems.empty()) {
         std::optional<quiltfile::Wall> wall = quiltfile::wall_of(reading.quilt.fragment, checked.request);
         if (wall) {

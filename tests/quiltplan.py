@@ -1,19 +1,26 @@
 """quiltplan's options as a table of cases: every rule and layout planned, each plan checked here
 apart from the engine (the layouts' neighbours written out from their definitions, the distance
 counted in steps), the verdicts that are no plan with their reasons, and every bad value with its
-message and exit status; then the saved quilt that -o writes, planned again and drawn by quiltsvg.
+message and exit status; then the saved quilt that -o writes, planned again and drawn by quiltsvg,
+written whole or not at all; the largest quilts just within and past the limits under a memory
+limit; and answers on a stream that stays open.
 
-Usage: quiltplan.py QUILTPLAN QUILTSVG
+Usage: quiltplan.py QUILTPLAN QUILTSVG [--no-limits]; --no-limits runs QUILTPLAN without the limit on
+its memory, which a build under the sanitizers cannot start under.
 """
 import json
 import os
 import re
+import resource
+import select
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
 INT_MAX = 2147483647
+LARGEST, PATTERNS = 1000000, 100000  # quiltplan's largest quilt in blocks, and its most patterns
+PICTURE = 100000  # the most cells that quiltsvg draws
 ASK = 'please enter a whole number from {} to {}.'
 
 # ---------------------------------------------------------------- the checker
@@ -239,7 +246,7 @@ CASES = [
     noplan('more placed by hand than pieces', size(2, 3, [1, 5]) + ['--fix', '1,1=1', '--fix', '2,3=1'],
            'No arrangement is possible: '),
     noplan('too large', size(50000, 50000, [1]),
-           f'A quilt of 50000 x 50000 blocks is too large: the planner holds at most {INT_MAX} blocks.'),
+           f'A quilt of 50000 x 50000 blocks is too large: the planner holds at most {LARGEST} blocks.'),
     noplan('a saved quilt that is not there', ['no-such.quilt'], 'no-such.quilt: cannot read the file'),
 
     bad('a height that is no number', ['--height', 'x'], '--height: Not a whole number: ' + ASK.format(0, INT_MAX)),
@@ -255,6 +262,16 @@ CASES = [
     bad('pieces that are no number', size(2, 3, ['3', 'lots']), '--pieces: pattern 2: Not a whole number: '
         + ASK.format(0, INT_MAX)),
     bad('a distance of 0', EIGHT + ['--distance', '0'], '--distance: Too small: ' + ASK.format(1, 16)),
+    bad('an empty distance', EIGHT + ['--distance', ''], '--distance: Empty: ' + ASK.format(1, 16)),
+    bad('an empty distance after =', EIGHT + ['--distance= '], '--distance: Empty: ' + ASK.format(1, 16)),
+    bad('an empty plan number', EIGHT + ['--seed', ''], '--seed: Empty: ' + ASK.format(0, 4294967295)),
+    bad('an empty layout', EIGHT + ['--layout', ''],
+        '--layout: No such layout: please choose square, offset-rows, offset-columns, hexagons or on-point.'),
+    bad('an empty saved quilt to write', EIGHT + ['-o', ''], '-o needs the name of a file'),
+    bad('an empty panel', EIGHT + ['--panel', ''],
+        '--panel : give the rows and the columns as R1-R2,C1-C2, such as 2-4,3-6'),
+    bad('an empty block placed by hand', EIGHT + ['--fix', ''],
+        '--fix : give the row, the column and the pattern as R,C=P, such as 2,3=4'),
     bad('a distance past the largest', EIGHT + ['--distance', '17'], '--distance: Too large: ' + ASK.format(1, 16)),
     bad('a family of no pattern', EIGHT + ['--family', '1,5'],
         '--family 1,5: No such pattern: please enter the pattern numbers of the family, from 1 to 4.'),
@@ -305,6 +322,13 @@ CASES = [
         + ASK.format(0, INT_MAX), stdin='2 x 5'),
     bad('standard input ended early', ['--height', '2'],
         'standard input: it ends before the pieces of pattern 2', stdin='3 2 6'),
+    bad('more patterns on standard input than the planner holds', [],
+        f'standard input: answer 3 (the number of patterns), {INT_MAX}: Too large: ' + ASK.format(0, PATTERNS),
+        stdin=f'2 2 {INT_MAX} ' + '0 ' * 1000),
+    bad('an answer longer than any number', [], 'standard input: answer 2 (the width), ' + '9' * 64 + '...: Too large: '
+        + ASK.format(0, INT_MAX), stdin='2 ' + '9' * 100000),
+    bad('an answer of NULs', [], 'standard input: answer 1 (the height): Not a whole number: '
+        + ASK.format(0, INT_MAX), stdin='\0' * 100000),
 ]
 
 
@@ -481,8 +505,201 @@ def check_saved_spread(program, svg):
     return wrong
 
 
+UNLIMITED = set()  # the programs run without a limit on their memory
+
+
+def run_limited(program, args, stdin='', memory=200 << 20, file_size=None):
+    """A run under a limit on its memory (and on the size of the files it writes): its status, and
+    its standard output and error."""
+    def limit():
+        if program not in UNLIMITED:
+            resource.setrlimit(resource.RLIMIT_AS, (memory, memory))
+        if file_size is not None:
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_size, file_size))
+    proc = subprocess.run([program] + args, input=stdin.encode(), capture_output=True, timeout=120,
+                          preexec_fn=limit)
+    return proc.returncode, proc.stdout.decode(), proc.stderr.decode()
+
+
+def saved_file(folder, name, fragment):
+    path = os.path.join(folder, name)
+    with open(path, 'w') as f:
+        json.dump({'format': 'quilt planner: saved quilt', 'version': 1, 'fragment': fragment, 'photos': []}, f)
+    return path
+
+
+def check_limits(program, svg):
+    """The largest quilts just within the limits and just past them, each with a panel and a block
+    placed by hand (or locked on the wall), from the options and from a saved quilt, under a memory
+    limit of 200 MB: past them a quilt is refused as too large; within them it is planned or judged
+    (here: a wrong total, and a wall whose pieces no plan can lay out), or drawn."""
+    wrong = []
+    side = LARGEST // 1000
+    total = lambda blocks, pieces: (f'The quilt size is {blocks}, but you specified a total number of {pieces} '
+                                    f'pieces: {blocks - pieces} pieces missing.')
+    over = lambda h, w, most, on='': (f'A quilt of {h} x {w} blocks{on} is too large: the planner holds at most '
+                                      f'{most} blocks.')
+    rules = ['--panel', '1-1,1-1', '--fix', '2,2=1']
+    with tempfile.TemporaryDirectory() as folder:
+        # the issue's file of 107 bytes, a quilt of 46340 x 46340 with a panel
+        huge = saved_file(folder, 'huge.quilt', '#h=46340&w=46340&p=1&x=1,1,1,1')
+        # a wall of a million cells, one locked, beside a panel: one pattern cannot fill it
+        wall = 'B' + 'A' + 'B' * (LARGEST - 1)
+        within = saved_file(folder, 'within.quilt', f'#h={side}&w={side}&p={LARGEST - 1}&x=1,1,1,1&g={wall}&k=C')
+        past = saved_file(folder, 'past.quilt', f'#h={side + 1}&w={side}&p={LARGEST - 1}&x=1,1,1,1&g={wall}&k=C')
+        many = saved_file(folder, 'many.quilt', '#h=1&w=0' + '&p=0' * (PATTERNS + 1))
+        # some 30 MB of a fragment's fields, each of which would cost far more than its text
+        fields = saved_file(folder, 'fields.quilt', '#h=1&w=1' + '&p=' * 10000000)
+        ampersands = saved_file(folder, 'ampersands.quilt', '#h=1&w=1&p=1' + '&' * 30000000)
+        most = saved_file(folder, 'most.quilt', '#h=1&w=0' + '&p=0' * PATTERNS)
+        cases = [
+            (program, [many], 1, f'{PATTERNS + 1} patterns are too many: the planner holds at most {PATTERNS} '
+                                 'patterns.'),
+            (program, [most, '--seed', '1'], 0, None),
+            (program, [fields], 1, f'{fields}: This saved quilt is damaged: it holds no description of a quilt.'),
+            (svg, [fields], 1, f'{fields}: This saved quilt is damaged: it holds no description of a quilt.'),
+            (program, [ampersands, '--seed', '1'], 0, 'HERE IS YOUR QUILT PATTERN\n--------------------------\n01 \n'),
+            (program, size(side, side, [1]) + rules, 1, total(LARGEST - 1, 1)),
+            (program, size(side + 1, side, [1]) + rules, 1, over(side + 1, side, LARGEST)),
+            (program, size(2 * 500, 1000, [1]) + rules + ['--layout', 'on-point'], 1,
+             over(1000, 1000, LARGEST, ' on point')),
+            (program, size(46340, 46340, [1]) + ['--fix', '1,1=1'], 1, over(46340, 46340, LARGEST)),
+            (program, [huge], 1, over(46340, 46340, LARGEST)),
+            (program, [within], 1, f'No arrangement is possible: pattern 1 has {LARGEST - 1} pieces'),
+            (program, [past], 1, over(side + 1, side, LARGEST)),
+            (svg, [huge], 1, f'{huge}: its width: ' + over(46340, 46340, PICTURE)),
+            (svg, [past], 1, f'{past}: its width: ' + over(side + 1, side, PICTURE)),
+        ]
+        for binary, args, status, message in cases:
+            code, out, err = run_limited(binary, args)
+            name = 'quiltplan' if binary == program else 'quiltsvg'
+            if status == 0:
+                if code != status or out != (message or 'HERE IS YOUR QUILT PATTERN\n--------------------------\n') \
+                        or err:
+                    wrong.append(f'{name} {" ".join(args)[:80]}: {code} {out[:40]!r} {err[:300]!r}')
+            elif code != status or out or not err.startswith(f'{name}: {message}') or err.count('\n') != 1:
+                wrong.append(f'{name} {" ".join(args)[:80]}: {code} {out[:40]!r} {err[:300]!r}')
+        # quiltsvg's largest picture, just within and one row past
+        rows = PICTURE // 400
+        plan = lambda h: ''.join(' '.join(f'{(r * 400 + c) % 7 + 1:02d}' for c in range(400)) + ' \n' for r in range(h))
+        code, out, err = run_limited(svg, [], plan(rows))
+        if code or '<svg' not in out[:200] or err:
+            wrong.append(f'quiltsvg of {rows} x 400 blocks: {code} {err!r}')
+        # out of memory: one line and status 1, never an exception's abort
+        for binary, args, stdin, memory in [
+                (program, size(side, side, [LARGEST // 4] * 4) + ['--seed', '1'], '', 10 << 20),
+                (program, size(side, side, [LARGEST // 4] * 4) + ['--seed', '1'], '', 14 << 20),
+                (svg, [], ''.join(' '.join(f'{r * 300 + c + 1:02d}' for c in range(300)) + ' \n' for r in range(300)),
+                 60 << 20)]:
+            if binary in UNLIMITED:
+                continue
+            code, out, err = run_limited(binary, args, stdin, memory=memory)
+            if code != 1 or out or 'not enough memory' not in err or err.count('\n') != 1:
+                wrong.append(f'out of memory within {memory >> 20} MB: {code} {out[:40]!r} {err!r}')
+        # a saved quilt of 30 MB whose parsed values take far more: its verdict, or one line on memory
+        photo = {'pattern': 1, 'photo': 'data:image/png;base64,iVBORw0KGgoAAAAAAAAAAAA', 'colour': '#000000'}
+        photos = os.path.join(folder, 'photos.quilt')
+        with open(photos, 'w') as f:
+            json.dump({'format': 'quilt planner: saved quilt', 'version': 1, 'fragment': '#h=1&w=1&p=1',
+                       'photos': [photo] * 350000}, f, separators=(',', ':'))
+        verdict = f'{photos}: This saved quilt is damaged: the photo of pattern 1 is not a JPEG or PNG picture.\n'
+        for binary in (program, svg):
+            name = 'quiltplan' if binary == program else 'quiltsvg'
+            for megabytes in (100, 150, 200, 400):
+                if binary in UNLIMITED:
+                    continue
+                code, out, err = run_limited(binary, [photos], memory=megabytes << 20)
+                if (code, out) != (1, '') or err not in (f'{name}: {verdict}', f'{name}: not enough memory\n'):
+                    wrong.append(f'{name} of 350000 photos within {megabytes} MB: {code} {err[:200]!r}')
+        # a picture is whole, or there is none: memory that runs out while it is written cuts it short
+        distinct = ''.join(' '.join(f'{r * 316 + c + 1:02d}' for c in range(316)) + ' \n' for r in range(316))
+        for megabytes in range(80, 320, 40):
+            code, out, err = run_limited(svg, [], distinct, memory=megabytes << 20)
+            if not ((code, err) == (0, '') and out.endswith('</svg>\n')) and \
+                    not ((code, out) == (1, '') and err == 'quiltsvg: not enough memory\n'):
+                wrong.append(f'316 x 316 patterns within {megabytes} MB: {code}, {len(out)} bytes, {err!r}')
+        code, out, err = run_limited(svg, [], plan(rows + 1))
+        if code != 1 or out or err != f'quiltsvg: row {rows + 1}: the plan has more than {PICTURE} cells, ' \
+                                      'more than a picture draws\n':
+            wrong.append(f'quiltsvg of {rows + 1} x 400 blocks: {code} {err!r}')
+    return wrong
+
+
+def check_written_whole(program):
+    """-o replaces a saved quilt whole or not at all: past a limit on the size of files, or with
+    standard output on a full device, the old file stays as it was and nothing new is left beside
+    it; a run that ends without a plan writes nothing; of two writers at once, the file holds one
+    whole plan."""
+    wrong = []
+    with tempfile.TemporaryDirectory() as folder:
+        saved = os.path.join(folder, 'plan.quilt')
+        args = size(20, 20, [100] * 4) + ['-o', saved]
+        run(program, args + ['--seed', '1'])
+        old = open(saved, 'rb').read()
+        left = lambda: sorted(os.listdir(folder)) != ['plan.quilt']
+        code, out, err = run_limited(program, args + ['--seed', '2'], file_size=200)
+        if code != 1 or open(saved, 'rb').read() != old or left() or 'cannot write the saved quilt' not in err:
+            wrong.append(f'past a limit on the file\'s size: {code} {err!r} {os.listdir(folder)}')
+        with open('/dev/full', 'w') as full:
+            proc = subprocess.run([program] + args + ['--seed', '3'], stdout=full, stderr=subprocess.PIPE)
+        if proc.returncode != 1 or open(saved, 'rb').read() != old or left():
+            wrong.append(f'standard output on a full device: {proc.returncode} {proc.stderr!r}')
+        fresh = os.path.join(folder, 'fresh.quilt')
+        code, out, err = run(program, size(1, 2, [2]) + ['-o', fresh])
+        if code != 1 or os.path.exists(fresh) or left():
+            wrong.append(f'a run without a plan wrote {os.listdir(folder)}')
+        plans = {}
+        for seed in range(1, 41):
+            code, out, err = run(program, args + ['--seed', str(seed), '--json'])
+            plans[seed] = json.loads(out)['grid']
+        for pair in range(20):
+            seeds = (2 * pair + 1, 2 * pair + 2)
+            writers = [subprocess.Popen([program] + args + ['--seed', str(s)], stdout=subprocess.DEVNULL)
+                       for s in seeds]
+            if [w.wait() for w in writers] != [0, 0]:
+                wrong.append(f'two writers at once: a writer failed')
+            data = json.load(open(saved))
+            fields = dict(f.split('=', 1) for f in data['fragment'][1:].split('&'))
+            cells = decode_wall(fields['g'])
+            grids = [[p for row in plans[s] for p in row] for s in seeds]
+            if cells not in grids or int(fields['n']) not in seeds or left():
+                wrong.append(f'two writers at once left {fields["n"]} and {os.listdir(folder)}')
+                break
+    return wrong
+
+
+def check_open_stream(program):
+    """Answers on a stream that stays open: the plan comes as soon as its last answer is read, and a
+    bad answer is named at once, however much follows or however long the stream stays open."""
+    wrong = []
+    for answers, want in [('2 3 5 1 1 2 1 1\n', 'HERE IS YOUR QUILT PATTERN'),
+                          ('2 3 x\n', 'answer 3 (the number of patterns), x: Not a whole number'),
+                          ('\0' * 1000, 'answer 1 (the height): Not a whole number')]:
+        proc = subprocess.Popen([program], stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        try:
+            proc.stdin.write(answers.encode())
+            proc.stdin.flush()
+            # the stream stays open: the program must answer and end by itself
+            ready, _, _ = select.select([proc.stdout, proc.stderr], [], [], 60)
+            status = proc.wait(timeout=60) if ready else None
+            text = (proc.stdout.read() + proc.stderr.read()).decode()
+            if status is None or want not in text:
+                wrong.append(f'{answers!r} on an open stream: {status} {text!r}')
+        except subprocess.TimeoutExpired:
+            wrong.append(f'{answers!r} on an open stream: still waiting for more input')
+        finally:
+            proc.kill()
+            proc.wait()
+            proc.stdin.close()
+            proc.stdout.close()
+            proc.stderr.close()
+    return wrong
+
+
 def main():
     program, svg = sys.argv[1], sys.argv[2]
+    if '--no-limits' in sys.argv[3:]:
+        UNLIMITED.add(program)
     failed = 0
     for case in CASES:
         wrong = check_case(program, case)
@@ -491,7 +708,10 @@ def main():
             print(f'FAIL {case["name"]}: ' + '; '.join(wrong[:5]))
     for name, check in [('the JSON of verdicts', lambda: check_json_verdicts(program)),
                         ('the saved quilt', lambda: check_saved(program, svg)),
-                        ('the saved quilt\'s spread', lambda: check_saved_spread(program, svg))]:
+                        ('the saved quilt\'s spread', lambda: check_saved_spread(program, svg)),
+                        ('the limits', lambda: check_limits(program, svg)),
+                        ('a saved quilt written whole', lambda: check_written_whole(program)),
+                        ('a stream that stays open', lambda: check_open_stream(program))]:
         wrong = check()
         if wrong:
             failed += 1
@@ -507,7 +727,7 @@ def main():
     if same[0] != same[1]:
         failed += 1
         print('FAIL a plan number gives the same plan again')
-    print(f'quiltplan: {len(CASES) + 6 - failed} of {len(CASES) + 6} cases pass')
+    print(f'quiltplan: {len(CASES) + 9 - failed} of {len(CASES) + 9} cases pass')
     return 1 if failed else 0
 
 

@@ -7,6 +7,7 @@ and nothing on standard output.
 Usage: svg.py QUILTSVG PLANNER
 """
 import itertools
+import json
 import math
 import os
 import random
@@ -396,6 +397,21 @@ BAD = [  # (what, options, plan on standard input, a phrase of the message)
     ('a fabric not in the plan', ['-f', b'3 navy Navy\n'], b'01 02\n', 'pattern 3 is given a colour but'),
     ('a name that is not UTF-8', ['-f', b'1 navy Caf\xe9\n'], b'01 02\n', 'line 1: the name of pattern 1 is not'),
     ('a name with a control character', ['-f', b'1 navy Navy\x01\n'], b'01 02\n', 'is not UTF-8 text'),
+] + [
+    (f'a name holding {what}', ['-f', b'1 navy Navy ' + code + b'\n'], b'01 02\n',
+     'line 1: the name of pattern 1 is not UTF-8 text')
+    for what, code in [('a surrogate', b'\xed\xa0\x80'), ('U+FFFE', b'\xef\xbf\xbe'), ('U+FDD0', b'\xef\xb7\x90'),
+                       ('U+1FFFF', b'\xf0\x9f\xbf\xbf'), ('a code past U+10FFFF', b'\xf4\x90\x80\x80'),
+                       ('an overlong slash', b'\xc0\xaf'), ('an overlong of three bytes', b'\xe0\x80\xaf'),
+                       ('a sequence cut short', b'\xe2\x82')]
+] + [
+    ('a plan past the cells a picture draws', [], b'01 02 \n' * 50001, 'row 50001: the plan has more than 100000 cells'),
+    ('a row past the cells a picture draws', [], b'01 ' * 100001 + b'\n', 'row 1: the plan has more than 100000 cells'),
+    ('a plan larger than 32 MB', [], b'01 02 \n' * (6 << 20), 'standard input: larger than 32 MB'),
+] + [
+    (f'an empty {option}', [option, ''], b'01 02\n', f'option {option} needs a value')
+    for option in ['-f', '-c', '-s', '-l', '-b', '-W']
+] + [
     ('an unknown option', ['-x'], b'01 02\n', 'unknown option -x'),
     ('an unknown layout', ['-l', 'hex'], b'01 02\n', '-l: unknown layout "hex"'),
     ('a layout in capitals', ['-l', 'HEXAGONS'], b'01 02\n', '-l: unknown layout "HEXAGONS"'),
@@ -418,6 +434,8 @@ BAD = [  # (what, options, plan on standard input, a phrase of the message)
     ('a line after the Spread line', [], b'HERE IS YOUR QUILT PATTERN\n----\n01 02 \nSpread: within 1 block\n03 \n',
      'row 2 holds "Spread:"'),
     ('a Spread line that is no UTF-8 text', [], b'HERE IS YOUR QUILT PATTERN\n----\n01 02 \nSpread: caf\xe9\n',
+     'the line under the legend is not UTF-8 text'),
+    ('a Spread line holding a surrogate', [], b'HERE IS YOUR QUILT PATTERN\n----\n01 02 \nSpread: \xed\xa0\x80\n',
      'the line under the legend is not UTF-8 text'),
 ]
 
@@ -654,6 +672,30 @@ def check_bad(quiltsvg, work):
     return problems
 
 
+def check_clean_names(quiltsvg, work):
+    """Names from a fabrics file and from a saved quilt reach the picture as text that XML holds:
+    a fabrics file's good names as they are, a saved quilt's non-characters and controls made
+    U+FFFD and blanks, as the page cleans them."""
+    problems = []
+    fabrics = os.path.join(work, 'clean.txt')
+    with open(fabrics, 'wb') as f:
+        f.write('1 navy Ärmel \U0001F9F5 \uFFFD \u00A0ß\n'.encode())
+    shown = run(quiltsvg, ['-f', fabrics], b'01 02 \n')
+    if shown.returncode != 0 or not Picture(shown.stdout, work).well_formed or \
+            'Ärmel \U0001F9F5 \uFFFD \u00A0ß' not in shown.stdout.decode():
+        problems.append(f'a fabrics file\'s good name is not drawn as it is: {shown.stderr!r}')
+    name = '%EF%B7%90a%EF%BF%BEb%F0%9F%BF%BFc%01d'  # U+FDD0, U+FFFE, U+1FFFF and a control character
+    saved = os.path.join(work, 'names.quilt')
+    with open(saved, 'w') as f:
+        json.dump({'format': 'quilt planner: saved quilt', 'version': 1,
+                   'fragment': f'#h=1&w=2&p=1%2C%2C{name}&p=1%2C%2C&g=BBC', 'photos': []}, f)
+    drawn = run(quiltsvg, [saved])
+    if drawn.returncode != 0 or not Picture(drawn.stdout, work).well_formed or \
+            '\uFFFDa\uFFFDb\uFFFDc d' not in drawn.stdout.decode():
+        problems.append(f'a saved quilt\'s name is not cleaned for the picture: {drawn.stderr!r}')
+    return problems
+
+
 def check_measure():
     return [f'CIEDE2000 of {a} and {b} is {ciede2000(a, b):.4f}, not {want}'
             for a, b, want in SHARMA if abs(ciede2000(a, b) - want) > 5e-5]
@@ -667,7 +709,7 @@ def main():
                       lambda: check_css_names(quiltsvg, work), lambda: check_sizes(quiltsvg),
                       lambda: check_warnings(quiltsvg, work), lambda: check_holes(quiltsvg, work),
                       lambda: check_layouts(quiltsvg, work), lambda: check_spread_line(quiltsvg, work),
-                      lambda: check_bad(quiltsvg, work)):
+                      lambda: check_bad(quiltsvg, work), lambda: check_clean_names(quiltsvg, work)):
             try:
                 problems += check()
             except (ET.ParseError, subprocess.CalledProcessError) as e:  # a picture that cannot be read

@@ -188,9 +188,12 @@ quiltcut::Length framing_block{0, quiltcut::Unit::inch};
 
 extern "C" {
 
+// The largest quilt that the reader of the fragment takes, in cells of the engine's grid: the
+// terminal planner's, far past the page's own, so that no address or file makes it build a grid of
+// a quilt's size before the form refuses it.
 int largest(void)
 {
-    return MAXCELLS;
+    return (int)quiltfile::largest_plan.cells;
 }
 
 int largestanswer(void)
@@ -459,14 +462,14 @@ const char *readfragment(const char *fragment, int bytes)
                 {"cutting", cutting_json(cutting)}, {"surround", surround_json(cutting)}};
     if (!d)
         return answer(out);
-    quiltfile::Checked checked = quiltfile::request_of(*d);
+    quiltfile::Checked checked = quiltfile::request_of(*d, quiltfile::largest_plan);
     out["description"] = description_json(*d);
     out["errors"] = quiltfile::errors_json(checked.problems);
     if (checked.problems.empty())
         out["request"] = request_json(checked.request);
     // the wall is read against the description it was laid out for, where that has changed since
     std::optional<quiltfile::Description> made = quiltfile::wall_description(text);
-    quiltfile::Checked laid = made ? quiltfile::request_of(*made) : checked;
+    quiltfile::Checked laid = made ? quiltfile::request_of(*made, quiltfile::largest_plan) : checked;
     std::optional<quiltfile::Wall> wall;
     if (laid.problems.empty())
         wall = quiltfile::wall_of(text, laid.request);

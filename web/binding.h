@@ -5,7 +5,8 @@
 
 extern "C" {
 
-/* The largest quilt that this build holds, in blocks, and the largest answer that the dialogue takes. */
+/* The largest quilt that the reader of the fragment takes, in cells of the engine's grid, and the largest
+   answer that the dialogue takes. */
 int largest(void);
 int largestanswer(void);
 

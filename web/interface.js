@@ -221,8 +221,12 @@ function fabricsProblem(fabrics) {
     return why;
 }
 
-// What XML cannot hold of a name: halves of a UTF-16 pair without their other half, U+FFFE and U+FFFF.
-var NOT_XML = /[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]|[\uFFFE\uFFFF]/g;
+// What XML cannot hold of a name, or what stands for no character, as the picture refuses them:
+// halves of a UTF-16 pair without their other half, and the non-characters, U+FDD0 to U+FDEF and
+// the last two of every plane.
+var NOT_XML = new RegExp('[\\uD800-\\uDFFF\\uFDD0-\\uFDEF' + Array.from({length: 17}, function (_, plane) {
+    return '\\u{' + (plane * 0x10000 + 0xFFFE).toString(16) + '}\\u{' + (plane * 0x10000 + 0xFFFF).toString(16) + '}';
+}).join('') + ']', 'gu');
 
 // Text kept to one line of the picture: control characters become blanks, and what XML cannot
 // hold becomes U+FFFD.

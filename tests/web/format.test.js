@@ -9,7 +9,7 @@ const assert = require('node:assert');
 const fs = require('fs');
 const path = require('path');
 const {library} = require('./library.js');
-const {QUILT, damagedFiles} = require('./damaged.js');
+const {QUILT, damagedFiles, hugeFiles} = require('./damaged.js');
 
 const lib = library();
 const {describe, file} = lib;
@@ -46,6 +46,17 @@ const bad = (field, message, more) => ({status: 'bad', field, ...more, message})
 test('each damaged file is refused with the page\'s sentence', () => {
     for (const [what, text, message] of damagedFiles(file)) {
         assert.deepStrictEqual(readQuilt(text), {error: message}, what);
+    }
+});
+
+test('a saved quilt past the largest quilt is read, and its description refused as too large before its grid is made',
+    () => {
+    for (const [what, text, h, w] of hugeFiles(file)) {
+        const {fragment} = readQuilt(text);
+        const on = fragment.includes('l=on-point') ? ' on point' : '';
+        assert.deepStrictEqual(readFragment(fragment).errors, [{status: 'toolarge', field: 'width',
+            message: `A quilt of ${h} x ${w} blocks${on} is too large: the planner holds at most ${limits.cells} blocks.`}],
+        what);
     }
 });
 

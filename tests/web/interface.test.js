@@ -355,10 +355,11 @@ test('a fabric\'s name keeps to its line of the legend, and fields that the pict
         const {svg, error} = planner.picture([[1, 2], [2, 1]],
             [{pattern: 1, colour: 'navy', name: 'Navy\n2 red Red\u0000', photo: 'data:image/png;base64,AAAA'},
                 {pattern: 7, colour: 'nocolour', name: 'not in the plan'},
-                {pattern: 2, colour: 'white', name: 'a\ud800b'}]);
+                {pattern: 2, colour: 'white', name: 'a\ud800b\ufdd0c\u{1fffe}d\u{10ffff}e\u{1f9f5}'}]);
         assert.strictEqual(error, '');
         const legend = [...svg.matchAll(/font-size="13" fill="#000000">([^<]*)</g)].map((m) => m[1]);
-        assert.deepStrictEqual(legend, ['Pattern 1, Navy 2 red Red: 2 blocks', 'Pattern 2, a\ufffdb: 2 blocks']);
+        assert.deepStrictEqual(legend, ['Pattern 1, Navy 2 red Red: 2 blocks',
+            'Pattern 2, a\ufffdb\ufffdc\ufffdd\ufffde\u{1f9f5}: 2 blocks']);
     });
 
 test('the running sum and the wrong total say how far off the pieces are', async () => {

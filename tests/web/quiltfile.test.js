@@ -1,7 +1,8 @@
 // quiltfile.test.js: the saved quilt's file under node: what is written reads back the same, and
 // each kind of file that is not one, or is damaged, is refused with its message, by the page's
 // reader (the engine's) and by the programs' (QUILTPLAN and QUILTSVG name them), which say it on one line naming
-// the file, write nothing else and end with status 1.
+// the file, write nothing else and end with status 1. SANITIZED says that they are builds under the
+// sanitizers, which cannot start under the limit on memory that the test of the largest quilts sets.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
@@ -10,7 +11,7 @@ const os = require('os');
 const path = require('path');
 const {spawnSync} = require('child_process');
 const {library} = require('./library.js');
-const {QUILT, damagedFiles} = require('./damaged.js');
+const {QUILT, damagedFiles, hugeFiles} = require('./damaged.js');
 
 const lib = library(), file = lib.file;
 // the page's readers of a saved quilt and of the address, the engine's readQuilt (given the file's
@@ -45,6 +46,30 @@ test('the programs refuse the same files with the same messages', {skip: program
                 const run = spawnSync(program, [saved], {encoding: 'utf8', maxBuffer: 1 << 20});
                 assert.deepStrictEqual([run.status, run.stdout, run.stderr],
                     [1, '', `${name}: ${saved}: ${message}\n`], `${name}: ${what}`);
+            }
+        });
+    } finally {
+        fs.rmSync(folder, {recursive: true, force: true});
+    }
+});
+
+test('a quilt past the programs\' limits is read by the page, and refused by the programs as too large within 200 MB',
+    () => {
+    const largest = {quiltplan: 1000000, quiltsvg: 100000};
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'huge'));
+    try {
+        hugeFiles(file).forEach(([what, text, h, w], k) => {
+            assert.deepStrictEqual(Object.keys(read(text)), ['fragment', 'photos'], what);
+            const saved = path.join(folder, `huge-${k}.quilt`);
+            fs.writeFileSync(saved, text);
+            for (const [name, program] of programs) {
+                const limit = process.env.SANITIZED ? '' : 'ulimit -v 204800 && ';
+                const run = spawnSync('sh', ['-c', limit + 'exec "$0" "$1"', program, saved], {encoding: 'utf8'});
+                const on = text.includes('l=on-point') ? ' on point' : '';
+                const tooLarge = `A quilt of ${h} x ${w} blocks${on} is too large: the planner holds at most ` +
+                    `${largest[name]} blocks.`;
+                assert.deepStrictEqual([run.status, run.stdout, run.stderr], [1, '',
+                    `${name}: ${name === 'quiltsvg' ? saved + ': its width: ' : ''}${tooLarge}\n`], `${name}: ${what}`);
             }
         });
     } finally {
