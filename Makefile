@@ -40,11 +40,11 @@ JSONTOOLS = /usr/include/nlohmann/json.hpp:nlohmann-json3-dev
 # quilter's rules, which the DOS build leaves out, as its console offers none
 CORE = engine/grid.c engine/reason.c engine/layout.c engine/check.c engine/shuffle.c engine/solver.c \
 	engine/learn.c engine/search.c engine/arrange.c
-RULES = engine/classes.c engine/rulecheck.c engine/scatter.c engine/tabu.c engine/seek.c engine/spread.c engine/rules.c engine/request.c engine/layouts.c
+RULES = engine/classes.c engine/rulecheck.c engine/scatter.c engine/tabu.c engine/seek.c engine/spread.c engine/rules.c engine/request.c engine/layouts.c engine/twins.c
 ENGINE = $(CORE) $(RULES)
 HEADERS = engine/engine.h engine/quiltconf.h engine/grid.h engine/reason.h engine/layout.h engine/check.h \
 	engine/shuffle.h engine/solver.h engine/learn.h engine/search.h engine/classes.h engine/scatter.h engine/tabu.h \
-	engine/seek.h engine/spread.h
+	engine/seek.h engine/spread.h engine/twins.h
 ENGINE_OBJECTS = $(ENGINE:engine/%.c=$(B)/%.o)
 OBJECTS = $(B)/quilt.o $(ENGINE_OBJECTS)
 CONSOLE = console/quilt.c

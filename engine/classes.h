@@ -28,7 +28,8 @@ void tallypieces(const int *quilt, int size, int *blocks);
 int anyplaced(int size, const struct rules *r);
 
 /* Whether the rules ask nothing beyond "no block touches a twin" on the square grid: no rules, or
-   the square setting at distance 1, no two patterns with pieces in one family, no cell placed. */
+   the square setting at distance 1, no two patterns with pieces in one family, no cell placed, no
+   pattern with a rule of its own. */
 int ruleless(const int *blocks, int patterns, int size, const struct rules *r);
 
 /* The classes of the pieces in blocks under rules, with the placed cells of quilt: 1, or 0 when

@@ -41,15 +41,26 @@ void unarranged(int size, int width, char *why);
              cell holds no block (HOLE); NULL for none;
    layout    how the blocks are set, and so who touches whom (one of the settings below);
    spread    0, or the radius in steps, from 1 to SPREADMOST, of the patches over which the plan
-             spreads each pattern and family evenly (spreadfigure).
-   The grid holds HOLE in each cell without a block; the pieces add up to the other cells. */
+             spreads each pattern and family evenly (spreadfigure);
+   twins     NULL, or per pattern TWINSQUILT for the quilt's distance, or its own distance between
+             twins from 0 to DISTANCEMOST: its twins lie more than that apart, and at 0 may touch;
+             blocks of two patterns of one family keep the quilt's distance all the same;
+   group     NULL, or per pattern 0, or for a pattern whose own distance is 0 the most blocks, from
+             2 to GROUPMOST, that may join one another by shared seams (layoutseams): its blocks
+             that touch by seams form groups of at most that many.
+   The grid holds HOLE in each cell without a block; the pieces add up to the other cells.
+   Own rules are planned by a search of their own, which spreads nothing. */
 #define HOLE (-1)
+#define TWINSQUILT (-1)
+#define GROUPMOST 5
 struct rules {
     int distance;
     const int *family;
     const signed char *placed;
     int layout;
     int spread;
+    const int *twins;
+    const int *group;
 };
 
 /* The settings. Each is a grid of size cells, width to a row; "touches" is one step.

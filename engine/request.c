@@ -27,6 +27,8 @@ static void rulesfor(struct rules *r, int distance, const int *family, const sig
     r->placed = placed;
     r->layout = layout;
     r->spread = spread;
+    r->twins = NULL;
+    r->group = NULL;
 }
 
 /* Whether each of the n cells of the layout's rows holds a number from low to high. */

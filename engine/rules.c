@@ -8,6 +8,7 @@
 #include "seek.h"
 #include "spread.h"
 #include "tabu.h"
+#include "twins.h"
 
 /* The first stage's swaps: so many per block, and a floor for small quilts; or where the tabu
    search takes the quilt, TABUSTEPS steps per block in the first run and one step per TABULATER
@@ -192,6 +193,10 @@ int arrangeunder(int *quilt, int patterns, int size, int width, const struct rul
     if (blocks == NULL)
         return NOMEMORY;
     tallypieces(quilt, size, blocks);
+    if (ownrules(blocks, patterns, r)) {
+        free(blocks);
+        return arrangeowned(quilt, patterns, size, width, r);
+    }
     plain = ruleless(blocks, patterns, size, r);
     found = plain ? arrange(quilt, size, width) : ARRANGED;
     grid = found == ARRANGED ? allocate((wide)2 * size + patterns + 2) : NULL;
