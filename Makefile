@@ -356,7 +356,7 @@ TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_
 # the machine's cores by default), each one's output shown whole when it ends
 CHECKJOBS = $$(nproc)
 SUITES = check-search check-learn check-learn-san check-layout check-draw check-console check-golden \
-	check-console-san check-console-valgrind check-property check-property-san check-oracle check-rules check-mixed \
+	check-console-san check-console-valgrind check-property check-property-san check-oracle check-rules check-twins check-mixed \
 	check-dos check-dosbytes check-dosproperty check-soak check-svg check-cut check-photos check-quiltplan \
 	check-quiltplan-san webcheck
 check: tools lint $(TESTS)
@@ -392,6 +392,8 @@ check-oracle:
 	python3 tests/oracle.py ./quilt 40
 check-rules:
 	python3 tests/rules.py $(B)/rulesplan
+check-twins:
+	python3 tests/twins.py $(B)/rulesplan
 check-mixed:
 	python3 tests/mixed.py $(B)/rulesplan
 check-dos:

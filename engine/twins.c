@@ -19,16 +19,19 @@
 /* The first stage: swaps tried per free block, at least FIRSTFLOOR, each weighing CANDIDATES
    blocks drawn at random. The walk that mixes a plan: OWNMIXMOVES swaps made per block, or MIXTRIES
    tried per block and MIXCAP at most. The learning search: steps between looks at nothing (it
-   runs to the end), and the room it takes for learned clauses at least and at most, in ints. */
-#define FIRSTSWAPS 20
+   runs for LEARNSTEP steps a block times the Luby sequence, between runs of the first stage), and the room it takes for learned clauses at least and at most, in ints. */
+#define FIRSTSWAPS 100
 #define FIRSTFLOOR 2000L
-#define CANDIDATES 8
+#define FIRSTLATER 4
+#define CANDIDATES 32
+#define TENURE 8
 #define OWNMIXMOVES 20
 #define MIXTRIES 2000
 #define MIXCAP ((wide)1 << 22)
-#define RUNSTEPS ((wide)1 << 22)
+#define LEARNSTEP 1024
 #define ARENALEAST ((wide)1 << 14)
 #define ARENAMOST ((wide)1 << 22)
+#define COUNTERROOM ((wide)1 << 18)
 
 /* The most blocks that joined counts past: twice the largest group, and the cell itself. */
 #define JOINMOST (2 * GROUPMOST + 2)
@@ -233,7 +236,10 @@ static void suspect(struct suspects *u, const struct layout *l, int c)
 }
 
 /* Swaps the free blocks of grid, nfree of them in free, for at most budget tries: 1 when every
-   block keeps its rules, 0 when some does not, -1 without memory. */
+   block keeps its rules, 0 when some does not, -1 without memory. Each try takes a block that may
+   break its rules and, where it does, the best swap of it with CANDIDATES blocks drawn at random,
+   even a worse one, so that the walk goes on out of a local best; the two blocks then stay put for
+   a while (TENURE steps and up to as many more), so that it does not circle back. */
 static int firststage(const struct own *o, int *grid, const int *free_, int nfree, int patterns, wide budget,
                       struct draws *dr)
 {
@@ -241,14 +247,15 @@ static int firststage(const struct own *o, int *grid, const int *free_, int nfre
     struct layout wide_ = o->at[influence(o->r, patterns)];
     struct suspects u;
     int *near = allocate((wide)reach(&wide_)), i, t, c, e, best, w, cost, least, n, m, settled;
-    wide tries;
+    wide tries, *until = (wide *)calloc((size_t)l->size + 1, sizeof(wide));
 
     u.list = allocate((wide)l->size);
     u.in = (signed char *)calloc((size_t)l->size + 1, 1);
-    if (near == NULL || u.list == NULL || u.in == NULL) {
+    if (near == NULL || u.list == NULL || u.in == NULL || until == NULL) {
         free(near);
         free(u.list);
         free(u.in);
+        free(until);
         return -1;
     }
     for (u.n = 0, i = 0; i < nfree; i++)
@@ -262,7 +269,7 @@ static int firststage(const struct own *o, int *grid, const int *free_, int nfre
             continue;
         for (best = -1, least = 0, t = 0; t < CANDIDATES; t++) {
             e = free_[drawn(dr, nfree) - 1];
-            if (grid[e] == grid[c])
+            if (grid[e] == grid[c] || until[e] > tries)
                 continue;
             cost = -w - weight(o, grid, e);
             exchange(grid, c, e);
@@ -273,8 +280,9 @@ static int firststage(const struct own *o, int *grid, const int *free_, int nfre
                 least = cost;
             }
         }
-        if (best >= 0 && (least <= 0 || drawn(dr, 8) == 1)) {
+        if (best >= 0 && (until[c] <= tries || least < 0)) {
             exchange(grid, c, best);
+            until[c] = until[best] = tries + TENURE + drawn(dr, TENURE);
             for (m = around(&wide_, best, near), n = 0; n < m; n++)
                 suspect(&u, l, near[n]);
             for (m = around(&wide_, c, near), n = 0; n < m; n++)
@@ -288,6 +296,7 @@ static int firststage(const struct own *o, int *grid, const int *free_, int nfre
     free(near);
     free(u.list);
     free(u.in);
+    free(until);
     return settled;
 }
 
@@ -303,6 +312,8 @@ struct ownlearn {
     const struct own *o;
     int size, P, cells, vars;
     int *pat, *count;           /* per j: its pattern and its pieces */
+    int *encoded;               /* per j: its counts written as counters (see counters), which
+                                   then propagate them with short reasons in place of the natives */
     int *ntrue, *nfalse;        /* per j: cells that hold it, and cells that do not */
     int *cellfree;              /* per cell: patterns still open to it */
     void *memory;
@@ -335,7 +346,7 @@ static void tally(void *owner, int lit, int step)
     struct ownlearn *L = (struct ownlearn *)owner;
     int v = lit >> 1, c = v / L->P, j = v % L->P;
 
-    if (ishole(L, c))
+    if (v >= L->vars || ishole(L, c))
         return;
     if (lit & 1) {
         L->cellfree[c] += step;
@@ -464,9 +475,9 @@ static int holding(struct ownlearn *L, int lit, const int **clause, int *size)
         for (e = near[i], q = 0; q < L->P; q++)
             if (q != j && familyof(r, L->pat[q]) == f && IMPLY(L, X(L, e, q) + 1, cause))
                 return 1;
-    if (L->ntrue[j] > L->count[j])
+    if (L->ntrue[j] > L->count[j] && !(L->encoded[j] & 1))
         return overflow(L, j, 1, L->count[j], clause, size);
-    for (e = 0; L->ntrue[j] == L->count[j] && e < L->size; e++)
+    for (e = 0; L->ntrue[j] == L->count[j] && !(L->encoded[j] & 1) && e < L->size; e++)
         if (LITVALUE(&L->s, X(L, e, j)) == 0 && IMPLY(L, X(L, e, j) + 1, codeofcount(L, j, 0)))
             return 1;
     return groupcap(r, p) > 0 && grouped(L, c, j, clause, size);
@@ -489,9 +500,9 @@ static int lacking(struct ownlearn *L, int lit, const int **clause, int *size)
         if (IMPLY(L, X(L, c, q), codeofcell(L, c)))
             return 1;
     }
-    if (L->nfalse[j] > room)
+    if (L->nfalse[j] > room && !(L->encoded[j] & 2))
         return overflow(L, j, 0, room, clause, size);
-    for (e = 0; L->nfalse[j] == room && e < L->size; e++)
+    for (e = 0; L->nfalse[j] == room && !(L->encoded[j] & 2) && e < L->size; e++)
         if (!ishole(L, e) && LITVALUE(&L->s, X(L, e, j)) == 0 && IMPLY(L, X(L, e, j), codeofcount(L, j, 1)))
             return 1;
     return 0;
@@ -501,30 +512,131 @@ static int native(void *owner, int lit, const int **clause, int *size)
 {
     struct ownlearn *L = (struct ownlearn *)owner;
 
-    if (ishole(L, (lit >> 1) / L->P))
+    if (lit >> 1 >= L->vars || ishole(L, (lit >> 1) / L->P))
         return 0;
     return lit & 1 ? lacking(L, lit, clause, size) : holding(L, lit, clause, size);
 }
 
-/* A learning search for the patterns with pieces in count[] (patterns of them) on o's setting, its
-   phases taken from grid: NULL without room. */
-static struct ownlearn *learner(const struct own *o, const int *count, int patterns, const int *grid)
+static void learnerfree(struct ownlearn *L)
+{
+    if (L != NULL)
+        free(L->memory);
+    free(L);
+}
+
+/* "At most k of the n literals lits hold", written as a sequential counter over variables from
+   base on, s(i, j) = base + i k + j holding when at least j + 1 of the first i + 1 hold: 1, or 0
+   when there was no room. The search learns through its variables how many have happened so far,
+   which the count's own propagation cannot say. */
+static int counter(struct solver *s, const int *lits, int n, int k, int base)
+{
+    int i, j, c[3];
+
+#define S(i, j) (2 * (base + (i) * k + (j)))
+    c[0] = lits[0] ^ 1;
+    c[1] = S(0, 0);
+    if (solveraxiom(s, c, 2))
+        return 0;
+    for (j = 1; j < k; j++) {
+        c[0] = S(0, j) + 1;
+        solveraxiom(s, c, 1);
+    }
+    for (i = 1; i < n; i++) {
+        c[0] = lits[i] ^ 1;
+        c[1] = S(i, 0);
+        if (solveraxiom(s, c, 2))
+            return 0;
+        c[0] = S(i - 1, 0) + 1;
+        if (solveraxiom(s, c, 2))
+            return 0;
+        for (j = 1; j < k; j++) {
+            c[0] = lits[i] ^ 1;
+            c[1] = S(i - 1, j - 1) + 1;
+            c[2] = S(i, j);
+            if (solveraxiom(s, c, 3))
+                return 0;
+            c[0] = S(i - 1, j) + 1;
+            c[1] = S(i, j);
+            if (solveraxiom(s, c, 2))
+                return 0;
+        }
+        c[0] = lits[i] ^ 1;
+        c[1] = S(i - 1, k - 1) + 1;
+        if (solveraxiom(s, c, 2))
+            return 0;
+    }
+#undef S
+    return 1;
+}
+
+/* The counts written as counters too, the cheapest first, while their variables stay within
+   COUNTERROOM: per j, bit 1 for "at most count[j] cells hold it", bit 2 for "at most cells less
+   count[j] lack it", in written[]; their variables in all. */
+static wide counters(const int *count, int P, int cells, int *written)
+{
+    wide total = 0, cost, cheapest;
+    int j, dir, k, bj, bdir;
+
+    for (j = 0; j < P; j++)
+        written[j] = 0;
+    for (;;) {
+        for (bj = -1, bdir = 0, cheapest = 0, j = 0; j < P; j++)
+            for (dir = 1; dir <= 2; dir++) {
+                k = dir == 1 ? count[j] : cells - count[j];
+                cost = (wide)k * cells;
+                if (!(written[j] & dir) && k > 0 && k < cells && total + cost <= COUNTERROOM
+                    && (bj < 0 || cost < cheapest)) {
+                    bj = j;
+                    bdir = dir;
+                    cheapest = cost;
+                }
+            }
+        if (bj < 0)
+            return total;
+        written[bj] |= bdir;
+        total += cheapest;
+    }
+}
+
+/* Takes grid's patterns as the values that the search tries first. */
+static void phases(struct ownlearn *L, const int *grid)
+{
+    int c, j, v;
+
+    for (c = 0; c < L->size; c++)
+        for (j = 0; j < L->P; j++) {
+            v = c * L->P + j;
+            L->s.flags[v] = (unsigned char)(grid[c] == L->pat[j] ? L->s.flags[v] | PHASE : L->s.flags[v] & ~PHASE);
+        }
+}
+
+/* A learning search for the patterns with pieces in count[] (patterns of them) on o's setting:
+   NULL without room. */
+static struct ownlearn *learner(const struct own *o, const int *count, int patterns)
 {
     const struct layout *l = &o->at[1];
     struct ownlearn *L = (struct ownlearn *)calloc(1, sizeof(struct ownlearn));
-    int P = 0, p, c, j, lit;
-    wide vars, why, fixed, arena;
+    int P = 0, p, c, j, lit, cells = 0, n, k, dir, base, *lits = NULL, *written = allocate(2 * (wide)patterns);
+    wide xvars, aux, vars, why, fixed, arena;
     char *at;
 
     for (p = 0; p < patterns; p++)
-        P += count[p] > 0;
-    vars = (wide)l->size * P;
+        if (count[p] > 0)
+            written[patterns + P++] = count[p];
+    for (c = 0; c < l->size; c++)
+        cells += placedin(l, c) != HOLE;
+    xvars = (wide)l->size * P;
+    aux = written == NULL ? 0 : counters(written + patterns, P, cells, written);
+    vars = xvars + aux;
     why = (wide)l->size + P + 2;
-    fixed = solverfixed(vars, why) + (wide)sizeof(int) * (3 * (wide)P + l->size + 2 * (wide)P);
+    fixed = solverfixed(vars, why) + (wide)sizeof(int) * (5 * (wide)P + l->size);
     arena = (LEARNROOM - fixed) / (wide)sizeof(int);
-    arena = arena < ARENAMOST ? arena : ARENAMOST;
-    if (L == NULL || P == 0 || arena < ARENALEAST || 4 * vars + l->size > (wide)(INT_MAX / 2)
+    arena = arena < ARENAMOST + 4 * aux ? arena : ARENAMOST + 4 * aux;
+    if (L == NULL || written == NULL || P == 0 || arena < ARENALEAST + 4 * aux
+        || 4 * vars + l->size > (wide)(INT_MAX / 2) || (lits = allocate((wide)cells)) == NULL
         || (L->memory = malloc((size_t)(fixed + arena * (wide)sizeof(int)))) == NULL) {
+        free(written);
+        free(lits);
         free(L);
         return NULL;
     }
@@ -534,11 +646,13 @@ static struct ownlearn *learner(const struct own *o, const int *count, int patte
     L->count = (int *)carve(&at, (wide)P, (int)sizeof(int));
     L->ntrue = (int *)carve(&at, (wide)P, (int)sizeof(int));
     L->nfalse = (int *)carve(&at, (wide)P, (int)sizeof(int));
+    L->encoded = (int *)carve(&at, (wide)P, (int)sizeof(int));
     L->cellfree = (int *)carve(&at, (wide)l->size, (int)sizeof(int));
     L->o = o;
     L->size = l->size;
     L->P = P;
-    L->vars = (int)vars;
+    L->vars = (int)xvars;
+    L->cells = cells;
     L->s.owner = L;
     L->s.tally = tally;
     L->s.native = native;
@@ -547,35 +661,51 @@ static struct ownlearn *learner(const struct own *o, const int *count, int patte
     for (j = 0, p = 0; p < patterns; p++)
         if (count[p] > 0) {
             L->pat[j] = p;
+            L->encoded[j] = written[j];
             L->count[j++] = count[p];
         }
-    for (L->cells = 0, c = 0; c < l->size; c++) {
+    for (c = 0; c < l->size; c++) {
         L->cellfree[c] = P;
-        L->cells += !ishole(L, c);
-    }
-    for (c = 0; c < l->size; c++)
         for (j = 0; j < P; j++) {
             lit = X(L, c, j);
-            if (grid[c] == L->pat[j])
-                L->s.flags[lit >> 1] |= PHASE;
             if (ishole(L, c) || (placedin(l, c) >= 0 && placedin(l, c) != L->pat[j]))
                 solverassign(&L->s, lit + 1, NIL);
             else if (placedin(l, c) >= 0)
                 solverassign(&L->s, lit, NIL);
         }
+    }
+    for (base = (int)xvars, j = 0; j < P; j++)
+        for (dir = 1; dir <= 2; dir++) {
+            if (!(written[j] & dir))
+                continue;
+            for (n = 0, c = 0; c < l->size; c++)
+                if (!ishole(L, c))
+                    lits[n++] = X(L, c, j) + (dir == 2);
+            k = dir == 1 ? L->count[j] : cells - L->count[j];
+            if (!counter(&L->s, lits, n, k, base)) {
+                free(written);
+                free(lits);
+                learnerfree(L);
+                return NULL;
+            }
+            base += n * k;
+        }
+    free(written);
+    free(lits);
     return L;
 }
 
-/* The learning search to its end: ARRANGED with grid filled in, or IMPOSSIBLE. */
-static int learned(struct ownlearn *L, int *grid)
+/* The learning search for about budget steps more: ARRANGED with grid filled in, IMPOSSIBLE, or
+   -1 when the budget ran out. */
+static int learned(struct ownlearn *L, wide budget, int *grid)
 {
     int found, c, j;
 
-    do
-        found = solverrun(&L->s, RUNSTEPS);
-    while (found < 0);
-    if (found == 0)
+    if (L->s.unsat)
         return IMPOSSIBLE;
+    found = solverrun(&L->s, budget);
+    if (found <= 0)
+        return found < 0 ? -1 : IMPOSSIBLE;
     for (c = 0; c < L->size; c++)
         for (j = 0; j < L->P; j++)
             if (L->s.value[c * L->P + j] > 0)
@@ -584,12 +714,6 @@ static int learned(struct ownlearn *L, int *grid)
     return ARRANGED;
 }
 
-static void learnerfree(struct ownlearn *L)
-{
-    if (L != NULL)
-        free(L->memory);
-    free(L);
-}
 
 /* ---- the whole ---- */
 
@@ -639,6 +763,7 @@ int arrangeowned(int *quilt, int patterns, int size, int width, const struct rul
     struct draws dr;
     struct ownlearn *L = NULL;
     int *cell = allocate((wide)2 * size + 2 * (wide)patterns), *free_, *count, c, i, nfree = 0, found;
+    wide run;
 
     if (cell == NULL || !ownof(&o, size, width, cell, r)) {
         free(cell);
@@ -659,13 +784,20 @@ int arrangeowned(int *quilt, int patterns, int size, int width, const struct rul
     drawsfrom(&dr);
     for (i = nfree - 1; i > 0; i--)
         exchange(quilt, free_[i], free_[drawn(&dr, i + 1) - 1]);
-    found = firststage(&o, quilt, free_, nfree, patterns,
-                       (wide)FIRSTSWAPS * nfree < FIRSTFLOOR ? FIRSTFLOOR : (wide)FIRSTSWAPS * nfree, &dr);
-    if (found == 0) {
-        L = learner(&o, count, patterns, quilt);
-        found = L == NULL ? -1 : learned(L, quilt) == ARRANGED;
-        learnerfree(L);
+    for (found = -2, run = 1; found == -2; run++) {
+        found = firststage(&o, quilt, free_, nfree, patterns,
+                           run == 1 ? (wide)FIRSTSWAPS * nfree + FIRSTFLOOR : (wide)FIRSTLATER * nfree * luby(run), &dr);
+        if (found != 0)
+            break;
+        if (run == 1 && (L = learner(&o, count, patterns)) == NULL)
+            found = -1;
+        if (L != NULL) {
+            phases(L, quilt);
+            found = learned(L, (wide)LEARNSTEP * size * luby(run), quilt);
+            found = found == ARRANGED ? 1 : found == IMPOSSIBLE ? 0 : -2;
+        }
     }
+    learnerfree(L);
     if (found > 0 && !plan(&o, quilt, count, patterns, count + patterns)) {
         /* never happens; but a wrong plan must never come out */
         found = -1;
