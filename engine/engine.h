@@ -198,9 +198,9 @@ void spreadline(int layout, int radius, int found, double worst, char *out);
    apart (1 to DISTANCEMOST); family NULL or per pattern its family from 1 (0 for none); placed NULL
    or per cell of the setting's rows 0 where the search places a block, a pattern number from 1 for
    a block placed there in the description, or -1 for a cell without a block; the setting (SQUARE
-   ...); spread 0 or the radius of the patches over which the plan spreads its patterns evenly. The
-   setting's rows are height rows of width, or on point 2 height - 1 rows, width and width - 1 long
-   by turns. */
+   ...); spread 0 or the radius of the patches over which the plan spreads its patterns evenly;
+   twins and group NULL or per pattern as the rules take them. The setting's rows are height rows
+   of width, or on point 2 height - 1 rows, width and width - 1 long by turns. */
 struct request {
     int height, width;
     const int *pieces;
@@ -211,11 +211,14 @@ struct request {
     const int *placed;
     int layout;
     int spread;
+    const int *twins;
+    const int *group;
 };
 
 /* What a request gives: status ARRANGED with grid, the plan in the setting's rows as pattern
    numbers from 1 and 0 in each cell without a block (the caller frees it); or IMPOSSIBLE,
-   NOMEMORY, TOOLARGE, WRONGTOTAL or BADREQUEST (a layout, a size or a placed cell that is none,
+   NOMEMORY, TOOLARGE, WRONGTOTAL or BADREQUEST (a layout, a size, a placed cell or a pattern's own
+   rule that is none,
    which the front ends' checks never let through) with the quilter's sentence in why, such as "No arrangement is
    possible: pattern 2 has ...". */
 struct outcome {

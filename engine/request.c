@@ -139,6 +139,8 @@ static int planplaced(const struct request *q, int *quilt, signed char *placedma
     int p, blocks = size, status;
 
     rulesfor(&r, q->distance, q->family, placedmark, q->layout, q->spread);
+    r.twins = q->twins;
+    r.group = q->group;
     for (p = 0; p < q->patterns; p++) {
         total += q->pieces[p];
         left[p] = q->pieces[p];
@@ -174,6 +176,21 @@ static void torows(int *quilt, int layout, int size, int width)
             quilt[k++] = quilt[c] + 1;
 }
 
+/* Whether each pattern's own rule is one: the quilt's or a distance from 0 to DISTANCEMOST, and a
+   group of 2 to GROUPMOST only where twins may touch. */
+static int ownrulesgood(const struct request *q)
+{
+    int p, d;
+
+    for (p = 0; p < q->patterns; p++) {
+        d = q->twins == NULL ? TWINSQUILT : q->twins[p];
+        if (d < TWINSQUILT || d > DISTANCEMOST
+            || (q->group != NULL && q->group[p] != 0 && (d != 0 || q->group[p] < 2 || q->group[p] > GROUPMOST)))
+            return 0;
+    }
+    return 1;
+}
+
 /* Puts words before the sentence in why, as far as its room goes. */
 static void prefix(char *why, int room, const char *words)
 {
@@ -203,8 +220,8 @@ static void word(const struct request *q, struct outcome *o)
         at = putnumber(o->why, at, (wide)MAXCELLS);
         put(o->why, at, " blocks.");
     } else if (o->status == BADREQUEST) {
-        put(o->why, 0, "This is no quilt: a layout, a size, a number of patterns, a distance, a spread or a "
-                       "placed cell is none.");
+        put(o->why, 0, "This is no quilt: a layout, a size, a number of patterns, a distance, a spread, a "
+                       "placed cell or a pattern's own rule is none.");
     } else if (o->status == NOMEMORY) {
         at = put(o->why, 0, "not enough memory for a quilt of ");
         at = putnumber(o->why, at, rowcells(q->layout, q->height, q->width));
@@ -220,7 +237,7 @@ void planrequest(const struct request *q, struct outcome *o)
     o->grid = NULL;
     o->why[0] = '\0';
     if (layoutfacts(q->layout) == NULL || q->height < 0 || q->width < 0 || q->patterns < 0 || q->distance < 1
-        || q->distance > DISTANCEMOST || q->spread < 0 || q->spread > SPREADMOST) {
+        || q->distance > DISTANCEMOST || q->spread < 0 || q->spread > SPREADMOST || !ownrulesgood(q)) {
         o->status = BADREQUEST;
         word(q, o);
         return;

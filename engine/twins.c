@@ -250,7 +250,7 @@ static int firststage(const struct own *o, int *grid, const int *free_, int nfre
     wide tries, *until = (wide *)calloc((size_t)l->size + 1, sizeof(wide));
 
     u.list = allocate((wide)l->size);
-    u.in = (signed char *)calloc((size_t)l->size + 1, 1);
+    u.in = (signed char *)calloc((size_t)l->size + 1, (size_t)1);
     if (near == NULL || u.list == NULL || u.in == NULL || until == NULL) {
         free(near);
         free(u.list);
@@ -615,7 +615,7 @@ static void phases(struct ownlearn *L, const int *grid)
 static struct ownlearn *learner(const struct own *o, const int *count, int patterns)
 {
     const struct layout *l = &o->at[1];
-    struct ownlearn *L = (struct ownlearn *)calloc(1, sizeof(struct ownlearn));
+    struct ownlearn *L = (struct ownlearn *)calloc((size_t)1, sizeof(struct ownlearn));
     int P = 0, p, c, j, lit, cells = 0, n, k, dir, base, *lits = NULL, *written = allocate(2 * (wide)patterns);
     wide xvars, aux, vars, why, fixed, arena;
     char *at;

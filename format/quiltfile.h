@@ -27,8 +27,10 @@ Fields fields_of(const std::string &fragment);
 // The first value of a field, or nothing.
 std::optional<std::string> field(const Fields &fields, const std::string &name);
 
+// twins: the pattern's own rule as typed, "" for the quilt's: its distance between twins, and
+// where they may touch (0) the most blocks that may join, "D" or "0,K".
 struct Pattern {
-    std::string pieces, colour, name, family;  // colour "#rrggbb" or ""
+    std::string pieces, colour, name, family, twins;  // colour "#rrggbb" or ""
 };
 
 struct Panel {
@@ -54,7 +56,7 @@ std::string to_fragment(const Description &d);
 // --- the entries ---
 
 // What is wrong with an entry or a rule, as the page's JS interface names it: field is "height",
-// "width", "seed", "pieces", "distance", "families", "fixed", "panel", "layout" or "spread";
+// "width", "seed", "pieces", "distance", "families", "fixed", "panel", "layout", "spread" or "twins";
 // index, row and column from 0 where they apply, -1 where not.
 struct Problem {
     std::string status = "bad";  // or "toolarge"
@@ -93,6 +95,9 @@ struct Request {
     std::optional<std::vector<int>> fixed;
     int layout = 0;
     int spread = 0;  // the radius of the patches that the plan spreads its patterns over; 0 for none
+    // per pattern its own distance between twins (TWINSQUILT for the quilt's) and its group (0 for
+    // none), as the engine takes them; both empty where no pattern has a rule of its own
+    std::vector<int> twins, group;
 };
 
 struct Checked {

@@ -15,7 +15,8 @@ Result plan(const quiltfile::Request &r, std::uint32_t seed)
     std::vector<int> family = quiltfile::family_of(r);
     struct request q = {r.height, r.width, r.pieces.data(), (int)r.pieces.size(), seed, r.distance,
                         family.empty() ? nullptr : family.data(), r.fixed ? r.fixed->data() : nullptr, r.layout,
-                        r.spread};
+                        r.spread, r.twins.empty() ? nullptr : r.twins.data(),
+                        r.group.empty() ? nullptr : r.group.data()};
     struct outcome o;
     planrequest(&q, &o);
     if (o.status == ARRANGED) {

@@ -53,10 +53,32 @@ def within(layout, lengths, r, c, distance):
     return seen
 
 
-def problems(plan, layout, h, w, pieces, distance=1, families=(), fixed=None):
-    """What is wrong with a plan: its shape, counts, fixed cells, and twins or kin within the
-    distance in steps. fixed maps (r, c) from 0 to a pattern, or to -1 for a cell without a block."""
-    fixed = fixed or {}
+def seams(layout, r, c):
+    """The cells that share a seam with (r, c): the four at the sides on the square grid, the four
+    whose sides it shares on point, all that touch on the others."""
+    near = neighbours(layout, r, c)
+    if layout == 'square':
+        return [(i, j) for i, j in near if abs(i - r) + abs(j - c) == 1]
+    return near[:4] if layout == 'on-point' else near
+
+
+def grouped(plan, layout, r, c):
+    """The cells of the group of touching blocks of one pattern that holds (r, c)."""
+    inside = lambda i, j: 0 <= i < len(plan) and 0 <= j < len(plan[i])
+    seen, edge = {(r, c)}, [(r, c)]
+    while edge:
+        for n in seams(layout, *edge.pop()):
+            if inside(*n) and n not in seen and plan[n[0]][n[1]] == plan[r][c]:
+                seen.add(n)
+                edge.append(n)
+    return seen
+
+
+def problems(plan, layout, h, w, pieces, distance=1, families=(), fixed=None, own=None):
+    """What is wrong with a plan: its shape, counts, fixed cells, twins within their distance and
+    kin within the quilt's in steps, and groups past their size. fixed maps (r, c) from 0 to a
+    pattern, or to -1 for a cell without a block; own maps a pattern to its distance and group."""
+    fixed, own = fixed or {}, own or {}
     lengths = shape(layout, h, w)
     if [len(row) for row in plan] != lengths:
         return [f'the rows are {[len(row) for row in plan]} long, not {lengths}']
@@ -80,11 +102,14 @@ def problems(plan, layout, h, w, pieces, distance=1, families=(), fixed=None):
         for c, p in enumerate(row):
             if p == 0:
                 continue
-            seen = within(layout, lengths, r, c, distance)
-            for (r2, c2) in seen - {(r, c)}:
+            twins, most = own.get(p, (distance, 0))
+            for (r2, c2) in within(layout, lengths, r, c, max(distance, twins)) - {(r, c)}:
                 q = plan[r2][c2]
-                if q and kin[q] == kin[p] and (r2, c2) > (r, c):
-                    found.append(f'{kin[p]} at ({r}, {c}) and ({r2}, {c2}) within {distance}')
+                near = (r2, c2) in within(layout, lengths, r, c, twins if q == p else distance)
+                if q and kin[q] == kin[p] and near and (r2, c2) > (r, c):
+                    found.append(f'{kin[p]} at ({r}, {c}) and ({r2}, {c2}) too close')
+            if most and len(grouped(plan, layout, r, c)) > most:
+                found.append(f'pattern {p} at ({r}, {c}) in a group of more than {most}')
     return found
 
 
@@ -158,9 +183,9 @@ def grid_of(text):
 
 # ---------------------------------------------------------------- the cases
 
-def plan(name, args, layout, h, w, pieces, distance=1, families=(), fixed=None, stdin='', spread=0):
+def plan(name, args, layout, h, w, pieces, distance=1, families=(), fixed=None, stdin='', spread=0, own=None):
     return dict(name=name, args=args, stdin=stdin, status=0, spread=spread,
-                check=(layout, h, w, pieces, distance, families, fixed or {}))
+                check=(layout, h, w, pieces, distance, families, fixed or {}, own or {}))
 
 
 def bad(name, args, message, stdin=''):
@@ -197,6 +222,16 @@ CASES = [
                                                                            '--fix', '6,6=2', '--fix', '1,1=2'],
          'square', 6, 6, [8, 8, 8, 8], fixed={(2, 2): -1, (2, 3): -1, (3, 2): -1, (3, 3): -1, (0, 0): 2, (5, 5): 2}),
     plan('a quilt without blocks', size(0, 4, []), 'square', 0, 4, []),
+    plan('a background touching in pairs', size(8, 10, [40, 10, 10, 10, 10]) + ['--group', '1=2', '--seed', '3'],
+         'square', 8, 10, [40, 10, 10, 10, 10], own={1: (0, 2)}),
+    plan('a background that may touch and a print kept further', size(10, 10, [50, 10, 10, 10, 10, 10])
+         + ['--twins', '1=0', '--twins=2=2'], 'square', 10, 10, [50, 10, 10, 10, 10, 10], own={1: (0, 0), 2: (2, 0)}),
+    plan('hexagons touching in threes', size(8, 9, [30, 14, 14, 14]) + ['--layout', 'hexagons', '--group', '1=3',
+                                                                        '--twins', '1=0'],
+         'hexagons', 8, 9, [30, 14, 14, 14], own={1: (0, 3)}),
+    plan('on point in twos beside a family', size(6, 6, [30, 8, 8, 8, 7]) + ['--layout', 'on-point', '--group', '1=2',
+                                                                          '--family', '2,3'],
+         'on-point', 6, 6, [30, 8, 8, 8, 7], families=[[2, 3]], own={1: (0, 2)}),
 ] + [
     plan(f'{layout}: every rule', size(8, 8, pieces) + ['--layout', layout, '--family', '1,2', '--panel', '1-1,1-2',
                                                         '--fix', '3,3=4', '--seed', '11'],
@@ -305,6 +340,27 @@ CASES = [
         + ASK.format(0, INT_MAX), stdin='2 x 5'),
     bad('standard input ended early', ['--height', '2'],
         'standard input: it ends before the pieces of pattern 2', stdin='3 2 6'),
+] + [
+    bad(f'{option} {value}', EIGHT + [option, value], message) for option, value, message in [
+        ('--twins', '1=17', '--twins 1=17: Too large: ' + ASK.format(0, 16)),
+        ('--twins', '1=-1', '--twins 1=-1: Negative: ' + ASK.format(0, 16)),
+        ('--twins', '5=1', '--twins 5=1: the pattern: Too large: ' + ASK.format(1, 4)),
+        ('--twins', '1', '--twins 1: give the pattern and the number as P=N, such as 1=0'),
+        ('--group', '1=1', '--group 1=1: Too small: ' + ASK.format(2, 5)),
+        ('--group', '1=6', '--group 1=6: Too large: ' + ASK.format(2, 5)),
+        ('--group', 'x=2', '--group x=2: the pattern: Not a whole number: ' + ASK.format(1, 4)),
+    ]
+] + [
+    bad('a group of twins kept apart', EIGHT + ['--twins', '2=1', '--group', '2=3'],
+        '--group 2=3: pattern 2 keeps 1 blocks between twins (--twins), but a group is of twins that touch'),
+    bad("a pattern's twins given twice", EIGHT + ['--twins', '2=1', '--twins', '2=0'],
+        '--twins 2=0: pattern 2 is given twice'),
+    noplan('a background without a rule of its own', size(8, 10, [40, 10, 10, 10, 10]),
+           'No arrangement is possible: pattern 1 has 40 pieces, but a quilt of 8 x 10 blocks holds at most 20 blocks '
+           'of one pattern without two of a pattern touching.'),
+    noplan('a background too large for its pairs', size(8, 10, [60, 5, 5, 5, 5]) + ['--group', '1=2'],
+           'No arrangement is possible: pattern 1 may touch only in pairs, but has 60 pieces, and a quilt of 8 x 10 '
+           'blocks holds at most 56 such blocks.'),
 ]
 
 
@@ -319,7 +375,7 @@ def check_case(program, case):
     if status != case['status']:
         wrong.append(f'exit status {status}, not {case["status"]}')
     if 'check' in case:
-        layout, h, w, pieces, distance, families, fixed = case['check']
+        layout, h, w, pieces, distance, families, fixed, own = case['check']
         text, line = without_spread(out)
         try:
             shown, grid = grid_of(text)
@@ -327,7 +383,7 @@ def check_case(program, case):
             return wrong + [f'no plan: {out!r} {err!r}']
         if shown != layout:
             wrong.append(f'the text names {shown}')
-        wrong += problems(grid, layout, h, w, pieces, distance, families, fixed)
+        wrong += problems(grid, layout, h, w, pieces, distance, families, fixed, own)
         again = run(program, case['args'] + ['--json'], case['stdin'])
         result = json.loads(again[1])
         if list(result) != ['status', 'seed', 'grid', 'reason', 'errors'] + (['spread'] if case['spread'] else []):

@@ -134,7 +134,7 @@ int plan(int height, int width, const int *pieces, int patterns, unsigned seed, 
 int planunder(int height, int width, const int *pieces, int patterns, unsigned seed, int distance,
               const int *family, const int *fixed, int layout, int spread, int **grid, char *why)
 {
-    struct request q = {height, width, pieces, patterns, seed, distance, family, fixed, layout, spread};
+    struct request q = {height, width, pieces, patterns, seed, distance, family, fixed, layout, spread, NULL, NULL};
     struct outcome o;
 
     planrequest(&q, &o);
