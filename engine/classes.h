@@ -39,6 +39,11 @@ int classesof(struct classes *k, const int *quilt, const int *blocks, int patter
 
 void classesfree(struct classes *k);
 
+/* As arrangeunder, within runs whose terms of the Luby sequence add up to at most most (1 or
+   more), the plan unmixed: ARRANGED, IMPOSSIBLE, NOMEMORY, or -1 when the runs ran out. For the
+   hints, which try changes of a description that cannot be planned. */
+int arrangewithin(int *quilt, int patterns, int size, int width, const struct rules *r, wide most);
+
 /* Whether cell c is placed: its block, or its being without one, is given. */
 int placedcell(const struct rules *r, int c);
 

@@ -225,11 +225,17 @@ struct outcome {
     int status;
     int *grid;
     char why[2 * WHYSIZE];
+    char hint[WHYSIZE];
 };
 
 
 /* Checks and plans a request, drawing from its seed, with the dialogue's checks in the dialogue's
-   order: the quilt's size, the total, the checks before the search, then the search. */
+   order: the quilt's size, the total, the checks before the search, then the search. Where it
+   cannot be planned (IMPOSSIBLE), hint names the nearest change that plans, which has been planned
+   (within a few runs of the search, each change), or is empty: in this order, the most pieces of
+   one of the largest patterns that the checks allow, its other pieces shared among the other
+   patterns; one block fewer between twins; the largest pattern's twins touching in pairs; a family
+   with fewer pieces. */
 void planrequest(const struct request *q, struct outcome *o);
 
 /* The spread figure of a plan in the setting's rows, as a request's grid (pattern numbers from 1,

@@ -129,10 +129,16 @@ static void putwrongtotal(char *why, wide blocks, wide total)
     put(why, at, total < blocks ? " missing." : " too many.");
 }
 
+/* The changes that a hint tries are each planned within runs whose terms of the Luby sequence add
+   up to HINTRUNS; and a family with fewer pieces keeps HINTKEEP thirds of them. */
+#define HINTRUNS 8
+#define HINTKEEP 2
+
 /* The checks and the search on grids allocated for them: left has room for a count per pattern,
-   and placedmark for a mark per cell when cells are placed. */
+   and placedmark for a mark per cell when cells are placed. Most 0 plans for good; more, within
+   so many runs (see arrangewithin); below 0, the checks alone, ARRANGED when they pass. */
 static int planplaced(const struct request *q, int *quilt, signed char *placedmark, int *left, const int *placed,
-                      int size, char *why)
+                      int size, char *why, wide most)
 {
     struct rules r;
     wide total = 0;
@@ -157,9 +163,12 @@ static int planplaced(const struct request *q, int *quilt, signed char *placedma
        checks */
     if (overplaced(left, q->patterns))
         return NOMEMORY;
+    if (most < 0)
+        return ARRANGED;
     pourleft(quilt, placedmark, left, q->patterns, size);
     srand(q->seed);
-    status = arrangeunder(quilt, q->patterns, size, q->width, &r);
+    status = most > 0 ? arrangewithin(quilt, q->patterns, size, q->width, &r, most)
+                      : arrangeunder(quilt, q->patterns, size, q->width, &r);
     if (status == IMPOSSIBLE)
         unarrangedunder(q->pieces, q->patterns, size, q->width, &r, why);
     return status;
@@ -229,13 +238,15 @@ static void word(const struct request *q, struct outcome *o)
     }
 }
 
-void planrequest(const struct request *q, struct outcome *o)
+/* planrequest without the hint, planned for good (most 0), within runs, or checked alone. */
+static void planwithin(const struct request *q, struct outcome *o, wide most)
 {
     int *quilt, *left, *placed, size, room;
     signed char *placedmark = NULL;
 
     o->grid = NULL;
     o->why[0] = '\0';
+    o->hint[0] = '\0';
     if (layoutfacts(q->layout) == NULL || q->height < 0 || q->width < 0 || q->patterns < 0 || q->distance < 1
         || q->distance > DISTANCEMOST || q->spread < 0 || q->spread > SPREADMOST || !ownrulesgood(q)) {
         o->status = BADREQUEST;
@@ -261,7 +272,7 @@ void planrequest(const struct request *q, struct outcome *o)
     if (quilt == NULL || left == NULL || !room || (placed != NULL && placedmark == NULL))
         o->status = NOMEMORY;
     else
-        o->status = planplaced(q, quilt, placedmark, left, placed, size, o->why);
+        o->status = planplaced(q, quilt, placedmark, left, placed, size, o->why, most);
     free(placedmark);
     free(placed);
     free(left);
@@ -272,6 +283,203 @@ void planrequest(const struct request *q, struct outcome *o)
     }
     free(quilt);
     word(q, o);
+}
+
+/* ---- what would plan ---- */
+
+/* Whether request q plans within the hints' runs (most HINTRUNS), or passes the checks (-1). */
+static int plans(const struct request *q, wide most)
+{
+    struct outcome *o = (struct outcome *)malloc(sizeof(struct outcome));
+    int good;
+
+    if (o == NULL)
+        return 0;
+    planwithin(q, o, most);
+    good = o->status == ARRANGED;
+    free(o->grid);
+    free(o);
+    return good;
+}
+
+static int familyof(const struct request *q, int p)
+{
+    return q->family == NULL ? 0 : q->family[p];
+}
+
+/* Pieces[p] cut to n, the others shared out one at a time to the pattern with the fewest among
+   those with pieces outside p's family: 1, or 0 where there are none. */
+static int shareout(int *pieces, const struct request *q, int p, int n)
+{
+    int excess = pieces[p] - n, k, best;
+
+    pieces[p] = n;
+    for (; excess > 0; excess--) {
+        for (best = -1, k = 0; k < q->patterns; k++)
+            if (k != p && q->pieces[k] > 0 && (familyof(q, p) == 0 || familyof(q, k) != familyof(q, p))
+                && (best < 0 || pieces[k] < pieces[best]))
+                best = k;
+        if (best < 0)
+            return 0;
+        pieces[best]++;
+    }
+    return 1;
+}
+
+/* The most pieces of pattern p, below its own, that pass the checks with the rest shared out (a
+   search between none and its pieces, as the checks' bounds fall with the pieces), and whether
+   that plans: the number, or -1. Pieces has room for the counts. */
+static int fewest(const struct request *q, int p, int *pieces)
+{
+    struct request t = *q;
+    int low = 0, high = q->pieces[p] - 1, mid, k;
+
+    t.pieces = pieces;
+    while (low < high) {
+        mid = low + (high - low + 1) / 2;
+        for (k = 0; k < q->patterns; k++)
+            pieces[k] = q->pieces[k];
+        if (shareout(pieces, q, p, mid) && plans(&t, -1))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    for (k = 0; k < q->patterns; k++)
+        pieces[k] = q->pieces[k];
+    return shareout(pieces, q, p, low) && plans(&t, HINTRUNS) ? low : -1;
+}
+
+/* The pattern with the most pieces after those in done (per pattern 1), or -1. */
+static int largest(const struct request *q, const signed char *done)
+{
+    int p, best = -1;
+
+    for (p = 0; p < q->patterns; p++)
+        if (!done[p] && q->pieces[p] > 0 && (best < 0 || q->pieces[p] > q->pieces[best]))
+            best = p;
+    return best;
+}
+
+/* "Give pattern P at most N pieces, sharing the other M among the other patterns: that plans."
+   for one of the three largest patterns. */
+static int fewerpieces(const struct request *q, int *pieces, signed char *done, char *hint)
+{
+    int i, p, n, at;
+
+    for (i = 0; i < 3 && (p = largest(q, done)) >= 0; i++) {
+        done[p] = 1;
+        if ((n = fewest(q, p, pieces)) < 0)
+            continue;
+        at = putnumber(hint, put(hint, 0, "Give pattern "), (wide)p + 1);
+        at = putnumber(hint, put(hint, at, " at most "), (wide)n);
+        at = putnumber(hint, put(hint, at, n == 1 ? " piece, sharing the other " : " pieces, sharing the other "),
+                       (wide)(q->pieces[p] - n));
+        put(hint, at, " among the other patterns: that plans.");
+        return 1;
+    }
+    return 0;
+}
+
+/* "Keep D blocks between twins: that plans." */
+static int nearer(const struct request *q, char *hint)
+{
+    struct request t = *q;
+    int at;
+
+    if (q->distance < 2)
+        return 0;
+    t.distance = q->distance - 1;
+    if (!plans(&t, HINTRUNS))
+        return 0;
+    at = putnumber(hint, put(hint, 0, "Keep "), (wide)t.distance);
+    put(hint, at, t.distance == 1 ? " block between twins: that plans." : " blocks between twins: that plans.");
+    return 1;
+}
+
+/* "Let pattern P's twins touch in pairs: that plans." for the largest pattern, where its twins
+   may not touch yet. */
+static int pairs(const struct request *q, int *twins, int *group, signed char *done, char *hint)
+{
+    struct request t = *q;
+    int p, k;
+
+    for (p = 0; p < q->patterns; p++)
+        done[p] = 0;
+    if ((p = largest(q, done)) < 0 || (q->twins != NULL && q->twins[p] == 0))
+        return 0;
+    for (k = 0; k < q->patterns; k++) {
+        twins[k] = q->twins != NULL ? q->twins[k] : TWINSQUILT;
+        group[k] = q->group != NULL ? q->group[k] : 0;
+    }
+    twins[p] = 0;
+    group[p] = 2;
+    t.twins = twins;
+    t.group = group;
+    if (!plans(&t, HINTRUNS))
+        return 0;
+    put(hint, putnumber(hint, put(hint, 0, "Let pattern "), (wide)p + 1), "'s twins touch in pairs: that plans.");
+    return 1;
+}
+
+/* "Give the family of patterns 2 and 5 fewer pieces, 8 and 8, sharing the rest among the other
+   patterns: that plans." for the first family of two or more patterns with pieces that plans with
+   HINTKEEP thirds of its pieces. */
+static int smallerfamily(const struct request *q, int *pieces, char *hint)
+{
+    struct request t = *q;
+    int f, p, k, members, kept, at, named;
+
+    t.pieces = pieces;
+    for (f = 1; q->family != NULL && f <= q->patterns; f++) {
+        for (k = 0; k < q->patterns; k++)
+            pieces[k] = q->pieces[k];
+        for (members = 0, kept = 1, p = 0; p < q->patterns && kept; p++)
+            if (q->family[p] == f && q->pieces[p] > 0) {
+                members++;
+                kept = shareout(pieces, q, p, q->pieces[p] * HINTKEEP / 3);
+            }
+        if (members < 2 || !kept || !plans(&t, HINTRUNS))
+            continue;
+        at = put(hint, 0, "Give the family of patterns ");
+        for (named = 0, p = 0; p < q->patterns; p++)
+            if (q->family[p] == f && q->pieces[p] > 0) {
+                at = put(hint, at, named == 0 ? "" : named == members - 1 ? " and " : ", ");
+                at = putnumber(hint, at, (wide)p + 1);
+                named++;
+            }
+        at = put(hint, at, " fewer pieces, ");
+        for (named = 0, p = 0; p < q->patterns; p++)
+            if (q->family[p] == f && q->pieces[p] > 0) {
+                at = put(hint, at, named == 0 ? "" : named == members - 1 ? " and " : ", ");
+                at = putnumber(hint, at, (wide)pieces[p]);
+                named++;
+            }
+        put(hint, at, ", sharing the rest among the other patterns: that plans.");
+        return 1;
+    }
+    return 0;
+}
+
+/* The hint of a request that cannot be planned, into hint, or empty. */
+static void hintfor(const struct request *q, char *hint)
+{
+    int *room = allocate(3 * (wide)q->patterns + 1);
+    signed char *done = (signed char *)calloc((size_t)q->patterns + 1, (size_t)1);
+
+    hint[0] = '\0';
+    if (room != NULL && done != NULL
+        && !fewerpieces(q, room, done, hint) && !nearer(q, hint)
+        && !pairs(q, room, room + q->patterns, done, hint))
+        smallerfamily(q, room, hint);
+    free(room);
+    free(done);
+}
+
+void planrequest(const struct request *q, struct outcome *o)
+{
+    planwithin(q, o, 0);
+    if (o->status == IMPOSSIBLE)
+        hintfor(q, o->hint);
 }
 
 int rowsfigure(const int *cells, int height, int width, int layout, const int *family, int patterns, int radius,

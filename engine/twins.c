@@ -757,13 +757,13 @@ static void mix(const struct own *o, int *grid, const int *free_, int nfree, str
     }
 }
 
-int arrangeowned(int *quilt, int patterns, int size, int width, const struct rules *r)
+int arrangeowned(int *quilt, int patterns, int size, int width, const struct rules *r, wide most)
 {
     struct own o;
     struct draws dr;
     struct ownlearn *L = NULL;
     int *cell = allocate((wide)2 * size + 2 * (wide)patterns), *free_, *count, c, i, nfree = 0, found;
-    wide run;
+    wide run, spent = 0;
 
     if (cell == NULL || !ownof(&o, size, width, cell, r)) {
         free(cell);
@@ -784,7 +784,7 @@ int arrangeowned(int *quilt, int patterns, int size, int width, const struct rul
     drawsfrom(&dr);
     for (i = nfree - 1; i > 0; i--)
         exchange(quilt, free_[i], free_[drawn(&dr, i + 1) - 1]);
-    for (found = -2, run = 1; found == -2; run++) {
+    for (found = -2, run = 1; found == -2 && (most == 0 || (spent += luby(run)) <= most); run++) {
         found = firststage(&o, quilt, free_, nfree, patterns,
                            run == 1 ? (wide)FIRSTSWAPS * nfree + FIRSTFLOOR : (wide)FIRSTLATER * nfree * luby(run), &dr);
         if (found != 0)
@@ -802,9 +802,9 @@ int arrangeowned(int *quilt, int patterns, int size, int width, const struct rul
         /* never happens; but a wrong plan must never come out */
         found = -1;
     }
-    if (found > 0)
+    if (found > 0 && most == 0)
         mix(&o, quilt, free_, nfree, &dr);
     free(o.near);
     free(cell);
-    return found > 0 ? ARRANGED : found == 0 ? IMPOSSIBLE : NOMEMORY;
+    return found > 0 ? ARRANGED : found == 0 ? IMPOSSIBLE : found == -2 ? -1 : NOMEMORY;
 }

@@ -33,7 +33,9 @@ int joined(const struct layout *l, const int *grid, int c, int p, int limit);
 int ownmarks(const int *grid, int size, int width, const struct rules *r, int c);
 
 /* As arrangeunder, for descriptions with rules of their own: the blocks of the grid's free cells
-   rearranged, each pattern's own rule kept. ARRANGED, IMPOSSIBLE or NOMEMORY. */
-int arrangeowned(int *quilt, int patterns, int size, int width, const struct rules *r);
+   rearranged, each pattern's own rule kept. ARRANGED, IMPOSSIBLE or NOMEMORY; where most is more
+   than 0, within runs whose terms of the Luby sequence add up to at most most, with -1 when they
+   run out, and the plan unmixed. */
+int arrangeowned(int *quilt, int patterns, int size, int width, const struct rules *r, wide most);
 
 #endif

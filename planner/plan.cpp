@@ -30,6 +30,7 @@ Result plan(const quiltfile::Request &r, std::uint32_t seed)
         out.status = o.status == IMPOSSIBLE ? "impossible" : o.status == WRONGTOTAL ? "total"
                      : o.status == TOOLARGE ? "toolarge" : o.status == BADREQUEST ? "bad" : "nomemory";
         out.reason = o.why;
+        out.hint = o.hint;
     }
     return out;
 }

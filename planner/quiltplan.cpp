@@ -39,7 +39,8 @@ const char *const usage =
     "  --spread R            spread each pattern evenly over patches of R steps (1, 2 or 3;\n"
     "                        0, the default: no spread), and say how evenly after the plan\n"
     "  --seed N              the plan number (0 to 4294967295); a new one without it\n"
-    "  --json                one line of JSON: status, seed, grid, reason, errors (and spread)\n"
+    "  --json                one line of JSON: status, seed, grid, reason, errors (and spread,\n"
+    "                        or a hint of what would plan)\n"
     "  -o FILE.quilt         write the plan as a saved quilt that the page opens\n"
     "  -h, --help            print this help;  --version  print the version\n"
     "FILE.quilt, a quilt saved by the page, gives the description, the rules and the layout;\n"
@@ -381,6 +382,8 @@ std::string result_json(const std::string &status, std::optional<std::uint32_t> 
     out["seed"] = seed ? nlohmann::ordered_json(*seed) : nlohmann::ordered_json(nullptr);
     out["grid"] = plan && status == "arranged" ? nlohmann::ordered_json(plan->grid) : nlohmann::ordered_json(nullptr);
     out["reason"] = reason;
+    if (plan && !plan->hint.empty())
+        out["hint"] = plan->hint;
     out["errors"] = quiltfile::errors_json(problems);
     if (plan && plan->spread) {
         const quiltfile::Spread &spread = *plan->spread;
@@ -495,7 +498,7 @@ int run(int argc, char **argv)
     if (!std::cout)
         throw Failure{"cannot write the plan", 1};
     if (result.status != "arranged")
-        throw Failure{result.reason, 1};
+        throw Failure{result.reason + (result.hint.empty() ? "" : " " + result.hint), 1};
     return 0;
 }
 

@@ -357,7 +357,8 @@ CASES = [
         '--twins 2=0: pattern 2 is given twice'),
     noplan('a background without a rule of its own', size(8, 10, [40, 10, 10, 10, 10]),
            'No arrangement is possible: pattern 1 has 40 pieces, but a quilt of 8 x 10 blocks holds at most 20 blocks '
-           'of one pattern without two of a pattern touching.'),
+           'of one pattern without two of a pattern touching. Give pattern 1 at most 20 pieces, sharing the other 20 '
+           'among the other patterns: that plans.'),
     noplan('a background too large for its pairs', size(8, 10, [60, 5, 5, 5, 5]) + ['--group', '1=2'],
            'No arrangement is possible: pattern 1 may touch only in pairs, but has 60 pieces, and a quilt of 8 x 10 '
            'blocks holds at most 56 such blocks.'),
@@ -418,12 +419,95 @@ def check_json_verdicts(program):
         for spread in ([], ['--spread', '1']):
             code, out, err = run(program, args + ['--json', '--seed', '9'] + spread)
             result = json.loads(out)
-            if code != 1 or list(result) != ['status', 'seed', 'grid', 'reason', 'errors'] or \
+            hint = result.get('hint')
+            keys = ['status', 'seed', 'grid', 'reason'] + (['hint'] if hint else []) + ['errors']
+            if code != 1 or list(result) != keys or (hint is not None) != (status == 'impossible') or \
                     result['status'] != status or not result['reason'].startswith(reason) or \
-                    result['grid'] is not None or err != f'quiltplan: {result["reason"]}\n':
+                    result['grid'] is not None or err != f'quiltplan: {result["reason"]}{" " + hint if hint else ""}\n':
                 wrong.append(f'{status} {spread}: {code} {result} {err!r}')
         if status == 'toolarge' and [e['field'] for e in result['errors']] != ['width']:
             wrong.append(f'toolarge names {result["errors"]}')
+    return wrong
+
+
+# Descriptions that cannot be planned, each with the hint that it must get: the change that the
+# hint names is made here and planned again, and that plan checked.
+HINTS = [
+    (size(8, 10, [40, 10, 10, 10, 10]),
+     'Give pattern 1 at most 20 pieces, sharing the other 20 among the other patterns: that plans.'),
+    (size(5, 5, [1, 3, 3, 9, 9]), 'Give pattern 4 at most 6 pieces, sharing the other 3 among the other patterns: '
+     'that plans.'),
+    (size(12, 12, [12] * 12) + ['--distance', '2', '--family', '1,2', '--layout', 'hexagons'],
+     'Keep 1 block between twins: that plans.'),
+    (size(7, 3, [10, 6, 3, 2]), "Let pattern 1's twins touch in pairs: that plans."),
+    (size(7, 7, [10, 7, 4, 1, 10, 1, 16]) + ['--family', '1,2', '--twins', '3=0'],
+     'Give the family of patterns 1 and 2 fewer pieces, 6 and 4, sharing the rest among the other patterns: '
+     'that plans.'),
+]
+
+
+def option(args, name, default=None):
+    return args[args.index(name) + 1] if name in args else default
+
+
+def shared(pieces, p, n, families):
+    """pieces with pattern p (from 0) cut to n, the rest given one at a time to the pattern with the
+    fewest among those with pieces outside p's family, the first of them on a tie."""
+    out = list(pieces)
+    kin = next((f for f in families if p + 1 in f), [p + 1])
+    for _ in range(out[p] - n):
+        k = min((k for k in range(len(out)) if k + 1 not in kin and pieces[k] > 0), key=lambda k: (out[k], k))
+        out[k] += 1
+    out[p] = n
+    return out
+
+
+def changed(args, hint):
+    """args with the change that hint names, and the rules to check the plan by."""
+    pieces = [int(v) for v in option(args, '--pieces').split(',')]
+    families = [[int(v) for v in args[i + 1].split(',')] for i, a in enumerate(args) if a == '--family']
+    rest = [a for i, a in enumerate(args) if a != '--pieces' and (i == 0 or args[i - 1] != '--pieces')]
+    words = hint.split()
+    if hint.startswith('Give pattern'):
+        pieces = shared(pieces, int(words[2]) - 1, int(words[5]), families)
+    elif hint.startswith('Keep'):
+        rest = [a for i, a in enumerate(rest) if a != '--distance' and rest[i - 1] != '--distance']
+        rest += ['--distance', words[1]]
+    elif hint.startswith('Let pattern'):
+        p = words[2].split("'")[0]
+        rest = [a for i, a in enumerate(rest) if not (a == '--twins' or (rest[i - 1] == '--twins' and
+                                                                        a.startswith(p + '=')))]
+        rest += ['--group', p + '=2']
+    else:
+        members, counts = hint.split('patterns ')[1].split(' fewer')[0], hint.split('pieces, ')[1].split(', sharing')[0]
+        for m, n in zip(members.replace(' and', ',').split(', '), counts.replace(' and', ',').split(', ')):
+            pieces = shared(pieces, int(m) - 1, int(n), families)
+    own = {}
+    for i, a in enumerate(rest[:-1]):
+        if a in ('--twins', '--group'):
+            p, n = map(int, rest[i + 1].split('='))
+            own[p] = (0, n) if a == '--group' else (n, 0)
+    return rest + ['--pieces', ','.join(map(str, pieces))], pieces, families, own
+
+
+def check_hints(program):
+    wrong = []
+    for args, hint in HINTS:
+        result = json.loads(run(program, args + ['--json', '--seed', '4'])[1])
+        if result['status'] != 'impossible' or result.get('hint') != hint:
+            wrong.append(f'{args}: {result}, not the hint {hint!r}')
+            continue
+        code, out, err = run(program, args + ['--seed', '4'])
+        if code != 1 or err != f'quiltplan: {result["reason"]} {hint}\n':
+            wrong.append(f'{args}: the line {err!r}')
+        again, pieces, families, own = changed(args, hint)
+        result = json.loads(run(program, again + ['--json', '--seed', '4'])[1])
+        h, w = int(option(args, '--height')), int(option(args, '--width'))
+        if result['status'] != 'arranged':
+            wrong.append(f'{again} does not plan: {result}')
+        else:
+            wrong += problems(result['grid'], option(again, '--layout', 'square'), h, w, pieces,
+                              int(option(again, '--distance', '1')), families, None, own)
     return wrong
 
 
@@ -547,6 +631,7 @@ def main():
             print(f'FAIL {case["name"]}: ' + '; '.join(wrong[:5]))
     for name, check in [('the JSON of verdicts', lambda: check_json_verdicts(program)),
                         ('the saved quilt', lambda: check_saved(program, svg)),
+                        ('the hints', lambda: check_hints(program)),
                         ('the saved quilt\'s spread', lambda: check_saved_spread(program, svg))]:
         wrong = check()
         if wrong:
@@ -563,7 +648,7 @@ def main():
     if same[0] != same[1]:
         failed += 1
         print('FAIL a plan number gives the same plan again')
-    print(f'quiltplan: {len(CASES) + 6 - failed} of {len(CASES) + 6} cases pass')
+    print(f'quiltplan: {len(CASES) + 7 - failed} of {len(CASES) + 7} cases pass')
     return 1 if failed else 0
 
 
