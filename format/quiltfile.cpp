@@ -289,6 +289,7 @@ std::optional<Description> from_fragment(const std::string &fragment)
     d.plan = field(q, "n").value_or("");
     std::vector<std::string> families = all(q, "f"), twins = all(q, "t");
     d.families = !families.empty();
+    d.twins = !twins.empty();
     std::vector<std::string> patterns = all(q, "p");
     for (size_t i = 0; i < patterns.size(); i++) {
         std::vector<std::string> parts = split(patterns[i], ',');
@@ -474,11 +475,10 @@ void read_twins(const Description &d, Request &r, std::vector<Problem> &problems
         r.group.resize(n, 0);
         std::vector<std::string> parts = split(entry, ',');
         Whole distance = whole(parts[0], limits().distance, 0);
-        Whole group = parts.size() == 2 ? whole(parts[1], GROUPMOST, 2) : Whole{};
-        std::string error = parts.size() > 2 ? "Not a rule: please enter the blocks between twins, or 0 and a group size."
-                            : !distance.error.empty()               ? distance.error
-                            : !group.error.empty()                  ? group.error
-                            : parts.size() == 2 && distance.value != 0
+        Whole group = parts.size() > 1 ? whole(joined(parts, 1, ','), GROUPMOST, 2) : Whole{};
+        std::string error = !distance.error.empty() ? distance.error
+                            : !group.error.empty()  ? group.error
+                            : parts.size() > 1 && distance.value != 0
                                 ? "A group is for twins that may touch: please set their distance to 0."
                                 : "";
         if (!error.empty()) {

@@ -43,6 +43,7 @@ struct Description {
     std::vector<Pattern> patterns;
     std::optional<std::string> distance;  // d, when the fragment has it
     bool families = false;                // whether the fragment gives each pattern's family (f)
+    bool twins = false;                   // and each pattern's own rule (t)
     std::vector<Panel> panels;
     std::optional<std::string> layout;  // l, when the fragment has it
     std::optional<std::string> spread;  // s, when the fragment has it

@@ -22,9 +22,12 @@ int plan(int height, int width, const int *pieces, int patterns, unsigned seed, 
 /* The engine's planning request (planrequest): ARRANGED with the plan in *grid, in the setting's
    rows as pattern numbers from 1 and 0 in a cell without a block (the caller frees it); else
    IMPOSSIBLE, NOMEMORY, TOOLARGE or WRONGTOTAL with the quilter's sentence in why (whysize()
-   bytes). Every number must be 0 or more; fixed is the request's placed cells. */
+   bytes), and after IMPOSSIBLE the change that would plan in hint (whysize() bytes; "" for none).
+   Every number must be 0 or more; fixed is the request's placed cells, twins and group the
+   patterns' own rules (NULL for none). */
 int planunder(int height, int width, const int *pieces, int patterns, unsigned seed, int distance,
-              const int *family, const int *fixed, int layout, int spread, int **grid, char *why);
+              const int *family, const int *fixed, int layout, int spread, const int *twins, const int *group,
+              int **grid, char *why, char *hint);
 
 /* The spread figure of a plan over its patches of radius steps (1 to SPREADMOST): cells as the
    grid that planunder gives, height and width as planunder takes them, family NULL or per pattern

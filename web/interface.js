@@ -73,32 +73,37 @@ function put(engine, numbers, address) {
     return address + 4 * numbers.length;
 }
 
-// Plans a description {height, width, pieces, seed, distance, families, fixed, layout, spread},
-// entries as numbers or text, the seed, the rules, the layout ('square', 'offset-rows',
+// Plans a description {height, width, pieces, seed, distance, families, twins, fixed, layout,
+// spread}, entries as numbers or text, the seed, the rules (twins: per pattern null for the
+// quilt's rule, {distance: D} from 0 to 16, or {distance: 0, group: K} from 2 to 5, its touching
+// blocks in groups of at most K), the layout ('square', 'offset-rows',
 // 'offset-columns', 'hexagons' or 'on-point') and the spread (0, none, or the radius of its
 // patches from 1 to 3) optional: {status, seed, grid, reason}. status is 'arranged' (grid: rows
 // of pattern numbers in the layout's shape, 0 in a cell without a block; with a spread, spread:
 // {radius, worst} as spread() gives it), 'impossible', 'total', 'toolarge', 'nomemory', or 'bad'
 // for an entry that is not a whole number in range, a rule that cannot be, no layout or no
 // spread (then errors: [{field, index, row, column, message}] as well); reason is the verdict
-// in the console's words, '' for a plan.
+// in the console's words, '' for a plan; and where 'impossible', hint, the nearest change that
+// plans, where one does.
 Planner.prototype.plan = function (description) {
     var e = this.engine, checked = describe.check(description, this.limits), result;
     if (checked.errors)
         return {status: checked.errors[0].status, reason: checked.errors[0].message, errors: checked.errors};
     var h = checked.height, w = checked.width, pieces = checked.pieces, layout = checked.layout;
     var setting = settingOf(this, layout), size = e._layoutblocks(setting, h, w);
-    var family = checked.family || [], fixed = checked.fixed || [];
+    var family = checked.family || [], fixed = checked.fixed || [], own = checked.own;
+    var twins = own ? own.twins.concat(own.group) : [];
     var seed = checked.seed === undefined ? newSeed() : checked.seed;
     var whysize = e._whysize(), n = pieces.length;
-    var block = e._malloc(4 * (n + family.length + fixed.length) + 4 + whysize);
+    var block = e._malloc(4 * (n + family.length + fixed.length + twins.length) + 4 + 2 * whysize);
     if (block === 0)
         return {status: 'nomemory', seed: seed, reason: 'not enough memory for a quilt of ' + size + ' blocks.'};
-    var familyAt = put(e, pieces, block), fixedAt = put(e, family, familyAt), slot = put(e, fixed, fixedAt);
-    var why = slot + 4;
+    var familyAt = put(e, pieces, block), fixedAt = put(e, family, familyAt), twinsAt = put(e, fixed, fixedAt);
+    var slot = put(e, twins, twinsAt), why = slot + 4, hint = why + whysize;
     var families = checked.family ? familyAt : 0;
     var status = STATUS[e._planunder(h, w, block, n, seed, checked.distance, families,
-        checked.fixed ? fixedAt : 0, setting, checked.spread, slot, why)];
+        checked.fixed ? fixedAt : 0, setting, checked.spread, own ? twinsAt : 0, own ? twinsAt + 4 * n : 0,
+        slot, why, hint)];
     var grid = e.HEAP32[slot >> 2], worst = 0;
     result = {status: status, seed: seed, reason: ''};
     if (status === 'arranged') {
@@ -110,6 +115,8 @@ Planner.prototype.plan = function (description) {
             result.spread = {radius: checked.spread, worst: worst === NOPATCH ? null : worst};
     } else {
         result.reason = e.UTF8ToString(why);
+        if (status === 'impossible' && e.UTF8ToString(hint) !== '')
+            result.hint = e.UTF8ToString(hint);
     }
     if (worst === NOROOM)
         result = {status: 'nomemory', seed: seed, reason: 'not enough memory for a quilt of ' + size + ' blocks.'};
