@@ -131,7 +131,7 @@ static void putwrongtotal(char *why, wide blocks, wide total)
 
 /* The changes that a hint tries are each planned within runs whose terms of the Luby sequence add
    up to HINTRUNS; and a family with fewer pieces keeps HINTKEEP thirds of them. */
-#define HINTRUNS 8
+#define HINTRUNS ((wide)8)
 #define HINTKEEP 2
 
 /* The checks and the search on grids allocated for them: left has room for a count per pattern,
@@ -339,7 +339,7 @@ static int fewest(const struct request *q, int p, int *pieces)
         mid = low + (high - low + 1) / 2;
         for (k = 0; k < q->patterns; k++)
             pieces[k] = q->pieces[k];
-        if (shareout(pieces, q, p, mid) && plans(&t, -1))
+        if (shareout(pieces, q, p, mid) && plans(&t, (wide)-1))
             low = mid;
         else
             high = mid - 1;
@@ -477,7 +477,7 @@ static void hintfor(const struct request *q, char *hint)
 
 void planrequest(const struct request *q, struct outcome *o)
 {
-    planwithin(q, o, 0);
+    planwithin(q, o, (wide)0);
     if (o->status == IMPOSSIBLE)
         hintfor(q, o->hint);
 }

@@ -223,7 +223,7 @@ static int arrangeruns(int *quilt, int patterns, int size, int width, const stru
 
 int arrangeunder(int *quilt, int patterns, int size, int width, const struct rules *r)
 {
-    return arrangeruns(quilt, patterns, size, width, r, 0);
+    return arrangeruns(quilt, patterns, size, width, r, (wide)0);
 }
 
 int arrangewithin(int *quilt, int patterns, int size, int width, const struct rules *r, wide most)
