@@ -14,7 +14,7 @@ EMFLAGS = -std=c++17 -O2 -Wall -Wextra -pedantic
 # a node other than Debian's, the link step finds its modules only through NODE_PATH
 EMLINK = -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=QuiltEngine -sENVIRONMENT=web,worker,node \
 	-sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2147483648 -sFILESYSTEM=0 \
-	-sEXPORTED_FUNCTIONS=_plan,_planunder,_spreadof,_patchname,_spreadtext,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_drawingfills,_fabrictobuy,_layoutname,_layouthint,_layoutrowcount,_layoutrowcells,_layoutblocks,_neighbours,_neighbourroom,_tooclose,_readfragment,_readquilt,_heapused,_malloc,_free \
+	-sEXPORTED_FUNCTIONS=_plan,_planunder,_spreadof,_patchname,_spreadtext,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_drawingfills,_fabrictobuy,_layoutname,_layouthint,_layoutrowcount,_layoutrowcells,_layoutblocks,_neighbours,_neighbourroom,_tooclose,_seams,_readfragment,_readquilt,_heapused,_malloc,_free \
 	-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
 EMNODE = NODE_PATH=/usr/share/nodejs
 # nlohmann's JSON for the page's build, whose compiler takes no other header of the system's
@@ -301,8 +301,8 @@ $(B)/request_test: $(ENGINE) $(HEADERS) tests/request_test.cpp
 	$(CXX) $(SANFLAGS) -o $@ tests/request_test.cpp -x c++ $(ENGINE) -x none -lgtest -lgtest_main -pthread
 
 # who touches whom on every setting
-$(B)/layout_test: $(B)/layout.o tests/layout_test.cpp
-	$(CXX) $(CXXFLAGS) -o $@ tests/layout_test.cpp $(B)/layout.o -lgtest -lgtest_main -pthread
+$(B)/layout_test: $(ENGINE_OBJECTS) tests/layout_test.cpp
+	$(CXX) $(CXXFLAGS) -o $@ tests/layout_test.cpp $(ENGINE_OBJECTS) -lgtest -lgtest_main -pthread
 
 $(B)/draw_test: tests/draw_test.cpp $(DRAWSRC) $(DRAWENGINE) $(DRAWHEADERS) $(DRAWENGINEHEADERS)
 	mkdir -p $(B)

@@ -146,6 +146,19 @@ int layoutreach(int layout, int distance);
 int closeblocks(const int *cells, int height, int width, int layout, int distance, const int *family, int patterns,
                 signed char *marks);
 
+/* As closeblocks, with the patterns' own rules as a request takes them (twins and group NULL, or
+   per pattern from 1 less one): twins within their own distance are TWINNEAR, and each block of a
+   group of more blocks than its pattern may join is OVERGROUP too. */
+#define OVERGROUP 4
+int closeblocksunder(const int *cells, int height, int width, int layout, int distance, const int *family,
+                     const int *twins, const int *group, int patterns, signed char *marks);
+
+/* The cells that cell c of a quilt of height x width blocks in a layout shares a seam with (as
+   the rules' groups join them: the sides of a square, all six sides beside it in offset rows,
+   offset columns and hexagons, the four sides on point), in index order over the layout's rows
+   into out (room for 6): their number, 0 for a quilt or cell that is none. */
+int layoutseams(int layout, int height, int width, int c, int *out);
+
 /* The cells of the layout's rows, and of the engine's grid, whose short rows on point end in a
    cell that is no cell. */
 wide rowcells(int layout, int height, int width);

@@ -8,6 +8,7 @@
 #include "classes.h"
 #include "layout.h"
 #include "reason.h"
+#include "twins.h"
 
 /* Whether cell c of the engine's grid, width to a row, is the padding that ends a short row. */
 static int padding(int layout, int c, int width)
@@ -548,4 +549,31 @@ int closeblocks(const int *cells, int height, int width, int layout, int distanc
     free(holes);
     free(quilt);
     return found ? marked : -1;
+}
+
+int closeblocksunder(const int *cells, int height, int width, int layout, int distance, const int *family,
+                     const int *twins, const int *group, int patterns, signed char *marks)
+{
+    struct rules r;
+    int good = layoutquilt(layout, height, width) && layoutreach(layout, distance) > 0
+               && within(cells, rowcells(layout, height, width), 0, patterns);
+    int size = good ? (int)gridcells(layout, height, width) : 0, c, n = 0, found;
+    int *quilt = good ? gridof(cells, layout, size, width, (wide)0) : NULL;
+    signed char *all = (signed char *)calloc((size_t)(size > 0 ? size : 1), (size_t)1);
+
+    if (twins == NULL && group == NULL) {
+        free(quilt);
+        free(all);
+        return closeblocks(cells, height, width, layout, distance, family, patterns, marks);
+    }
+    rulesfor(&r, distance, family, NULL, layout, 0);
+    r.twins = twins;
+    r.group = group;
+    found = quilt != NULL && all != NULL ? ownmarks(quilt, size, width, &r, all) : -1;
+    for (c = 0; found >= 0 && c < size; c++)
+        if (!padding(layout, c, width))
+            marks[n++] = all[c];
+    free(all);
+    free(quilt);
+    return found;
 }

@@ -181,22 +181,28 @@ static int keeps(const struct own *o, const int *grid, int c)
     return crowding(o, grid, c, 0, &kin) == 0 && (k == 0 || joined(&o->at[1], grid, c, grid[c], k + 1) <= k);
 }
 
-int ownmarks(const int *grid, int size, int width, const struct rules *r, int c)
+int ownmarks(const int *grid, int size, int width, const struct rules *r, signed char *marks)
 {
     struct own o;
-    int kin, k, mark = 0;
+    int kin, k, c, marked = 0;
 
-    if (grid[c] == HOLE || !ownof(&o, size, width, NULL, r))
-        return 0;
-    k = groupcap(r, grid[c]);
-    if (crowding(&o, grid, c, 1, &kin) > kin)
-        mark |= TWINNEAR;
-    if (kin > 0)
-        mark |= KINNEAR;
-    if (k > 0 && joined(&o.at[1], grid, c, grid[c], k + 1) > k)
-        mark |= OVERGROUP;
+    if (!ownof(&o, size, width, NULL, r))
+        return -1;
+    for (c = 0; c < size; c++) {
+        marks[c] = 0;
+        if (grid[c] == HOLE)
+            continue;
+        k = groupcap(r, grid[c]);
+        if (crowding(&o, grid, c, 1, &kin) > kin)
+            marks[c] |= TWINNEAR;
+        if (kin > 0)
+            marks[c] |= KINNEAR;
+        if (k > 0 && joined(&o.at[1], grid, c, grid[c], k + 1) > k)
+            marks[c] |= OVERGROUP;
+        marked += marks[c] != 0;
+    }
     free(o.near);
-    return mark;
+    return marked;
 }
 
 /* ---- the first stage ---- */

@@ -26,11 +26,11 @@ int seamsof(const struct layout *l, int c, int *out);
    whatever it holds, up to limit of them: their number. */
 int joined(const struct layout *l, const int *grid, int c, int p, int limit);
 
-/* Marks of the block in cell c of grid (patterns, HOLE where there is no block): TWINNEAR where a
-   twin lies within its distance, KINNEAR where a block of another pattern of its family lies
-   within the quilt's, and OVERGROUP where it lies in a group of more blocks than its rule allows. */
-#define OVERGROUP 4
-int ownmarks(const int *grid, int size, int width, const struct rules *r, int c);
+/* Marks each block of grid (patterns, HOLE where there is no block) under r: marks[c] TWINNEAR
+   where a twin lies within its distance, KINNEAR where a block of another pattern of its family
+   lies within the quilt's, OVERGROUP (engine.h) where it lies in a group of more blocks than its
+   rule allows; the blocks marked, or -1 without memory. */
+int ownmarks(const int *grid, int size, int width, const struct rules *r, signed char *marks);
 
 /* As arrangeunder, for descriptions with rules of their own: the blocks of the grid's free cells
    rearranged, each pattern's own rule kept. ARRANGED, IMPOSSIBLE or NOMEMORY; where most is more

@@ -319,10 +319,15 @@ int neighbourroom(int layout, int distance)
     return layoutreach(layout, distance);
 }
 
-int tooclose(const int *cells, int height, int width, int layout, int distance, const int *family, int patterns,
-             signed char *marks)
+int tooclose(const int *cells, int height, int width, int layout, int distance, const int *family, const int *twins,
+             const int *group, int patterns, signed char *marks)
 {
-    return closeblocks(cells, height, width, layout, distance, family, patterns, marks);
+    return closeblocksunder(cells, height, width, layout, distance, family, twins, group, patterns, marks);
+}
+
+int seams(int layout, int height, int width, int c, int *out)
+{
+    return layoutseams(layout, height, width, c, out);
 }
 
 const char *readfragment(const char *fragment, int bytes)

@@ -95,9 +95,14 @@ int neighbours(int layout, int height, int width, int distance, int c, int *out)
 int neighbourroom(int layout, int distance);
 
 /* The blocks of a plan in the layout's rows that lie too close to a twin or to a block of their
-   family, marked in marks, as closeblocks marks them: the blocks marked, or -1 without memory. */
-int tooclose(const int *cells, int height, int width, int layout, int distance, const int *family, int patterns,
-             signed char *marks);
+   family, or in a group past their pattern's own rule (twins and group NULL, or per pattern as a
+   request takes them), marked in marks, as closeblocksunder marks them: the blocks marked, or -1
+   without memory. */
+int tooclose(const int *cells, int height, int width, int layout, int distance, const int *family, const int *twins,
+             const int *group, int patterns, signed char *marks);
+
+/* The cells that cell c shares a seam with (layoutseams), into out (room for 6): their number. */
+int seams(int layout, int height, int width, int c, int *out);
 
 /* The quilt in the text of an address fragment ("#h=8&w=10&p=..."), bytes long, read as the saved
    quilt's reader in format/ reads it (docs/fragment.md), as one JSON text until the next call:

@@ -501,4 +501,10 @@ function fromFragment(fragment) {
     return d;
 }
 
-export {whole, check, tally, share, planText, toFragment, fromFragment, LAYOUTS, layoutOf, SPREADS, spreadOf, rowCount, rowLength, blockCount, shapeOf, familiesOf, twinsOf, checkPanels, fixedOf, blocksOf};
+// The patterns' own rules of a twins list as checkTwins gives them, the rules that are none left
+// to the quilt's; undefined where none has one.
+function ownRules(list, largest) {
+    return Array.isArray(list) ? checkTwins(list, list.length, largest, function () {}) : undefined;
+}
+
+export {whole, check, tally, share, planText, toFragment, fromFragment, LAYOUTS, layoutOf, SPREADS, spreadOf, rowCount, rowLength, blockCount, shapeOf, familiesOf, twinsOf, ownRules, checkPanels, fixedOf, blocksOf};

@@ -487,19 +487,34 @@ Planner.prototype.neighbours = function (layout, height, width, distance, cell) 
     return out;
 };
 
+// The cells that share a seam with cell (from 0, in row order over the layout's rows) of a quilt
+// of height x width blocks in layout, as a pattern's groups join them; none for a cell that is none.
+Planner.prototype.seams = function (layout, height, width, cell) {
+    var e = this.engine, setting = settingOf(this, layout), out = [], at, n;
+    if (!isCell(e, setting, height, width, cell) || (at = e._malloc(4 * 6)) === 0)
+        return out;
+    n = e._seams(setting, height, width, cell, at);
+    out = Array.from(e.HEAP32.subarray(at >> 2, (at >> 2) + n));
+    e._free(at);
+    return out;
+};
+
 // The blocks of cells (pattern numbers from 1 in row order over the layout's rows, 0 for a cell
 // without a block) of a quilt of height x width blocks in layout that lie within distance steps of
 // a twin, or of a block of another pattern of their family (family: per pattern from 1, its family
-// from 1 or 0 for none; null for no families), as the engine's steps that judge a plan find them:
-// {twin, kin}, per cell 1 where a twin, and where a block of the family, lies so close, else 0; or
-// null for cells that are not the quilt's, or without memory.
-// The engine's marks per cell, TWINNEAR (1) and KINNEAR (2) as engine.h sets them, apart.
+// from 1 or 0 for none; null for no families), as the engine's steps that judge a plan find them,
+// each pattern's twins at its own distance where own (as describe.check gives it: {twins, group}
+// per pattern) has one, with the blocks of a group past its pattern's size: {twin, kin, group},
+// per cell 1 where a twin, where a block of the family, lies so close, and where its group is too
+// large, else 0; or null for cells that are not the quilt's, or without memory.
+// The engine's marks per cell, TWINNEAR (1), KINNEAR (2) and OVERGROUP (4) as engine.h sets them, apart.
 function marksOf(marks) {
-    return {twin: marks.map(function (m) { return m & 1; }), kin: marks.map(function (m) { return m >> 1 & 1; })};
+    return {twin: marks.map(function (m) { return m & 1; }), kin: marks.map(function (m) { return m >> 1 & 1; }),
+        group: marks.map(function (m) { return m >> 2 & 1; })};
 }
 
-Planner.prototype.tooClose = function (cells, height, width, layout, distance, family) {
-    var e = this.engine, setting = settingOf(this, layout), patterns = 0, k, at, marks, result;
+Planner.prototype.tooClose = function (cells, height, width, layout, distance, family, own) {
+    var e = this.engine, setting = settingOf(this, layout), patterns = 0, k, at, marks, result, rules;
     if (setting < 0 || cells.length !== e._layoutblocks(setting, height, width))
         return null;
     for (k = 0; k < cells.length; k++) {
@@ -507,15 +522,21 @@ Planner.prototype.tooClose = function (cells, height, width, layout, distance, f
             return null;
         patterns = Math.max(patterns, cells[k]);
     }
-    at = e._malloc(4 * (cells.length + patterns) + cells.length);
+    at = e._malloc(4 * (cells.length + 3 * patterns) + cells.length);
     if (at === 0)
         return null;
     e.HEAP32.set(cells, at >> 2);
     e.HEAP32.fill(0, (at >> 2) + cells.length, (at >> 2) + cells.length + patterns);
     if (family)
         e.HEAP32.set(family.slice(0, patterns), (at >> 2) + cells.length);
-    marks = at + 4 * (cells.length + patterns);
-    result = e._tooclose(at, height, width, setting, distance, family ? at + 4 * cells.length : 0, patterns, marks);
+    rules = at + 4 * (cells.length + patterns);
+    for (k = 0; own && k < patterns; k++) {
+        e.HEAP32[(rules >> 2) + k] = k < own.twins.length ? own.twins[k] : -1;
+        e.HEAP32[(rules >> 2) + patterns + k] = k < own.group.length ? own.group[k] : 0;
+    }
+    marks = rules + 8 * patterns;
+    result = e._tooclose(at, height, width, setting, distance, family ? at + 4 * cells.length : 0,
+        own ? rules : 0, own ? rules + 4 * patterns : 0, patterns, marks);
     result = result < 0 ? null : marksOf(e.HEAP8.subarray(marks, marks + cells.length));
     e._free(at);
     return result;

@@ -86,3 +86,29 @@ test('the address keeps each pattern\'s own rule, and one from before them reads
     assert.strictEqual(before.patterns[0].twins, undefined);
     assert.doesNotMatch(d.toFragment(before), /t=/);
 });
+
+test('the wall marks twins too close by their own distance and each block of a group too large', async () => {
+    const planner = await loaded;
+    const {Wall} = lib.wall;
+    const grid = [[1, 1, 1, 2], [3, 2, 1, 3], [1, 3, 2, 1]];
+    const twins = [{distance: 0, group: 2}, {distance: 2}, null];
+    const wall = new Wall(planner, grid, {twins});
+    const at = (r, c) => r * 4 + c;
+    assert.strictEqual(wall.name(at(0, 0)), 'Row 1, column 1: pattern 1, in a group of 4 touching blocks, more than 2');
+    assert.strictEqual(wall.name(at(2, 3)), 'Row 3, column 4: pattern 1');
+    assert.strictEqual(wall.name(at(0, 3)), 'Row 1, column 4: pattern 2, is too close to a twin');
+    assert.strictEqual(wall.name(at(1, 0)), 'Row 2, column 1: pattern 3, touches a twin');
+    assert.strictEqual(wall.name(at(1, 3)), 'Row 2, column 4: pattern 3');
+    assert.strictEqual(wall.status(), '5 blocks touch a twin; 4 blocks in a group too large');
+    // a swap that breaks the group in two, one of them still too large: the marks follow
+    wall.begin();
+    wall.exchange(at(0, 1), at(1, 0));
+    wall.end();
+    assert.strictEqual(wall.name(at(0, 1)), 'Row 1, column 2: pattern 3');
+    assert.strictEqual(wall.name(at(1, 0)), 'Row 2, column 1: pattern 1, in a group of 3 touching blocks, more than 2');
+    assert.strictEqual(wall.name(at(1, 2)), 'Row 2, column 3: pattern 1');
+    // under the quilt's rules alone, the background's blocks touch their twins
+    wall.follow({});
+    assert.match(wall.name(at(0, 0)), /touches a twin$/);
+    assert.doesNotMatch(wall.status(), /group/);
+});
