@@ -373,8 +373,8 @@ static int fewerpieces(const struct request *q, int *pieces, signed char *done, 
             continue;
         at = putnumber(hint, put(hint, 0, "Give pattern "), (wide)p + 1);
         at = putnumber(hint, put(hint, at, " at most "), (wide)n);
-        at = putnumber(hint, put(hint, at, n == 1 ? " piece, sharing the other " : " pieces, sharing the other "),
-                       (wide)(q->pieces[p] - n));
+        at = put(hint, at, n == 1 ? " piece, sharing the other " : " pieces, sharing the other ");
+        at = q->pieces[p] - n == 1 ? put(hint, at, "piece") : putnumber(hint, at, (wide)(q->pieces[p] - n));
         put(hint, at, " among the other patterns: that plans.");
         return 1;
     }

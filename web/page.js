@@ -112,6 +112,7 @@ function plan() {
     ask(checked, function (result) { finished(result, d.patterns, checked); });
     $('working').textContent = 'Working on the plan…';
     $('verdict').textContent = '';
+    $('what-would-plan').textContent = '';
 }
 
 function cancel() {
@@ -131,6 +132,7 @@ function finished(result, patterns, request) {
     if (result.status !== 'arranged') {
         $('working').textContent = 'No plan.';
         $('verdict').textContent = result.reason;
+        $('what-would-plan').textContent = result.hint || '';
         $('plan-view').hidden = true;
         shown = wall = null;
         cutting.clear();
@@ -302,7 +304,7 @@ function colour(grid) {
 
 // The rules that the wall follows as they change, and the spread that its figure measures.
 function rulesOf(request) {
-    return {distance: request.distance, families: request.families, layout: request.layout,
+    return {distance: request.distance, families: request.families, twins: request.twins, layout: request.layout,
             spread: request.spread};
 }
 
@@ -317,7 +319,7 @@ function startWall(grid, locked) {
 // The request without its rules, spread and plan number: what the wall's blocks were laid out for.
 function shapeOf(request) {
     return JSON.stringify(Object.assign({}, request, {seed: undefined, distance: undefined, families: undefined,
-                                                      spread: undefined}));
+                                                      twins: undefined, spread: undefined}));
 }
 
 // Follows the form with the wall on show: new rules (the blocks between twins, families) are
@@ -329,7 +331,7 @@ function followForm() {
         return;
     var asked = fields.requestOf(fields.description(), planner.limits), request = asked.request;
     var rulesOnly = asked.errors && asked.errors.every(function (e) {
-        return e.field === 'distance' || e.field === 'families' || e.field === 'spread';
+        return e.field === 'distance' || e.field === 'families' || e.field === 'twins' || e.field === 'spread';
     });
     if (rulesOnly)
         return;
