@@ -110,6 +110,23 @@ int layoutaround(int layout, int height, int width, int distance, int c, int *ou
     return n;
 }
 
+/* The seams on the setting's own grid, which twins.c's groups and layoutseams share. */
+int seamsof(const struct layout *l, int c, int *out)
+{
+    struct layout one = *l;
+    int near[8], n, i, m = 0, r = c / l->width, e;
+
+    one.distance = 1;
+    for (n = around(&one, c, near), i = 0; i < n; i++) {
+        e = near[i];
+        if (l->kind == SQUARE ? e / l->width == r || e % l->width == c % l->width
+            : l->kind == ONPOINT ? e / l->width == r - 1 || e / l->width == r + 1
+                                 : 1)
+            out[m++] = e;
+    }
+    return m;
+}
+
 int layoutseams(int layout, int height, int width, int c, int *out)
 {
     struct layout l;

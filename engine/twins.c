@@ -61,22 +61,6 @@ int ownrules(const int *blocks, int patterns, const struct rules *r)
     return 0;
 }
 
-int seamsof(const struct layout *l, int c, int *out)
-{
-    struct layout one = *l;
-    int near[8], n, i, m = 0, r = c / l->width, e;
-
-    one.distance = 1;
-    for (n = around(&one, c, near), i = 0; i < n; i++) {
-        e = near[i];
-        if (l->kind == SQUARE ? e / l->width == r || e % l->width == c % l->width
-            : l->kind == ONPOINT ? e / l->width == r - 1 || e / l->width == r + 1
-                                 : 1)
-            out[m++] = e;
-    }
-    return m;
-}
-
 /* The cells joined to cell c through cells for which in(context, e) holds, c first and then in
    the order found, so that every prefix is joined too, up to limit: their number. */
 static int gather(const struct layout *l, int c, int limit, int (*in)(const void *, int), const void *context,

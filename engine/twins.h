@@ -19,7 +19,8 @@ int ownrules(const int *blocks, int patterns, const struct rules *r);
 
 /* The cells that cell c shares a seam with, on l's setting: the four at the sides on the square
    grid, all six that touch in offset rows, offset columns and hexagons, and on point the four in
-   the rows next to its own. Their number, in index order into out (room for 6). */
+   the rows next to its own. Their number, in index order into out (room for 6). In layouts.c,
+   beside layoutseams, which the picture's programs link without the search. */
 int seamsof(const struct layout *l, int c, int *out);
 
 /* The blocks of pattern p joined to cell c by seams through cells of p, c counted as one of them
