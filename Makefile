@@ -462,11 +462,12 @@ $(B)/PLANONLY.COM: $(CONSOLE) bench/planonly.c $(DOSCALLS) $(HEADERS)
 	mkdir -p $(B)
 	$(BCC) -ansi -Md -o $@ $(CONSOLE) bench/planonly.c $(DOSCALLS)
 
-bench: tools quilt QUILT.COM $(B)/bench $(B)/literal $(B)/TICKS.COM $(B)/PLANONLY.COM $(B)/rulesplan \
+bench: tools quilt quiltplan QUILT.COM $(B)/bench $(B)/literal $(B)/TICKS.COM $(B)/PLANONLY.COM $(B)/rulesplan \
 		$(B)/rulesplan-unmixed
 	$(B)/bench --benchmark_min_time=0.1
 	python3 bench/bench.py ./quilt $(B)/literal QUILT.COM $(B)/TICKS.COM $(B)/PLANONLY.COM
 	python3 bench/rulesbench.py $(B)/rulesplan $(B)/rulesplan-unmixed
+	python3 bench/twinsbench.py $(B)/rulesplan ./quiltplan
 	$(MAKE) webbench
 
 install: quilt quiltsvg quiltplan
