@@ -4,6 +4,7 @@
    engine's grid of rows of width cells, whose short rows end in a cell that is no cell, and the plan
    is given back without that padding. */
 #include <string.h>
+#include <time.h>
 #include "grid.h"
 #include "classes.h"
 #include "layout.h"
@@ -131,8 +132,10 @@ static void putwrongtotal(char *why, wide blocks, wide total)
 }
 
 /* The changes that a hint tries are each planned within runs whose terms of the Luby sequence add
-   up to HINTRUNS; and a family with fewer pieces keeps HINTKEEP thirds of them. */
+   up to HINTRUNS, and tried while the clock has run a HINTPARTS-th of a second since the first;
+   a family with fewer pieces keeps HINTKEEP thirds of them. */
 #define HINTRUNS ((wide)8)
+#define HINTPARTS 5
 #define HINTKEEP 2
 
 /* The checks and the search on grids allocated for them: left has room for a count per pattern,
@@ -288,12 +291,16 @@ static void planwithin(const struct request *q, struct outcome *o, wide most)
 
 /* ---- what would plan ---- */
 
-/* Whether request q plans within the hints' runs (most HINTRUNS), or passes the checks (-1). */
-static int plans(const struct request *q, wide most)
+/* Whether request q plans within the hints' runs (most HINTRUNS), or passes the checks (-1). The
+   hints stop trying plans at the clock's until: they are said within a fifth of a second or so. */
+static int plans(const struct request *q, wide most, clock_t until)
 {
-    struct outcome *o = (struct outcome *)malloc(sizeof(struct outcome));
+    struct outcome *o;
     int good;
 
+    if (most > 0 && clock() > until)
+        return 0;
+    o = (struct outcome *)malloc(sizeof(struct outcome));
     if (o == NULL)
         return 0;
     planwithin(q, o, most);
@@ -330,7 +337,7 @@ static int shareout(int *pieces, const struct request *q, int p, int n)
 /* The most pieces of pattern p, below its own, that pass the checks with the rest shared out (a
    search between none and its pieces, as the checks' bounds fall with the pieces), and whether
    that plans: the number, or -1. Pieces has room for the counts. */
-static int fewest(const struct request *q, int p, int *pieces)
+static int fewest(const struct request *q, int p, int *pieces, clock_t until)
 {
     struct request t = *q;
     int low = 0, high = q->pieces[p] - 1, mid, k;
@@ -340,14 +347,14 @@ static int fewest(const struct request *q, int p, int *pieces)
         mid = low + (high - low + 1) / 2;
         for (k = 0; k < q->patterns; k++)
             pieces[k] = q->pieces[k];
-        if (shareout(pieces, q, p, mid) && plans(&t, (wide)-1))
+        if (shareout(pieces, q, p, mid) && plans(&t, (wide)-1, until))
             low = mid;
         else
             high = mid - 1;
     }
     for (k = 0; k < q->patterns; k++)
         pieces[k] = q->pieces[k];
-    return shareout(pieces, q, p, low) && plans(&t, HINTRUNS) ? low : -1;
+    return shareout(pieces, q, p, low) && plans(&t, HINTRUNS, until) ? low : -1;
 }
 
 /* The pattern with the most pieces after those in done (per pattern 1), or -1. */
@@ -363,13 +370,13 @@ static int largest(const struct request *q, const signed char *done)
 
 /* "Give pattern P at most N pieces, sharing the other M among the other patterns: that plans."
    for one of the three largest patterns. */
-static int fewerpieces(const struct request *q, int *pieces, signed char *done, char *hint)
+static int fewerpieces(const struct request *q, int *pieces, signed char *done, char *hint, clock_t until)
 {
     int i, p, n, at;
 
     for (i = 0; i < 3 && (p = largest(q, done)) >= 0; i++) {
         done[p] = 1;
-        if ((n = fewest(q, p, pieces)) < 0)
+        if ((n = fewest(q, p, pieces, until)) < 0)
             continue;
         at = putnumber(hint, put(hint, 0, "Give pattern "), (wide)p + 1);
         at = putnumber(hint, put(hint, at, " at most "), (wide)n);
@@ -382,7 +389,7 @@ static int fewerpieces(const struct request *q, int *pieces, signed char *done, 
 }
 
 /* "Keep D blocks between twins: that plans." */
-static int nearer(const struct request *q, char *hint)
+static int nearer(const struct request *q, char *hint, clock_t until)
 {
     struct request t = *q;
     int at;
@@ -390,7 +397,7 @@ static int nearer(const struct request *q, char *hint)
     if (q->distance < 2)
         return 0;
     t.distance = q->distance - 1;
-    if (!plans(&t, HINTRUNS))
+    if (!plans(&t, HINTRUNS, until))
         return 0;
     at = putnumber(hint, put(hint, 0, "Keep "), (wide)t.distance);
     put(hint, at, t.distance == 1 ? " block between twins: that plans." : " blocks between twins: that plans.");
@@ -399,7 +406,7 @@ static int nearer(const struct request *q, char *hint)
 
 /* "Let pattern P's twins touch in pairs: that plans." for the largest pattern, where its twins
    may not touch yet. */
-static int pairs(const struct request *q, int *twins, int *group, signed char *done, char *hint)
+static int pairs(const struct request *q, int *twins, int *group, signed char *done, char *hint, clock_t until)
 {
     struct request t = *q;
     int p, k;
@@ -416,7 +423,7 @@ static int pairs(const struct request *q, int *twins, int *group, signed char *d
     group[p] = 2;
     t.twins = twins;
     t.group = group;
-    if (!plans(&t, HINTRUNS))
+    if (!plans(&t, HINTRUNS, until))
         return 0;
     put(hint, putnumber(hint, put(hint, 0, "Let pattern "), (wide)p + 1), "'s twins touch in pairs: that plans.");
     return 1;
@@ -425,7 +432,7 @@ static int pairs(const struct request *q, int *twins, int *group, signed char *d
 /* "Give the family of patterns 2 and 5 fewer pieces, 8 and 8, sharing the rest among the other
    patterns: that plans." for the first family of two or more patterns with pieces that plans with
    HINTKEEP thirds of its pieces. */
-static int smallerfamily(const struct request *q, int *pieces, char *hint)
+static int smallerfamily(const struct request *q, int *pieces, char *hint, clock_t until)
 {
     struct request t = *q;
     int f, p, k, members, kept, at, named;
@@ -439,7 +446,7 @@ static int smallerfamily(const struct request *q, int *pieces, char *hint)
                 members++;
                 kept = shareout(pieces, q, p, q->pieces[p] * HINTKEEP / 3);
             }
-        if (members < 2 || !kept || !plans(&t, HINTRUNS))
+        if (members < 2 || !kept || !plans(&t, HINTRUNS, until))
             continue;
         at = put(hint, 0, "Give the family of patterns ");
         for (named = 0, p = 0; p < q->patterns; p++)
@@ -466,12 +473,13 @@ static void hintfor(const struct request *q, char *hint)
 {
     int *room = allocate(3 * (wide)q->patterns + 1);
     signed char *done = (signed char *)calloc((size_t)q->patterns + 1, (size_t)1);
+    clock_t until = clock() + CLOCKS_PER_SEC / HINTPARTS;
 
     hint[0] = '\0';
     if (room != NULL && done != NULL
-        && !fewerpieces(q, room, done, hint) && !nearer(q, hint)
-        && !pairs(q, room, room + q->patterns, done, hint))
-        smallerfamily(q, room, hint);
+        && !fewerpieces(q, room, done, hint, until) && !nearer(q, hint, until)
+        && !pairs(q, room, room + q->patterns, done, hint, until))
+        smallerfamily(q, room, hint, until);
     free(room);
     free(done);
 }

@@ -19,7 +19,9 @@
 /* The first stage: swaps tried per free block, at least FIRSTFLOOR, each weighing CANDIDATES
    blocks drawn at random. The walk that mixes a plan: OWNMIXMOVES swaps made per block, or MIXTRIES
    tried per block and MIXCAP at most. The learning search: steps between looks at nothing (it
-   runs for LEARNSTEP steps a block times the Luby sequence, between runs of the first stage), and the room it takes for learned clauses at least and at most, in ints. */
+   runs for LEARNSTEP steps a block times the Luby sequence, between runs of the first stage; TRYSTEP
+   and FIRSTLATER tries a block from the first run on where the runs are counted, as a hint's
+   are), and the room it takes for learned clauses at least and at most, in ints. */
 #define FIRSTSWAPS 100
 #define FIRSTFLOOR 2000L
 #define FIRSTLATER 4
@@ -29,6 +31,7 @@
 #define MIXTRIES 2000
 #define MIXCAP ((wide)1 << 22)
 #define LEARNSTEP 1024
+#define TRYSTEP 64
 #define ARENALEAST ((wide)1 << 14)
 #define ARENAMOST ((wide)1 << 22)
 #define COUNTERROOM ((wide)1 << 18)
@@ -305,6 +308,9 @@ struct ownlearn {
     int *encoded;               /* per j: its counts written as counters (see counters), which
                                    then propagate them with short reasons in place of the natives */
     int *ntrue, *nfalse;        /* per j: cells that hold it, and cells that do not */
+    int *done;                  /* per j: bit 1 once its full count has ruled out its other cells,
+                                   bit 2 once its cells left have been given it, until the count
+                                   falls back */
     int *cellfree;              /* per cell: patterns still open to it */
     void *memory;
 };
@@ -340,9 +346,10 @@ static void tally(void *owner, int lit, int step)
         return;
     if (lit & 1) {
         L->cellfree[c] += step;
-        L->nfalse[j] -= step;
-    } else
-        L->ntrue[j] -= step;
+        if ((L->nfalse[j] -= step) < L->cells - L->count[j])
+            L->done[j] &= ~2;
+    } else if ((L->ntrue[j] -= step) < L->count[j])
+        L->done[j] &= ~1;
 }
 
 /* What gather asks of the search: whether cell e holds pattern j, set before trail place limit. */
@@ -467,9 +474,12 @@ static int holding(struct ownlearn *L, int lit, const int **clause, int *size)
                 return 1;
     if (L->ntrue[j] > L->count[j] && !(L->encoded[j] & 1))
         return overflow(L, j, 1, L->count[j], clause, size);
-    for (e = 0; L->ntrue[j] == L->count[j] && !(L->encoded[j] & 1) && e < L->size; e++)
-        if (LITVALUE(&L->s, X(L, e, j)) == 0 && IMPLY(L, X(L, e, j) + 1, codeofcount(L, j, 0)))
-            return 1;
+    if (L->ntrue[j] == L->count[j] && !(L->encoded[j] & 1) && !(L->done[j] & 1)) {
+        L->done[j] |= 1;
+        for (e = 0; e < L->size; e++)
+            if (LITVALUE(&L->s, X(L, e, j)) == 0 && IMPLY(L, X(L, e, j) + 1, codeofcount(L, j, 0)))
+                return 1;
+    }
     return groupcap(r, p) > 0 && grouped(L, c, j, clause, size);
 }
 
@@ -492,9 +502,12 @@ static int lacking(struct ownlearn *L, int lit, const int **clause, int *size)
     }
     if (L->nfalse[j] > room && !(L->encoded[j] & 2))
         return overflow(L, j, 0, room, clause, size);
-    for (e = 0; L->nfalse[j] == room && !(L->encoded[j] & 2) && e < L->size; e++)
-        if (!ishole(L, e) && LITVALUE(&L->s, X(L, e, j)) == 0 && IMPLY(L, X(L, e, j), codeofcount(L, j, 1)))
-            return 1;
+    if (L->nfalse[j] == room && !(L->encoded[j] & 2) && !(L->done[j] & 2)) {
+        L->done[j] |= 2;
+        for (e = 0; e < L->size; e++)
+            if (!ishole(L, e) && LITVALUE(&L->s, X(L, e, j)) == 0 && IMPLY(L, X(L, e, j), codeofcount(L, j, 1)))
+                return 1;
+    }
     return 0;
 }
 
@@ -619,7 +632,7 @@ static struct ownlearn *learner(const struct own *o, const int *count, int patte
     aux = written == NULL ? 0 : counters(written + patterns, P, cells, written);
     vars = xvars + aux;
     why = (wide)l->size + P + 2;
-    fixed = solverfixed(vars, why) + (wide)sizeof(int) * (5 * (wide)P + l->size);
+    fixed = solverfixed(vars, why) + (wide)sizeof(int) * (6 * (wide)P + l->size);
     arena = (LEARNROOM - fixed) / (wide)sizeof(int);
     arena = arena < ARENAMOST + 4 * aux ? arena : ARENAMOST + 4 * aux;
     if (L == NULL || written == NULL || P == 0 || arena < ARENALEAST + 4 * aux
@@ -637,6 +650,7 @@ static struct ownlearn *learner(const struct own *o, const int *count, int patte
     L->ntrue = (int *)carve(&at, (wide)P, (int)sizeof(int));
     L->nfalse = (int *)carve(&at, (wide)P, (int)sizeof(int));
     L->encoded = (int *)carve(&at, (wide)P, (int)sizeof(int));
+    L->done = (int *)carve(&at, (wide)P, (int)sizeof(int));
     L->cellfree = (int *)carve(&at, (wide)l->size, (int)sizeof(int));
     L->o = o;
     L->size = l->size;
@@ -652,6 +666,7 @@ static struct ownlearn *learner(const struct own *o, const int *count, int patte
         if (count[p] > 0) {
             L->pat[j] = p;
             L->encoded[j] = written[j];
+            L->done[j] = L->ntrue[j] = L->nfalse[j] = 0;
             L->count[j++] = count[p];
         }
     for (c = 0; c < l->size; c++) {
@@ -776,14 +791,15 @@ int arrangeowned(int *quilt, int patterns, int size, int width, const struct rul
         exchange(quilt, free_[i], free_[drawn(&dr, i + 1) - 1]);
     for (found = -2, run = 1; found == -2 && (most == 0 || (spent += luby(run)) <= most); run++) {
         found = firststage(&o, quilt, free_, nfree, patterns,
-                           run == 1 ? (wide)FIRSTSWAPS * nfree + FIRSTFLOOR : (wide)FIRSTLATER * nfree * luby(run), &dr);
+                           run == 1 && most == 0 ? (wide)FIRSTSWAPS * nfree + FIRSTFLOOR
+                                                 : (wide)FIRSTLATER * nfree * luby(run) + FIRSTFLOOR, &dr);
         if (found != 0)
             break;
         if (run == 1 && (L = learner(&o, count, patterns)) == NULL)
             found = -1;
         if (L != NULL) {
             phases(L, quilt);
-            found = learned(L, (wide)LEARNSTEP * size * luby(run), quilt);
+            found = learned(L, (wide)(most == 0 ? LEARNSTEP : TRYSTEP) * size * luby(run), quilt);
             found = found == ARRANGED ? 1 : found == IMPOSSIBLE ? 0 : -2;
         }
     }
