@@ -14,7 +14,7 @@ EMFLAGS = -std=c++17 -O2 -Wall -Wextra -pedantic
 # a node other than Debian's, the link step finds its modules only through NODE_PATH
 EMLINK = -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=QuiltEngine -sENVIRONMENT=web,worker,node \
 	-sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2147483648 -sFILESYSTEM=0 \
-	-sEXPORTED_FUNCTIONS=_plan,_planunder,_spreadof,_patchname,_spreadtext,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_drawingfills,_fabrictobuy,_framing,_bedname,_bedfit,_layoutname,_layouthint,_layoutoutline,_layoutshift,_layoutshortrows,_layoutrowcount,_layoutrowcells,_layoutblocks,_neighbours,_neighbourroom,_tooclose,_readfragment,_readquilt,_heapused,_malloc,_free \
+	-sEXPORTED_FUNCTIONS=_plan,_planunder,_spreadof,_patchname,_spreadtext,_largest,_largestdistance,_largestanswer,_whysize,_palettecolour,_photo,_picture,_drawing,_drawingfills,_fabrictobuy,_framing,_bedname,_bedfit,_layoutname,_layouthint,_layoutoutline,_layoutshift,_layoutshortrows,_layoutrowcount,_layoutrowcells,_layoutblocks,_neighbours,_neighbourroom,_tooclose,_seams,_readfragment,_readquilt,_heapused,_malloc,_free \
 	-sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8
 EMNODE = NODE_PATH=/usr/share/nodejs
 # nlohmann's JSON for the page's build, whose compiler takes no other header of the system's
@@ -40,11 +40,11 @@ JSONTOOLS = /usr/include/nlohmann/json.hpp:nlohmann-json3-dev
 # quilter's rules, which the DOS build leaves out, as its console offers none
 CORE = engine/grid.c engine/reason.c engine/layout.c engine/check.c engine/shuffle.c engine/solver.c \
 	engine/learn.c engine/search.c engine/arrange.c
-RULES = engine/classes.c engine/rulecheck.c engine/scatter.c engine/tabu.c engine/seek.c engine/spread.c engine/rules.c engine/request.c engine/layouts.c
+RULES = engine/classes.c engine/rulecheck.c engine/scatter.c engine/tabu.c engine/seek.c engine/spread.c engine/rules.c engine/request.c engine/layouts.c engine/twins.c
 ENGINE = $(CORE) $(RULES)
 HEADERS = engine/engine.h engine/quiltconf.h engine/grid.h engine/reason.h engine/layout.h engine/check.h \
 	engine/shuffle.h engine/solver.h engine/learn.h engine/search.h engine/classes.h engine/scatter.h engine/tabu.h \
-	engine/seek.h engine/spread.h
+	engine/seek.h engine/spread.h engine/twins.h
 ENGINE_OBJECTS = $(ENGINE:engine/%.c=$(B)/%.o)
 OBJECTS = $(B)/quilt.o $(ENGINE_OBJECTS)
 CONSOLE = console/quilt.c
@@ -214,7 +214,7 @@ webcheck: web quilt quiltsvg quiltplan $(B)/quiltsvg-san $(B)/quiltplan-san $(B)
 WEBSUITES = webcheck-library webcheck-colour webcheck-quiltfile webcheck-format webcheck-photos webcheck-engine \
 	webcheck-page webcheck-rules webcheck-a11y webcheck-quiltplan webcheck-sight
 webcheck-library:
-	node --test tests/web/interface.test.js tests/web/property.test.js tests/web/photopicture.test.js tests/web/describe.test.js tests/web/wall.test.js tests/web/cutting.test.js tests/web/spread.test.js
+	node --test tests/web/interface.test.js tests/web/property.test.js tests/web/photopicture.test.js tests/web/describe.test.js tests/web/wall.test.js tests/web/cutting.test.js tests/web/spread.test.js tests/web/twins.test.js
 webcheck-colour:
 	COLOURPAIRS=$(B)/colourpairs node --test tests/web/colour.test.js
 webcheck-quiltfile:
@@ -305,8 +305,8 @@ $(B)/request_test: $(ENGINE) $(HEADERS) tests/request_test.cpp
 	$(CXX) $(SANFLAGS) -o $@ tests/request_test.cpp -x c++ $(ENGINE) -x none -lgtest -lgtest_main -pthread
 
 # who touches whom on every setting
-$(B)/layout_test: $(B)/layout.o tests/layout_test.cpp
-	$(CXX) $(CXXFLAGS) -o $@ tests/layout_test.cpp $(B)/layout.o -lgtest -lgtest_main -pthread
+$(B)/layout_test: $(ENGINE_OBJECTS) tests/layout_test.cpp
+	$(CXX) $(CXXFLAGS) -o $@ tests/layout_test.cpp $(ENGINE_OBJECTS) -lgtest -lgtest_main -pthread
 
 $(B)/draw_test: tests/draw_test.cpp $(DRAWSRC) $(DRAWENGINE) $(DRAWHEADERS) $(DRAWENGINEHEADERS)
 	mkdir -p $(B)
@@ -361,7 +361,7 @@ TESTS = quilt quiltsvg QUILT.COM $(B)/quilt-san $(B)/quilt-valgrind $(B)/search_
 # the machine's cores by default), each one's output shown whole when it ends
 CHECKJOBS = $$(nproc)
 SUITES = check-search check-learn check-learn-san check-layout check-draw check-console check-golden \
-	check-console-san check-console-valgrind check-property check-property-san check-oracle check-rules check-mixed \
+	check-console-san check-console-valgrind check-property check-property-san check-oracle check-rules check-twins check-mixed \
 	check-dos check-dosbytes check-dosproperty check-soak check-svg check-cut check-photos check-quiltplan \
 	check-quiltplan-san webcheck
 check: tools lint $(TESTS)
@@ -397,6 +397,8 @@ check-oracle:
 	python3 tests/oracle.py ./quilt 40
 check-rules:
 	python3 tests/rules.py $(B)/rulesplan
+check-twins:
+	python3 tests/twins.py $(B)/rulesplan
 check-mixed:
 	python3 tests/mixed.py $(B)/rulesplan
 check-dos:
@@ -465,11 +467,12 @@ $(B)/PLANONLY.COM: $(CONSOLE) bench/planonly.c $(DOSCALLS) $(HEADERS)
 	mkdir -p $(B)
 	$(BCC) -ansi -Md -o $@ $(CONSOLE) bench/planonly.c $(DOSCALLS)
 
-bench: tools quilt QUILT.COM $(B)/bench $(B)/literal $(B)/TICKS.COM $(B)/PLANONLY.COM $(B)/rulesplan \
+bench: tools quilt quiltplan QUILT.COM $(B)/bench $(B)/literal $(B)/TICKS.COM $(B)/PLANONLY.COM $(B)/rulesplan \
 		$(B)/rulesplan-unmixed
 	$(B)/bench --benchmark_min_time=0.1
 	python3 bench/bench.py ./quilt $(B)/literal QUILT.COM $(B)/TICKS.COM $(B)/PLANONLY.COM
 	python3 bench/rulesbench.py $(B)/rulesplan $(B)/rulesplan-unmixed
+	python3 bench/twinsbench.py $(B)/rulesplan ./quiltplan
 	$(MAKE) webbench
 
 install: quilt quiltsvg quiltplan

@@ -2,6 +2,7 @@
    under rules. */
 #include "grid.h"
 #include "classes.h"
+#include "twins.h"
 
 int placedcell(const struct rules *r, int c)
 {
@@ -46,7 +47,8 @@ int anyplaced(int size, const struct rules *r)
 int ruleless(const int *blocks, int patterns, int size, const struct rules *r)
 {
     return r == NULL
-        || (r->layout == SQUARE && r->distance == 1 && !anyplaced(size, r) && !kinship(blocks, patterns, r));
+        || (r->layout == SQUARE && r->distance == 1 && !anyplaced(size, r) && !kinship(blocks, patterns, r)
+            && !ownrules(blocks, patterns, r));
 }
 
 int classesof(struct classes *k, const int *quilt, const int *blocks, int patterns, int size, int width,

@@ -28,7 +28,8 @@ void tallypieces(const int *quilt, int size, int *blocks);
 int anyplaced(int size, const struct rules *r);
 
 /* Whether the rules ask nothing beyond "no block touches a twin" on the square grid: no rules, or
-   the square setting at distance 1, no two patterns with pieces in one family, no cell placed. */
+   the square setting at distance 1, no two patterns with pieces in one family, no cell placed, no
+   pattern with a rule of its own. */
 int ruleless(const int *blocks, int patterns, int size, const struct rules *r);
 
 /* The classes of the pieces in blocks under rules, with the placed cells of quilt: 1, or 0 when
@@ -37,6 +38,11 @@ int classesof(struct classes *k, const int *quilt, const int *blocks, int patter
               const struct rules *r);
 
 void classesfree(struct classes *k);
+
+/* As arrangeunder, within runs whose terms of the Luby sequence add up to at most most (1 or
+   more), the plan unmixed: ARRANGED, IMPOSSIBLE, NOMEMORY, or -1 when the runs ran out. For the
+   hints, which try changes of a description that cannot be planned. */
+int arrangewithin(int *quilt, int patterns, int size, int width, const struct rules *r, wide most);
 
 /* Whether cell c is placed: its block, or its being without one, is given. */
 int placedcell(const struct rules *r, int c);

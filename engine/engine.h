@@ -41,15 +41,26 @@ void unarranged(int size, int width, char *why);
              cell holds no block (HOLE); NULL for none;
    layout    how the blocks are set, and so who touches whom (one of the settings below);
    spread    0, or the radius in steps, from 1 to SPREADMOST, of the patches over which the plan
-             spreads each pattern and family evenly (spreadfigure).
-   The grid holds HOLE in each cell without a block; the pieces add up to the other cells. */
+             spreads each pattern and family evenly (spreadfigure);
+   twins     NULL, or per pattern TWINSQUILT for the quilt's distance, or its own distance between
+             twins from 0 to DISTANCEMOST: its twins lie more than that apart, and at 0 may touch;
+             blocks of two patterns of one family keep the quilt's distance all the same;
+   group     NULL, or per pattern 0, or for a pattern whose own distance is 0 the most blocks, from
+             2 to GROUPMOST, that may join one another by shared seams (layoutseams): its blocks
+             that touch by seams form groups of at most that many.
+   The grid holds HOLE in each cell without a block; the pieces add up to the other cells.
+   Own rules are planned by a search of their own, which spreads nothing. */
 #define HOLE (-1)
+#define TWINSQUILT (-1)
+#define GROUPMOST 5
 struct rules {
     int distance;
     const int *family;
     const signed char *placed;
     int layout;
     int spread;
+    const int *twins;
+    const int *group;
 };
 
 /* The settings. Each is a grid of size cells, width to a row; "touches" is one step.
@@ -135,6 +146,19 @@ int layoutreach(int layout, int distance);
 int closeblocks(const int *cells, int height, int width, int layout, int distance, const int *family, int patterns,
                 signed char *marks);
 
+/* As closeblocks, with the patterns' own rules as a request takes them (twins and group NULL, or
+   per pattern from 1 less one): twins within their own distance are TWINNEAR, and each block of a
+   group of more blocks than its pattern may join is OVERGROUP too. */
+#define OVERGROUP 4
+int closeblocksunder(const int *cells, int height, int width, int layout, int distance, const int *family,
+                     const int *twins, const int *group, int patterns, signed char *marks);
+
+/* The cells that cell c of a quilt of height x width blocks in a layout shares a seam with (as
+   the rules' groups join them: the sides of a square, all six sides beside it in offset rows,
+   offset columns and hexagons, the four sides on point), in index order over the layout's rows
+   into out (room for 6): their number, 0 for a quilt or cell that is none. */
+int layoutseams(int layout, int height, int width, int c, int *out);
+
 /* The cells of the layout's rows, and of the engine's grid, whose short rows on point end in a
    cell that is no cell. */
 wide rowcells(int layout, int height, int width);
@@ -187,9 +211,9 @@ void spreadline(int layout, int radius, int found, double worst, char *out);
    apart (1 to DISTANCEMOST); family NULL or per pattern its family from 1 (0 for none); placed NULL
    or per cell of the setting's rows 0 where the search places a block, a pattern number from 1 for
    a block placed there in the description, or -1 for a cell without a block; the setting (SQUARE
-   ...); spread 0 or the radius of the patches over which the plan spreads its patterns evenly. The
-   setting's rows are height rows of width, or on point 2 height - 1 rows, width and width - 1 long
-   by turns. */
+   ...); spread 0 or the radius of the patches over which the plan spreads its patterns evenly;
+   twins and group NULL or per pattern as the rules take them. The setting's rows are height rows
+   of width, or on point 2 height - 1 rows, width and width - 1 long by turns. */
 struct request {
     int height, width;
     const int *pieces;
@@ -200,22 +224,31 @@ struct request {
     const int *placed;
     int layout;
     int spread;
+    const int *twins;
+    const int *group;
 };
 
 /* What a request gives: status ARRANGED with grid, the plan in the setting's rows as pattern
    numbers from 1 and 0 in each cell without a block (the caller frees it); or IMPOSSIBLE,
-   NOMEMORY, TOOLARGE, WRONGTOTAL or BADREQUEST (a layout, a size or a placed cell that is none,
+   NOMEMORY, TOOLARGE, WRONGTOTAL or BADREQUEST (a layout, a size, a placed cell or a pattern's own
+   rule that is none,
    which the front ends' checks never let through) with the quilter's sentence in why, such as "No arrangement is
    possible: pattern 2 has ...". */
 struct outcome {
     int status;
     int *grid;
     char why[2 * WHYSIZE];
+    char hint[WHYSIZE];
 };
 
 
 /* Checks and plans a request, drawing from its seed, with the dialogue's checks in the dialogue's
-   order: the quilt's size, the total, the checks before the search, then the search. */
+   order: the quilt's size, the total, the checks before the search, then the search. Where it
+   cannot be planned (IMPOSSIBLE), hint names the nearest change that plans, which has been planned
+   (within a few runs of the search, each change), or is empty: in this order, the most pieces of
+   one of the largest patterns that the checks allow, its other pieces shared among the other
+   patterns; one block fewer between twins; the largest pattern's twins touching in pairs; a family
+   with fewer pieces. */
 void planrequest(const struct request *q, struct outcome *o);
 
 /* The spread figure of a plan in the setting's rows, as a request's grid (pattern numbers from 1,

@@ -3,6 +3,7 @@
    whose console knows the square grid only, leaves this file out. */
 #include <string.h>
 #include "layout.h"
+#include "twins.h"
 
 static const struct layoutfacts facts[LAYOUTS] = {
     {"square", "blocks", "blocks", "Each block touches the eight around it, corners included.", OUTLINESQUARE,
@@ -104,6 +105,37 @@ int layoutaround(int layout, int height, int width, int distance, int c, int *ou
         return 0;
     layoutof(&l, layout, (int)gridcells(layout, height, width), width, distance, NULL);
     n = around(&l, gridcell(layout, width, c), out);
+    for (i = 0; i < n; i++)
+        out[i] = rowcell(layout, width, out[i]);
+    return n;
+}
+
+/* The seams on the setting's own grid, which twins.c's groups and layoutseams share. */
+int seamsof(const struct layout *l, int c, int *out)
+{
+    struct layout one = *l;
+    int near[8], n, i, m = 0, r = c / l->width, e;
+
+    one.distance = 1;
+    for (n = around(&one, c, near), i = 0; i < n; i++) {
+        e = near[i];
+        if (l->kind == SQUARE ? e / l->width == r || e % l->width == c % l->width
+            : l->kind == ONPOINT ? e / l->width == r - 1 || e / l->width == r + 1
+                                 : 1)
+            out[m++] = e;
+    }
+    return m;
+}
+
+int layoutseams(int layout, int height, int width, int c, int *out)
+{
+    struct layout l;
+    int n, i;
+
+    if (!layoutquilt(layout, height, width) || width == 0 || c < 0 || c >= rowcells(layout, height, width))
+        return 0;
+    layoutof(&l, layout, (int)gridcells(layout, height, width), width, 1, NULL);
+    n = seamsof(&l, gridcell(layout, width, c), out);
     for (i = 0; i < n; i++)
         out[i] = rowcell(layout, width, out[i]);
     return n;

@@ -4,10 +4,12 @@
    engine's grid of rows of width cells, whose short rows end in a cell that is no cell, and the plan
    is given back without that padding. */
 #include <string.h>
+#include <time.h>
 #include "grid.h"
 #include "classes.h"
 #include "layout.h"
 #include "reason.h"
+#include "twins.h"
 
 /* Whether cell c of the engine's grid, width to a row, is the padding that ends a short row. */
 static int padding(int layout, int c, int width)
@@ -27,6 +29,8 @@ static void rulesfor(struct rules *r, int distance, const int *family, const sig
     r->placed = placed;
     r->layout = layout;
     r->spread = spread;
+    r->twins = NULL;
+    r->group = NULL;
 }
 
 /* Whether each of the n cells of the layout's rows holds a number from low to high. */
@@ -143,15 +147,26 @@ static int totalcheck(const struct request *q, char *why)
     return WRONGTOTAL;
 }
 
-/* The checks and the search on grids allocated for them, the total already checked: left has room for a count per pattern,
-   and placedmark for a mark per cell when cells are placed. */
+/* The changes that a hint tries are each planned within runs whose terms of the Luby sequence add
+   up to HINTRUNS, and tried while the clock has run a HINTPARTS-th of a second since the first;
+   a family with fewer pieces keeps HINTKEEP thirds of them. */
+#define HINTRUNS ((wide)8)
+#define HINTPARTS 5
+#define HINTKEEP 2
+
+/* The checks and the search on grids allocated for them, the total already checked: left has
+   room for a count per pattern, and placedmark for a mark per cell when cells are placed. Most 0
+   plans for good; more, within so many runs (see arrangewithin); below 0, the checks alone,
+   ARRANGED when they pass. */
 static int planplaced(const struct request *q, int *quilt, signed char *placedmark, int *left, const int *placed,
-                      int size, char *why)
+                      int size, char *why, wide most)
 {
     struct rules r;
     int p, status;
 
     rulesfor(&r, q->distance, q->family, placedmark, q->layout, q->spread);
+    r.twins = q->twins;
+    r.group = q->group;
     for (p = 0; p < q->patterns; p++)
         left[p] = q->pieces[p];
     if (placed != NULL)
@@ -162,9 +177,12 @@ static int planplaced(const struct request *q, int *quilt, signed char *placedma
        checks */
     if (overplaced(left, q->patterns))
         return NOMEMORY;
+    if (most < 0)
+        return ARRANGED;
     pourleft(quilt, placedmark, left, q->patterns, size);
     srand(q->seed);
-    status = arrangeunder(quilt, q->patterns, size, q->width, &r);
+    status = most > 0 ? arrangewithin(quilt, q->patterns, size, q->width, &r, most)
+                      : arrangeunder(quilt, q->patterns, size, q->width, &r);
     if (status == IMPOSSIBLE)
         unarrangedunder(q->pieces, q->patterns, size, q->width, &r, why);
     return status;
@@ -179,6 +197,21 @@ static void torows(int *quilt, int layout, int size, int width)
     for (c = 0; c < size; c++)
         if (!padding(layout, c, width))
             quilt[k++] = quilt[c] + 1;
+}
+
+/* Whether each pattern's own rule is one: the quilt's or a distance from 0 to DISTANCEMOST, and a
+   group of 2 to GROUPMOST only where twins may touch. */
+static int ownrulesgood(const struct request *q)
+{
+    int p, d;
+
+    for (p = 0; p < q->patterns; p++) {
+        d = q->twins == NULL ? TWINSQUILT : q->twins[p];
+        if (d < TWINSQUILT || d > DISTANCEMOST
+            || (q->group != NULL && q->group[p] != 0 && (d != 0 || q->group[p] < 2 || q->group[p] > GROUPMOST)))
+            return 0;
+    }
+    return 1;
 }
 
 /* Puts words before the sentence in why, as far as its room goes. */
@@ -210,8 +243,8 @@ static void word(const struct request *q, struct outcome *o)
         at = putnumber(o->why, at, (wide)MAXCELLS);
         put(o->why, at, " blocks.");
     } else if (o->status == BADREQUEST) {
-        put(o->why, 0, "This is no quilt: a layout, a size, a number of patterns, a distance, a spread or a "
-                       "placed cell is none.");
+        put(o->why, 0, "This is no quilt: a layout, a size, a number of patterns, a distance, a spread, a "
+                       "placed cell or a pattern's own rule is none.");
     } else if (o->status == NOMEMORY) {
         at = put(o->why, 0, "not enough memory for a quilt of ");
         at = putnumber(o->why, at, rowcells(q->layout, q->height, q->width));
@@ -219,15 +252,17 @@ static void word(const struct request *q, struct outcome *o)
     }
 }
 
-void planrequest(const struct request *q, struct outcome *o)
+/* planrequest without the hint, planned for good (most 0), within runs, or checked alone. */
+static void planwithin(const struct request *q, struct outcome *o, wide most)
 {
     int *quilt, *left, *placed, size, room;
     signed char *placedmark = NULL;
 
     o->grid = NULL;
     o->why[0] = '\0';
+    o->hint[0] = '\0';
     if (layoutfacts(q->layout) == NULL || q->height < 0 || q->width < 0 || q->patterns < 0 || q->distance < 1
-        || q->distance > DISTANCEMOST || q->spread < 0 || q->spread > SPREADMOST) {
+        || q->distance > DISTANCEMOST || q->spread < 0 || q->spread > SPREADMOST || !ownrulesgood(q)) {
         o->status = BADREQUEST;
         word(q, o);
         return;
@@ -254,7 +289,7 @@ void planrequest(const struct request *q, struct outcome *o)
     if (quilt == NULL || left == NULL || !room || (placed != NULL && placedmark == NULL))
         o->status = NOMEMORY;
     else
-        o->status = planplaced(q, quilt, placedmark, left, placed, size, o->why);
+        o->status = planplaced(q, quilt, placedmark, left, placed, size, o->why, most);
     free(placedmark);
     free(placed);
     free(left);
@@ -265,6 +300,208 @@ void planrequest(const struct request *q, struct outcome *o)
     }
     free(quilt);
     word(q, o);
+}
+
+/* ---- what would plan ---- */
+
+/* Whether request q plans within the hints' runs (most HINTRUNS), or passes the checks (-1). The
+   hints stop trying plans at the clock's until: they are said within a fifth of a second or so. */
+static int plans(const struct request *q, wide most, clock_t until)
+{
+    struct outcome *o;
+    int good;
+
+    if (most > 0 && clock() > until)
+        return 0;
+    o = (struct outcome *)malloc(sizeof(struct outcome));
+    if (o == NULL)
+        return 0;
+    planwithin(q, o, most);
+    good = o->status == ARRANGED;
+    free(o->grid);
+    free(o);
+    return good;
+}
+
+static int familyof(const struct request *q, int p)
+{
+    return q->family == NULL ? 0 : q->family[p];
+}
+
+/* Pieces[p] cut to n, the others shared out one at a time to the pattern with the fewest among
+   those with pieces outside p's family: 1, or 0 where there are none. */
+static int shareout(int *pieces, const struct request *q, int p, int n)
+{
+    int excess = pieces[p] - n, k, best;
+
+    pieces[p] = n;
+    for (; excess > 0; excess--) {
+        for (best = -1, k = 0; k < q->patterns; k++)
+            if (k != p && q->pieces[k] > 0 && (familyof(q, p) == 0 || familyof(q, k) != familyof(q, p))
+                && (best < 0 || pieces[k] < pieces[best]))
+                best = k;
+        if (best < 0)
+            return 0;
+        pieces[best]++;
+    }
+    return 1;
+}
+
+/* The most pieces of pattern p, below its own, that pass the checks with the rest shared out (a
+   search between none and its pieces, as the checks' bounds fall with the pieces), and whether
+   that plans: the number, or -1. Pieces has room for the counts. */
+static int fewest(const struct request *q, int p, int *pieces, clock_t until)
+{
+    struct request t = *q;
+    int low = 0, high = q->pieces[p] - 1, mid, k;
+
+    t.pieces = pieces;
+    while (low < high) {
+        mid = low + (high - low + 1) / 2;
+        for (k = 0; k < q->patterns; k++)
+            pieces[k] = q->pieces[k];
+        if (shareout(pieces, q, p, mid) && plans(&t, (wide)-1, until))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    for (k = 0; k < q->patterns; k++)
+        pieces[k] = q->pieces[k];
+    return shareout(pieces, q, p, low) && plans(&t, HINTRUNS, until) ? low : -1;
+}
+
+/* The pattern with the most pieces after those in done (per pattern 1), or -1. */
+static int largest(const struct request *q, const signed char *done)
+{
+    int p, best = -1;
+
+    for (p = 0; p < q->patterns; p++)
+        if (!done[p] && q->pieces[p] > 0 && (best < 0 || q->pieces[p] > q->pieces[best]))
+            best = p;
+    return best;
+}
+
+/* "Give pattern P at most N pieces, sharing the other M among the other patterns: that plans."
+   for one of the three largest patterns. */
+static int fewerpieces(const struct request *q, int *pieces, signed char *done, char *hint, clock_t until)
+{
+    int i, p, n, at;
+
+    for (i = 0; i < 3 && (p = largest(q, done)) >= 0; i++) {
+        done[p] = 1;
+        if ((n = fewest(q, p, pieces, until)) < 0)
+            continue;
+        at = putnumber(hint, put(hint, 0, "Give pattern "), (wide)p + 1);
+        at = putnumber(hint, put(hint, at, " at most "), (wide)n);
+        at = put(hint, at, n == 1 ? " piece, sharing the other " : " pieces, sharing the other ");
+        at = q->pieces[p] - n == 1 ? put(hint, at, "piece") : putnumber(hint, at, (wide)(q->pieces[p] - n));
+        put(hint, at, " among the other patterns: that plans.");
+        return 1;
+    }
+    return 0;
+}
+
+/* "Keep D blocks between twins: that plans." */
+static int nearer(const struct request *q, char *hint, clock_t until)
+{
+    struct request t = *q;
+    int at;
+
+    if (q->distance < 2)
+        return 0;
+    t.distance = q->distance - 1;
+    if (!plans(&t, HINTRUNS, until))
+        return 0;
+    at = putnumber(hint, put(hint, 0, "Keep "), (wide)t.distance);
+    put(hint, at, t.distance == 1 ? " block between twins: that plans." : " blocks between twins: that plans.");
+    return 1;
+}
+
+/* "Let pattern P's twins touch in pairs: that plans." for the largest pattern, where its twins
+   may not touch yet. */
+static int pairs(const struct request *q, int *twins, int *group, signed char *done, char *hint, clock_t until)
+{
+    struct request t = *q;
+    int p, k;
+
+    for (p = 0; p < q->patterns; p++)
+        done[p] = 0;
+    if ((p = largest(q, done)) < 0 || (q->twins != NULL && q->twins[p] == 0))
+        return 0;
+    for (k = 0; k < q->patterns; k++) {
+        twins[k] = q->twins != NULL ? q->twins[k] : TWINSQUILT;
+        group[k] = q->group != NULL ? q->group[k] : 0;
+    }
+    twins[p] = 0;
+    group[p] = 2;
+    t.twins = twins;
+    t.group = group;
+    if (!plans(&t, HINTRUNS, until))
+        return 0;
+    put(hint, putnumber(hint, put(hint, 0, "Let pattern "), (wide)p + 1), "'s twins touch in pairs: that plans.");
+    return 1;
+}
+
+/* "Give the family of patterns 2 and 5 fewer pieces, 8 and 8, sharing the rest among the other
+   patterns: that plans." for the first family of two or more patterns with pieces that plans with
+   HINTKEEP thirds of its pieces. */
+static int smallerfamily(const struct request *q, int *pieces, char *hint, clock_t until)
+{
+    struct request t = *q;
+    int f, p, k, members, kept, at, named;
+
+    t.pieces = pieces;
+    for (f = 1; q->family != NULL && f <= q->patterns; f++) {
+        for (k = 0; k < q->patterns; k++)
+            pieces[k] = q->pieces[k];
+        for (members = 0, kept = 1, p = 0; p < q->patterns && kept; p++)
+            if (q->family[p] == f && q->pieces[p] > 0) {
+                members++;
+                kept = shareout(pieces, q, p, q->pieces[p] * HINTKEEP / 3);
+            }
+        if (members < 2 || !kept || !plans(&t, HINTRUNS, until))
+            continue;
+        at = put(hint, 0, "Give the family of patterns ");
+        for (named = 0, p = 0; p < q->patterns; p++)
+            if (q->family[p] == f && q->pieces[p] > 0) {
+                at = put(hint, at, named == 0 ? "" : named == members - 1 ? " and " : ", ");
+                at = putnumber(hint, at, (wide)p + 1);
+                named++;
+            }
+        at = put(hint, at, " fewer pieces, ");
+        for (named = 0, p = 0; p < q->patterns; p++)
+            if (q->family[p] == f && q->pieces[p] > 0) {
+                at = put(hint, at, named == 0 ? "" : named == members - 1 ? " and " : ", ");
+                at = putnumber(hint, at, (wide)pieces[p]);
+                named++;
+            }
+        put(hint, at, ", sharing the rest among the other patterns: that plans.");
+        return 1;
+    }
+    return 0;
+}
+
+/* The hint of a request that cannot be planned, into hint, or empty. */
+static void hintfor(const struct request *q, char *hint)
+{
+    int *room = allocate(3 * (wide)q->patterns + 1);
+    signed char *done = (signed char *)calloc((size_t)q->patterns + 1, (size_t)1);
+    clock_t until = clock() + CLOCKS_PER_SEC / HINTPARTS;
+
+    hint[0] = '\0';
+    if (room != NULL && done != NULL
+        && !fewerpieces(q, room, done, hint, until) && !nearer(q, hint, until)
+        && !pairs(q, room, room + q->patterns, done, hint, until))
+        smallerfamily(q, room, hint, until);
+    free(room);
+    free(done);
+}
+
+void planrequest(const struct request *q, struct outcome *o)
+{
+    planwithin(q, o, (wide)0);
+    if (o->status == IMPOSSIBLE)
+        hintfor(q, o->hint);
 }
 
 int rowsfigure(const int *cells, int height, int width, int layout, const int *family, int patterns, int radius,
@@ -333,4 +570,31 @@ int closeblocks(const int *cells, int height, int width, int layout, int distanc
     free(holes);
     free(quilt);
     return found ? marked : -1;
+}
+
+int closeblocksunder(const int *cells, int height, int width, int layout, int distance, const int *family,
+                     const int *twins, const int *group, int patterns, signed char *marks)
+{
+    struct rules r;
+    int good = layoutquilt(layout, height, width) && layoutreach(layout, distance) > 0
+               && within(cells, rowcells(layout, height, width), 0, patterns);
+    int size = good ? (int)gridcells(layout, height, width) : 0, c, n = 0, found;
+    int *quilt = good ? gridof(cells, layout, size, width, (wide)0) : NULL;
+    signed char *all = (signed char *)calloc((size_t)(size > 0 ? size : 1), (size_t)1);
+
+    if (twins == NULL && group == NULL) {
+        free(quilt);
+        free(all);
+        return closeblocks(cells, height, width, layout, distance, family, patterns, marks);
+    }
+    rulesfor(&r, distance, family, NULL, layout, 0);
+    r.twins = twins;
+    r.group = group;
+    found = quilt != NULL && all != NULL ? ownmarks(quilt, size, width, &r, all) : -1;
+    for (c = 0; found >= 0 && c < size; c++)
+        if (!padding(layout, c, width))
+            marks[n++] = all[c];
+    free(all);
+    free(quilt);
+    return found;
 }

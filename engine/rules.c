@@ -8,6 +8,7 @@
 #include "seek.h"
 #include "spread.h"
 #include "tabu.h"
+#include "twins.h"
 
 /* The first stage's swaps: so many per block, and a floor for small quilts; or where the tabu
    search takes the quilt, TABUSTEPS steps per block in the first run and one step per TABULATER
@@ -93,10 +94,10 @@ static wide firststage(int *grid, const struct classes *k, struct tabu *t, wide 
    leaves symmetry alone: on the descriptions near the bounds, where it is slow to find
    arrangements rather than to prove there are none, a search that broke symmetry from its 15th
    run and backtracking beside it answered fewer within a few seconds. */
-static int classify(int *grid, const struct classes *k)
+static int classify(int *grid, const struct classes *k, wide most)
 {
     const struct layout *l = &k->layout;
-    wide run, swaps;
+    wide run, swaps, spent = 0;
     int *work = allocate((wide)l->size + reach(l)), found = -1;
     struct learn *learner = NULL;
     struct tabu *t = NULL;
@@ -106,7 +107,7 @@ static int classify(int *grid, const struct classes *k)
         return NOMEMORY;
     }
     t = tabunew(grid, l, k->n);
-    for (run = 1; found < 0; run++) {
+    for (run = 1; found < 0 && (most == 0 || (spent += luby(run)) <= most); run++) {
         swaps = firststage(grid, k, t, run);
         if (swaps != -1) {
             found = swaps >= 0 ? ARRANGED : NOMEMORY;
@@ -183,7 +184,10 @@ static void finish(int *quilt, int *grid, const struct classes *k, const struct 
                     (wide)SPREADTRIES * l->size < SPREADCAP ? (wide)SPREADTRIES * l->size : SPREADCAP);
 }
 
-int arrangeunder(int *quilt, int patterns, int size, int width, const struct rules *r)
+/* As arrangeunder; where most is more than 0, within runs whose terms of the Luby sequence add up
+   to at most most, and without the console's first stage, with -1 when they run out; the plan
+   then comes unmixed. */
+static int arrangeruns(int *quilt, int patterns, int size, int width, const struct rules *r, wide most)
 {
     struct classes k;
     int *blocks, *grid, c, found, plain;
@@ -192,7 +196,11 @@ int arrangeunder(int *quilt, int patterns, int size, int width, const struct rul
     if (blocks == NULL)
         return NOMEMORY;
     tallypieces(quilt, size, blocks);
-    plain = ruleless(blocks, patterns, size, r);
+    if (ownrules(blocks, patterns, r)) {
+        free(blocks);
+        return arrangeowned(quilt, patterns, size, width, r, most);
+    }
+    plain = most == 0 && ruleless(blocks, patterns, size, r);
     found = plain ? arrange(quilt, size, width) : ARRANGED;
     grid = found == ARRANGED ? allocate((wide)2 * size + patterns + 2) : NULL;
     if (grid == NULL || !classesof(&k, quilt, blocks, patterns, size, width, r)) {
@@ -204,11 +212,21 @@ int arrangeunder(int *quilt, int patterns, int size, int width, const struct rul
     for (c = 0; c < size; c++)
         grid[c] = quilt[c] == HOLE ? HOLE : k.of[quilt[c]];
     if (!plain)
-        found = classify(grid, &k);
-    if (found == ARRANGED)
+        found = classify(grid, &k, most);
+    if (found == ARRANGED && most == 0)
         finish(quilt, grid, &k, r);
     classesfree(&k);
     free(grid);
     free(blocks);
     return found;
+}
+
+int arrangeunder(int *quilt, int patterns, int size, int width, const struct rules *r)
+{
+    return arrangeruns(quilt, patterns, size, width, r, (wide)0);
+}
+
+int arrangewithin(int *quilt, int patterns, int size, int width, const struct rules *r, wide most)
+{
+    return arrangeruns(quilt, patterns, size, width, r, most > 0 ? most : 1);
 }

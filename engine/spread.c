@@ -203,6 +203,8 @@ int spreadfigure(const int *quilt, int patterns, int size, int width, const stru
     holes.placed = placed;
     holes.layout = r != NULL ? r->layout : SQUARE;
     holes.spread = 0;
+    holes.twins = NULL;
+    holes.group = NULL;
     if (placed != NULL && blocks != NULL && width > 0) {
         for (c = 0; c < size; c++)
             placed[c] = quilt[c] == HOLE;

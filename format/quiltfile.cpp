@@ -288,8 +288,9 @@ std::optional<Description> from_fragment(const std::string &fragment)
     d.height = field(q, "h").value_or("");
     d.width = field(q, "w").value_or("");
     d.plan = field(q, "n").value_or("");
-    std::vector<std::string> families = all(q, "f");
+    std::vector<std::string> families = all(q, "f"), twins = all(q, "t");
     d.families = !families.empty();
+    d.twins = !twins.empty();
     std::vector<std::string> patterns = all(q, "p");
     for (size_t i = 0; i < patterns.size(); i++) {
         std::vector<std::string> parts = split(patterns[i], ',');
@@ -300,6 +301,7 @@ std::optional<Description> from_fragment(const std::string &fragment)
         p.name = joined(parts, 2, ',');
         if (d.families)
             p.family = i < families.size() ? families[i] : "";
+        p.twins = i < twins.size() ? twins[i] : "";
         d.patterns.push_back(p);
     }
     if (has(q, "d"))
@@ -347,6 +349,9 @@ std::string to_fragment(const Description &d)
     if (std::any_of(d.patterns.begin(), d.patterns.end(), [](const Pattern &p) { return !trimmed(p.family).empty(); }))
         for (const Pattern &p : d.patterns)
             q.emplace_back("f", p.family);
+    if (std::any_of(d.patterns.begin(), d.patterns.end(), [](const Pattern &p) { return !trimmed(p.twins).empty(); }))
+        for (const Pattern &p : d.patterns)
+            q.emplace_back("t", p.twins);
     for (const Panel &x : d.panels)
         q.emplace_back("x", x.top + "," + x.left + "," + x.bottom + "," + x.right);
     if (d.spread && *d.spread != "0")
@@ -507,6 +512,38 @@ std::vector<int> panel_cells(const std::vector<Bounds> &panels, const Request &r
     return fixed;
 }
 
+// Each pattern's own rule, "D" or "0,K" (blank for the quilt's), into the request's twins and
+// group, with what is wrong with them under the field "twins".
+void read_twins(const Description &d, Request &r, std::vector<Problem> &problems)
+{
+    size_t n = d.patterns.size();
+    for (size_t i = 0; i < n; i++) {
+        std::string entry = trimmed(d.patterns[i].twins);
+        if (entry.empty())
+            continue;
+        r.twins.resize(n, TWINSQUILT);
+        r.group.resize(n, 0);
+        std::vector<std::string> parts = split(entry, ',');
+        Whole distance = whole(parts[0], limits().distance, 0);
+        Whole group = parts.size() > 1 ? whole(joined(parts, 1, ','), GROUPMOST, 2) : Whole{};
+        std::string error = !distance.error.empty() ? distance.error
+                            : !group.error.empty()  ? group.error
+                            : parts.size() > 1 && distance.value != 0
+                                ? "A group is for twins that may touch: please set their distance to 0."
+                                : "";
+        if (!error.empty()) {
+            Problem e;
+            e.field = "twins";
+            e.index = (long)i;
+            e.message = error;
+            problems.push_back(e);
+            continue;
+        }
+        r.twins[i] = (int)distance.value;
+        r.group[i] = (int)group.value;
+    }
+}
+
 }  // namespace
 
 Checked request_of(const Description &d, Largest largest)
@@ -534,6 +571,7 @@ Checked request_of(const Description &d, Largest largest)
         r.seed = (std::uint32_t)take("seed", d.plan, -1, lim.seed, 0);
     if (d.distance && !d.distance->empty())
         r.distance = (int)take("distance", *d.distance, -1, lim.distance, 1);
+    read_twins(d, r, out.problems);
     r.layout = SQUARE;
     if (d.layout) {
         if (!layout_named(*d.layout, &r.layout)) {
@@ -633,6 +671,8 @@ std::string named(const Problem &e)
         return "the pieces of pattern " + std::to_string(e.index + 1);
     if (e.field == "panel")
         return "panel " + std::to_string(e.index + 1) + ", " + side_name(e.side);
+    if (e.field == "twins")
+        return "the twins of pattern " + std::to_string(e.index + 1);
     return "its " + (e.field == "seed" ? "plan number" : e.field == "distance" ? "blocks between twins" : e.field);
 }
 

@@ -31,8 +31,10 @@ Fields fields_of(const std::string &fragment);
 // The first value of a field, or nothing.
 std::optional<std::string> field(const Fields &fields, const std::string &name);
 
+// twins: the pattern's own rule as typed, "" for the quilt's: its distance between twins, and
+// where they may touch (0) the most blocks that may join, "D" or "0,K".
 struct Pattern {
-    std::string pieces, colour, name, family;  // colour "#rrggbb" or ""
+    std::string pieces, colour, name, family, twins;  // colour "#rrggbb" or ""
 };
 
 struct Panel {
@@ -45,6 +47,7 @@ struct Description {
     std::vector<Pattern> patterns;
     std::optional<std::string> distance;  // d, when the fragment has it
     bool families = false;                // whether the fragment gives each pattern's family (f)
+    bool twins = false;                   // and each pattern's own rule (t)
     std::vector<Panel> panels;
     std::optional<std::string> layout;  // l, when the fragment has it
     std::optional<std::string> spread;  // s, when the fragment has it
@@ -75,7 +78,7 @@ Cutting cutting_of(const Fields &fields);
 // --- the entries ---
 
 // What is wrong with an entry or a rule, as the page's JS interface names it: field is "height",
-// "width", "seed", "pieces", "distance", "families", "fixed", "panel", "layout" or "spread";
+// "width", "seed", "pieces", "distance", "families", "fixed", "panel", "layout", "spread" or "twins";
 // index, row and column from 0 where they apply, -1 where not.
 struct Problem {
     std::string status = "bad";  // or "toolarge"
@@ -114,6 +117,9 @@ struct Request {
     std::optional<std::vector<int>> fixed;
     int layout = 0;
     int spread = 0;  // the radius of the patches that the plan spreads its patterns over; 0 for none
+    // per pattern its own distance between twins (TWINSQUILT for the quilt's) and its group (0 for
+    // none), as the engine takes them; both empty where no pattern has a rule of its own
+    std::vector<int> twins, group;
 };
 
 struct Checked {

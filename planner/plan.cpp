@@ -15,7 +15,8 @@ Result plan(const quiltfile::Request &r, std::uint32_t seed)
     std::vector<int> family = quiltfile::family_of(r);
     struct request q = {r.height, r.width, r.pieces.data(), (int)r.pieces.size(), seed, r.distance,
                         family.empty() ? nullptr : family.data(), r.fixed ? r.fixed->data() : nullptr, r.layout,
-                        r.spread};
+                        r.spread, r.twins.empty() ? nullptr : r.twins.data(),
+                        r.group.empty() ? nullptr : r.group.data()};
     struct outcome o;
     planrequest(&q, &o);
     if (o.status == ARRANGED) {
@@ -29,6 +30,7 @@ Result plan(const quiltfile::Request &r, std::uint32_t seed)
         out.status = o.status == IMPOSSIBLE ? "impossible" : o.status == WRONGTOTAL ? "total"
                      : o.status == TOOLARGE ? "toolarge" : o.status == BADREQUEST ? "bad" : "nomemory";
         out.reason = o.why;
+        out.hint = o.hint;
     }
     return out;
 }

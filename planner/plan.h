@@ -15,12 +15,13 @@ namespace quiltplan {
 
 // What the page's JS interface gives for a plan: status "arranged" with grid (rows in the layout's
 // shape, pattern numbers from 1, 0 where a cell holds no block) and, where the request asks for a
-// spread, its spread; or "impossible", "total" or "nomemory" with reason in the quilter's words.
+// spread, its spread; or "impossible", "total" or "nomemory" with reason in the quilter's words,
+// and where "impossible", the nearest change that plans in hint, or "".
 struct Result {
     std::string status;
     std::uint32_t seed = 0;
     std::vector<std::vector<int>> grid;
-    std::string reason;
+    std::string reason, hint;
     std::optional<quiltfile::Spread> spread;
 };
 

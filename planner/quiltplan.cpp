@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <sys/stat.h>
@@ -35,13 +36,16 @@ const char *const usage =
     "                        width, the number of patterns and each pattern's pieces\n"
     "  --distance D          blocks at least between twins, every way (1 to 16; 1: no touching)\n"
     "  --family P,Q,...      patterns whose blocks keep apart as twins do (once per family)\n"
+    "  --twins P=D           pattern P's own blocks between twins (0 to 16; 0: they may touch)\n"
+    "  --group P=K           pattern P's twins may touch, in groups of at most K (2 to 5)\n"
     "  --panel R1-R2,C1-C2   rows R1 to R2 and columns C1 to C2 (from 1) hold no block\n"
     "  --fix R,C=P           a block of pattern P placed by hand in row R, column C\n"
     "  --layout NAME         square, offset-rows, offset-columns, hexagons or on-point\n"
     "  --spread R            spread each pattern evenly over patches of R steps (1, 2 or 3;\n"
     "                        0, the default: no spread), and say how evenly after the plan\n"
     "  --seed N              the plan number (0 to 4294967295); a new one without it\n"
-    "  --json                one line of JSON: status, seed, grid, reason, errors (and spread)\n"
+    "  --json                one line of JSON: status, seed, grid, reason, errors (and spread,\n"
+    "                        or a hint of what would plan)\n"
     "  -o FILE.quilt         write the plan as a saved quilt that the page opens\n"
     "  -h, --help            print this help;  --version  print the version\n"
     "FILE.quilt, a quilt saved by the page, gives the description, the rules and the layout;\n"
@@ -62,7 +66,7 @@ struct Failure {
 struct Command {
     bool help = false, version = false, json = false;
     std::optional<std::string> height, width, pieces, distance, layout, spread, seed, output, file;
-    std::vector<std::string> families, panels, fixes;
+    std::vector<std::string> families, panels, fixes, twins, groups;
 };
 
 // The options, in the long form "--height 8" or "--height=8".
@@ -80,7 +84,8 @@ Command read_command(int argc, char **argv)
         {"--layout", &Command::layout, nullptr},     {"--spread", &Command::spread, nullptr},
         {"--seed", &Command::seed, nullptr},         {"-o", &Command::output, nullptr},
         {"--family", nullptr, &Command::families},   {"--panel", nullptr, &Command::panels},
-        {"--fix", nullptr, &Command::fixes},
+        {"--fix", nullptr, &Command::fixes},         {"--twins", nullptr, &Command::twins},
+        {"--group", nullptr, &Command::groups},
     };
     for (int i = 1; i < argc; i++) {
         std::string arg = argv[i], name = arg, value;
@@ -202,7 +207,7 @@ void read_answers(const Command &c, quiltfile::Description &d)
         d.width = std::to_string(next("the width", INT_MAX));
     long long patterns = next("the number of patterns", quiltfile::largest_plan.patterns);
     for (long long p = 1; p <= patterns; p++)
-        d.patterns.push_back({std::to_string(next("the pieces of pattern " + std::to_string(p), INT_MAX)), "", "", ""});
+        d.patterns.push_back({std::to_string(next("the pieces of pattern " + std::to_string(p), INT_MAX)), "", "", "", ""});
 }
 
 // Each pattern's family name for the families given, "family 1" and on, after checking them as the
@@ -237,6 +242,51 @@ void read_families(const Command &c, quiltfile::Description &d)
             d.patterns[p].family = "family " + std::to_string(family[p]);
 }
 
+// "P=N" of an option about a pattern, for rules from smallest to largest: the pattern's index and N.
+std::pair<size_t, long long> read_rule(const std::string &option, const std::string &text, size_t patterns,
+                                       long long smallest, long long largest)
+{
+    std::string at = option + " " + text + ": ";
+    size_t eq = text.find('=');
+    if (eq == std::string::npos)
+        bad(at + "give the pattern and the number as P=N, such as 1=" + std::to_string(smallest));
+    if (patterns == 0)
+        bad(at + "the quilt has no patterns");
+    quiltfile::Whole p = quiltfile::whole(text.substr(0, eq), (long long)patterns, 1);
+    if (!p.error.empty())
+        bad(at + "the pattern: " + p.error);
+    quiltfile::Whole n = quiltfile::whole(text.substr(eq + 1), largest, smallest);
+    if (!n.error.empty())
+        bad(at + n.error);
+    return {(size_t)p.value - 1, n.value};
+}
+
+// Each pattern's own rule from --twins P=D and --group P=K, as the page's choice writes it: "D",
+// or "0,K", a group letting the twins touch.
+void read_twins(const Command &c, quiltfile::Description &d)
+{
+    std::vector<std::optional<long long>> distance(d.patterns.size()), group(d.patterns.size());
+    for (auto [option, list, most, least, into] :
+         {std::tuple{"--twins", &c.twins, (long long)DISTANCEMOST, 0LL, &distance},
+          std::tuple{"--group", &c.groups, (long long)GROUPMOST, 2LL, &group}})
+        for (const std::string &text : *list) {
+            auto [p, n] = read_rule(option, text, d.patterns.size(), least, most);
+            if ((*into)[p])
+                bad(std::string(option) + " " + text + ": pattern " + std::to_string(p + 1) + " is given twice");
+            (*into)[p] = n;
+        }
+    for (size_t p = 0; p < d.patterns.size(); p++) {
+        if (group[p] && distance[p].value_or(0) != 0)
+            bad("--group " + std::to_string(p + 1) + "=" + std::to_string(*group[p]) + ": pattern " +
+                std::to_string(p + 1) + " keeps " + std::to_string(*distance[p]) +
+                " blocks between twins (--twins), but a group is of twins that touch");
+        if (group[p])
+            d.patterns[p].twins = "0," + std::to_string(*group[p]);
+        else if (distance[p])
+            d.patterns[p].twins = std::to_string(*distance[p]);
+    }
+}
+
 // "R1-R2,C1-C2" as a panel's sides as typed.
 quiltfile::Panel read_panel(const std::string &text)
 {
@@ -258,7 +308,7 @@ quiltfile::Description describe(Command &c)
     if (c.pieces) {
         // "" gives no patterns
         for (const std::string &p : c.pieces->empty() ? std::vector<std::string>() : quiltfile::split(*c.pieces, ','))
-            d.patterns.push_back({p, "", "", ""});
+            d.patterns.push_back({p, "", "", "", ""});
     } else {
         // a bad size is named before standard input is read
         for (const auto &[option, value] : {std::pair{"--height", c.height}, std::pair{"--width", c.width}}) {
@@ -280,6 +330,7 @@ quiltfile::Description describe(Command &c)
     for (const std::string &x : c.panels)
         d.panels.push_back(read_panel(x));
     read_families(c, d);
+    read_twins(c, d);
     return d;
 }
 
@@ -378,6 +429,8 @@ std::string result_json(const std::string &status, std::optional<std::uint32_t> 
     out["seed"] = seed ? nlohmann::ordered_json(*seed) : nlohmann::ordered_json(nullptr);
     out["grid"] = nullptr;  // the plan's grid goes in its place below
     out["reason"] = reason;
+    if (plan && !plan->hint.empty())
+        out["hint"] = plan->hint;
     out["errors"] = quiltfile::errors_json(problems);
     if (plan && plan->spread) {
         const quiltfile::Spread &spread = *plan->spread;
@@ -481,7 +534,8 @@ int run(int argc, char **argv)
         const char *given[] = {c.height ? "--height" : nullptr, c.width ? "--width" : nullptr,
                                c.pieces ? "--pieces" : nullptr, c.distance ? "--distance" : nullptr,
                                c.layout ? "--layout" : nullptr, !c.families.empty() ? "--family" : nullptr,
-                               !c.panels.empty() ? "--panel" : nullptr, !c.fixes.empty() ? "--fix" : nullptr};
+                               !c.panels.empty() ? "--panel" : nullptr, !c.fixes.empty() ? "--fix" : nullptr,
+                               !c.twins.empty() ? "--twins" : nullptr, !c.groups.empty() ? "--group" : nullptr};
         for (const char *option : given)
             if (option)
                 bad(std::string(option) + ": the saved quilt " + *c.file + " gives the description; leave " + option +
@@ -542,7 +596,7 @@ int run(int argc, char **argv)
     if (!std::cout)
         throw Failure{"cannot write the plan", 1};
     if (result.status != "arranged")
-        throw Failure{result.reason, 1};
+        throw Failure{result.reason + (result.hint.empty() ? "" : " " + result.hint), 1};
     if (saved)
         saved->commit();
     return 0;

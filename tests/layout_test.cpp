@@ -1,5 +1,6 @@
 // layout_test.cpp: who touches whom on every setting (engine/layout.c): a table of neighbours,
-// distances in steps against a walk from block to touching block, and the splits into groups.
+// distances in steps against a walk from block to touching block, and the splits into groups; and
+// the seams that join a pattern's touching blocks into groups, a table per setting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,6 +88,46 @@ INSTANTIATE_TEST_SUITE_P(
         Neighbours{"OnPointTwoStepsFromTheCorner", ONPOINT, 3, 3, 2, 0, 0,
                    {{0, 1}, {0, 2}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {4, 0}}}),
     [](const ::testing::TestParamInfo<Neighbours> &info) { return std::string(info.param.name); });
+
+// The seams, in the layout's rows (on point the short rows a block shorter, no padding): the
+// sides of a square, never a corner; all six that touch in offset rows, offset columns and
+// hexagons; on point the four sides, in the rows next to a block's own, never its corners.
+struct Seams {
+    const char *name;
+    int kind, height, width, row, col;
+    std::vector<std::pair<int, int>> joined;  // rows and columns from 0 in the layout's rows
+};
+
+class SeamTable : public ::testing::TestWithParam<Seams> {};
+
+TEST_P(SeamTable, SeamsAreTheSidesThatBlocksShare)
+{
+    const Seams &t = GetParam();
+    std::vector<int> starts{0};
+    for (int r = 0; r < (int)layoutrows(t.kind, t.height); r++)
+        starts.push_back(starts.back() + layoutrowlength(t.kind, t.width, r));
+    std::vector<int> want, got(6);
+    for (auto [r, c] : t.joined)
+        want.push_back(starts[(size_t)r] + c);
+    std::sort(want.begin(), want.end());
+    got.resize((size_t)layoutseams(t.kind, t.height, t.width, starts[(size_t)t.row] + t.col, got.data()));
+    EXPECT_EQ(got, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SeamTable,
+    ::testing::Values(
+        Seams{"SquareMiddle", SQUARE, 5, 5, 2, 2, {{1, 2}, {2, 1}, {2, 3}, {3, 2}}},
+        Seams{"SquareCorner", SQUARE, 5, 5, 0, 0, {{0, 1}, {1, 0}}},
+        Seams{"OffsetRowsEvenRow", OFFSETROWS, 5, 5, 2, 2, {{1, 1}, {1, 2}, {2, 1}, {2, 3}, {3, 1}, {3, 2}}},
+        Seams{"OffsetRowsOddRowEnd", OFFSETROWS, 5, 5, 1, 4, {{0, 4}, {1, 3}, {2, 4}}},
+        Seams{"HexagonsOddRow", HEXAGONS, 5, 5, 3, 0, {{2, 0}, {2, 1}, {3, 1}, {4, 0}, {4, 1}}},
+        Seams{"OffsetColumnsEvenColumn", OFFSETCOLUMNS, 5, 5, 2, 2, {{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 3}, {3, 2}}},
+        Seams{"OnPointLongMiddle", ONPOINT, 3, 3, 2, 1, {{1, 0}, {1, 1}, {3, 0}, {3, 1}}},
+        Seams{"OnPointLongCorner", ONPOINT, 3, 3, 0, 0, {{1, 0}}},
+        Seams{"OnPointShort", ONPOINT, 3, 3, 1, 1, {{0, 1}, {0, 2}, {2, 1}, {2, 2}}},
+        Seams{"NoCell", SQUARE, 2, 2, 2, 0, {}}),
+    [](const ::testing::TestParamInfo<Seams> &info) { return std::string(info.param.name); });
 
 const int kinds[] = {SQUARE, OFFSETROWS, OFFSETCOLUMNS, HEXAGONS, ONPOINT};
 

@@ -60,10 +60,32 @@ def within(layout, lengths, r, c, distance):
     return seen
 
 
-def problems(plan, layout, h, w, pieces, distance=1, families=(), fixed=None):
-    """What is wrong with a plan: its shape, counts, fixed cells, and twins or kin within the
-    distance in steps. fixed maps (r, c) from 0 to a pattern, or to -1 for a cell without a block."""
-    fixed = fixed or {}
+def seams(layout, r, c):
+    """The cells that share a seam with (r, c): the four at the sides on the square grid, the four
+    whose sides it shares on point, all that touch on the others."""
+    near = neighbours(layout, r, c)
+    if layout == 'square':
+        return [(i, j) for i, j in near if abs(i - r) + abs(j - c) == 1]
+    return near[:4] if layout == 'on-point' else near
+
+
+def grouped(plan, layout, r, c):
+    """The cells of the group of touching blocks of one pattern that holds (r, c)."""
+    inside = lambda i, j: 0 <= i < len(plan) and 0 <= j < len(plan[i])
+    seen, edge = {(r, c)}, [(r, c)]
+    while edge:
+        for n in seams(layout, *edge.pop()):
+            if inside(*n) and n not in seen and plan[n[0]][n[1]] == plan[r][c]:
+                seen.add(n)
+                edge.append(n)
+    return seen
+
+
+def problems(plan, layout, h, w, pieces, distance=1, families=(), fixed=None, own=None):
+    """What is wrong with a plan: its shape, counts, fixed cells, twins within their distance and
+    kin within the quilt's in steps, and groups past their size. fixed maps (r, c) from 0 to a
+    pattern, or to -1 for a cell without a block; own maps a pattern to its distance and group."""
+    fixed, own = fixed or {}, own or {}
     lengths = shape(layout, h, w)
     if [len(row) for row in plan] != lengths:
         return [f'the rows are {[len(row) for row in plan]} long, not {lengths}']
@@ -87,11 +109,14 @@ def problems(plan, layout, h, w, pieces, distance=1, families=(), fixed=None):
         for c, p in enumerate(row):
             if p == 0:
                 continue
-            seen = within(layout, lengths, r, c, distance)
-            for (r2, c2) in seen - {(r, c)}:
+            twins, most = own.get(p, (distance, 0))
+            for (r2, c2) in within(layout, lengths, r, c, max(distance, twins)) - {(r, c)}:
                 q = plan[r2][c2]
-                if q and kin[q] == kin[p] and (r2, c2) > (r, c):
-                    found.append(f'{kin[p]} at ({r}, {c}) and ({r2}, {c2}) within {distance}')
+                near = (r2, c2) in within(layout, lengths, r, c, twins if q == p else distance)
+                if q and kin[q] == kin[p] and near and (r2, c2) > (r, c):
+                    found.append(f'{kin[p]} at ({r}, {c}) and ({r2}, {c2}) too close')
+            if most and len(grouped(plan, layout, r, c)) > most:
+                found.append(f'pattern {p} at ({r}, {c}) in a group of more than {most}')
     return found
 
 
@@ -165,9 +190,9 @@ def grid_of(text):
 
 # ---------------------------------------------------------------- the cases
 
-def plan(name, args, layout, h, w, pieces, distance=1, families=(), fixed=None, stdin='', spread=0):
+def plan(name, args, layout, h, w, pieces, distance=1, families=(), fixed=None, stdin='', spread=0, own=None):
     return dict(name=name, args=args, stdin=stdin, status=0, spread=spread,
-                check=(layout, h, w, pieces, distance, families, fixed or {}))
+                check=(layout, h, w, pieces, distance, families, fixed or {}, own or {}))
 
 
 def bad(name, args, message, stdin=''):
@@ -204,6 +229,16 @@ CASES = [
                                                                            '--fix', '6,6=2', '--fix', '1,1=2'],
          'square', 6, 6, [8, 8, 8, 8], fixed={(2, 2): -1, (2, 3): -1, (3, 2): -1, (3, 3): -1, (0, 0): 2, (5, 5): 2}),
     plan('a quilt without blocks', size(0, 4, []), 'square', 0, 4, []),
+    plan('a background touching in pairs', size(8, 10, [40, 10, 10, 10, 10]) + ['--group', '1=2', '--seed', '3'],
+         'square', 8, 10, [40, 10, 10, 10, 10], own={1: (0, 2)}),
+    plan('a background that may touch and a print kept further', size(10, 10, [50, 10, 10, 10, 10, 10])
+         + ['--twins', '1=0', '--twins=2=2'], 'square', 10, 10, [50, 10, 10, 10, 10, 10], own={1: (0, 0), 2: (2, 0)}),
+    plan('hexagons touching in threes', size(8, 9, [30, 14, 14, 14]) + ['--layout', 'hexagons', '--group', '1=3',
+                                                                        '--twins', '1=0'],
+         'hexagons', 8, 9, [30, 14, 14, 14], own={1: (0, 3)}),
+    plan('on point in twos beside a family', size(6, 6, [30, 8, 8, 8, 7]) + ['--layout', 'on-point', '--group', '1=2',
+                                                                          '--family', '2,3'],
+         'on-point', 6, 6, [30, 8, 8, 8, 7], families=[[2, 3]], own={1: (0, 2)}),
 ] + [
     plan(f'{layout}: every rule', size(8, 8, pieces) + ['--layout', layout, '--family', '1,2', '--panel', '1-1,1-2',
                                                         '--fix', '3,3=4', '--seed', '11'],
@@ -329,6 +364,28 @@ CASES = [
         + ASK.format(0, INT_MAX), stdin='2 ' + '9' * 100000),
     bad('an answer of NULs', [], 'standard input: answer 1 (the height): Not a whole number: '
         + ASK.format(0, INT_MAX), stdin='\0' * 100000),
+] + [
+    bad(f'{option} {value}', EIGHT + [option, value], message) for option, value, message in [
+        ('--twins', '1=17', '--twins 1=17: Too large: ' + ASK.format(0, 16)),
+        ('--twins', '1=-1', '--twins 1=-1: Negative: ' + ASK.format(0, 16)),
+        ('--twins', '5=1', '--twins 5=1: the pattern: Too large: ' + ASK.format(1, 4)),
+        ('--twins', '1', '--twins 1: give the pattern and the number as P=N, such as 1=0'),
+        ('--group', '1=1', '--group 1=1: Too small: ' + ASK.format(2, 5)),
+        ('--group', '1=6', '--group 1=6: Too large: ' + ASK.format(2, 5)),
+        ('--group', 'x=2', '--group x=2: the pattern: Not a whole number: ' + ASK.format(1, 4)),
+    ]
+] + [
+    bad('a group of twins kept apart', EIGHT + ['--twins', '2=1', '--group', '2=3'],
+        '--group 2=3: pattern 2 keeps 1 blocks between twins (--twins), but a group is of twins that touch'),
+    bad("a pattern's twins given twice", EIGHT + ['--twins', '2=1', '--twins', '2=0'],
+        '--twins 2=0: pattern 2 is given twice'),
+    noplan('a background without a rule of its own', size(8, 10, [40, 10, 10, 10, 10]),
+           'No arrangement is possible: pattern 1 has 40 pieces, but a quilt of 8 x 10 blocks holds at most 20 blocks '
+           'of one pattern without two of a pattern touching. Give pattern 1 at most 20 pieces, sharing the other 20 '
+           'among the other patterns: that plans.'),
+    noplan('a background too large for its pairs', size(8, 10, [60, 5, 5, 5, 5]) + ['--group', '1=2'],
+           'No arrangement is possible: pattern 1 may touch only in pairs, but has 60 pieces, and a quilt of 8 x 10 '
+           'blocks holds at most 56 such blocks.'),
 ]
 
 
@@ -343,7 +400,7 @@ def check_case(program, case):
     if status != case['status']:
         wrong.append(f'exit status {status}, not {case["status"]}')
     if 'check' in case:
-        layout, h, w, pieces, distance, families, fixed = case['check']
+        layout, h, w, pieces, distance, families, fixed, own = case['check']
         text, line = without_spread(out)
         try:
             shown, grid = grid_of(text)
@@ -351,7 +408,7 @@ def check_case(program, case):
             return wrong + [f'no plan: {out!r} {err!r}']
         if shown != layout:
             wrong.append(f'the text names {shown}')
-        wrong += problems(grid, layout, h, w, pieces, distance, families, fixed)
+        wrong += problems(grid, layout, h, w, pieces, distance, families, fixed, own)
         again = run(program, case['args'] + ['--json'], case['stdin'])
         result = json.loads(again[1])
         if list(result) != ['status', 'seed', 'grid', 'reason', 'errors'] + (['spread'] if case['spread'] else []):
@@ -386,12 +443,95 @@ def check_json_verdicts(program):
         for spread in ([], ['--spread', '1']):
             code, out, err = run(program, args + ['--json', '--seed', '9'] + spread)
             result = json.loads(out)
-            if code != 1 or list(result) != ['status', 'seed', 'grid', 'reason', 'errors'] or \
+            hint = result.get('hint')
+            keys = ['status', 'seed', 'grid', 'reason'] + (['hint'] if hint else []) + ['errors']
+            if code != 1 or list(result) != keys or (hint is not None) != (status == 'impossible') or \
                     result['status'] != status or not result['reason'].startswith(reason) or \
-                    result['grid'] is not None or err != f'quiltplan: {result["reason"]}\n':
+                    result['grid'] is not None or err != f'quiltplan: {result["reason"]}{" " + hint if hint else ""}\n':
                 wrong.append(f'{status} {spread}: {code} {result} {err!r}')
         if status == 'toolarge' and [e['field'] for e in result['errors']] != ['width']:
             wrong.append(f'toolarge names {result["errors"]}')
+    return wrong
+
+
+# Descriptions that cannot be planned, each with the hint that it must get: the change that the
+# hint names is made here and planned again, and that plan checked.
+HINTS = [
+    (size(8, 10, [40, 10, 10, 10, 10]),
+     'Give pattern 1 at most 20 pieces, sharing the other 20 among the other patterns: that plans.'),
+    (size(5, 5, [1, 3, 3, 9, 9]), 'Give pattern 4 at most 6 pieces, sharing the other 3 among the other patterns: '
+     'that plans.'),
+    (size(12, 12, [12] * 12) + ['--distance', '2', '--family', '1,2', '--layout', 'hexagons'],
+     'Keep 1 block between twins: that plans.'),
+    (size(7, 3, [10, 6, 3, 2]), "Let pattern 1's twins touch in pairs: that plans."),
+    (size(7, 7, [10, 7, 4, 1, 10, 1, 16]) + ['--family', '1,2', '--twins', '3=0'],
+     'Give the family of patterns 1 and 2 fewer pieces, 6 and 4, sharing the rest among the other patterns: '
+     'that plans.'),
+]
+
+
+def option(args, name, default=None):
+    return args[args.index(name) + 1] if name in args else default
+
+
+def shared(pieces, p, n, families):
+    """pieces with pattern p (from 0) cut to n, the rest given one at a time to the pattern with the
+    fewest among those with pieces outside p's family, the first of them on a tie."""
+    out = list(pieces)
+    kin = next((f for f in families if p + 1 in f), [p + 1])
+    for _ in range(out[p] - n):
+        k = min((k for k in range(len(out)) if k + 1 not in kin and pieces[k] > 0), key=lambda k: (out[k], k))
+        out[k] += 1
+    out[p] = n
+    return out
+
+
+def changed(args, hint):
+    """args with the change that hint names, and the rules to check the plan by."""
+    pieces = [int(v) for v in option(args, '--pieces').split(',')]
+    families = [[int(v) for v in args[i + 1].split(',')] for i, a in enumerate(args) if a == '--family']
+    rest = [a for i, a in enumerate(args) if a != '--pieces' and (i == 0 or args[i - 1] != '--pieces')]
+    words = hint.split()
+    if hint.startswith('Give pattern'):
+        pieces = shared(pieces, int(words[2]) - 1, int(words[5]), families)
+    elif hint.startswith('Keep'):
+        rest = [a for i, a in enumerate(rest) if a != '--distance' and rest[i - 1] != '--distance']
+        rest += ['--distance', words[1]]
+    elif hint.startswith('Let pattern'):
+        p = words[2].split("'")[0]
+        rest = [a for i, a in enumerate(rest) if not (a == '--twins' or (rest[i - 1] == '--twins' and
+                                                                        a.startswith(p + '=')))]
+        rest += ['--group', p + '=2']
+    else:
+        members, counts = hint.split('patterns ')[1].split(' fewer')[0], hint.split('pieces, ')[1].split(', sharing')[0]
+        for m, n in zip(members.replace(' and', ',').split(', '), counts.replace(' and', ',').split(', ')):
+            pieces = shared(pieces, int(m) - 1, int(n), families)
+    own = {}
+    for i, a in enumerate(rest[:-1]):
+        if a in ('--twins', '--group'):
+            p, n = map(int, rest[i + 1].split('='))
+            own[p] = (0, n) if a == '--group' else (n, 0)
+    return rest + ['--pieces', ','.join(map(str, pieces))], pieces, families, own
+
+
+def check_hints(program):
+    wrong = []
+    for args, hint in HINTS:
+        result = json.loads(run(program, args + ['--json', '--seed', '4'])[1])
+        if result['status'] != 'impossible' or result.get('hint') != hint:
+            wrong.append(f'{args}: {result}, not the hint {hint!r}')
+            continue
+        code, out, err = run(program, args + ['--seed', '4'])
+        if code != 1 or err != f'quiltplan: {result["reason"]} {hint}\n':
+            wrong.append(f'{args}: the line {err!r}')
+        again, pieces, families, own = changed(args, hint)
+        result = json.loads(run(program, again + ['--json', '--seed', '4'])[1])
+        h, w = int(option(args, '--height')), int(option(args, '--width'))
+        if result['status'] != 'arranged':
+            wrong.append(f'{again} does not plan: {result}')
+        else:
+            wrong += problems(result['grid'], option(again, '--layout', 'square'), h, w, pieces,
+                              int(option(again, '--distance', '1')), families, None, own)
     return wrong
 
 
@@ -708,6 +848,7 @@ def main():
             print(f'FAIL {case["name"]}: ' + '; '.join(wrong[:5]))
     for name, check in [('the JSON of verdicts', lambda: check_json_verdicts(program)),
                         ('the saved quilt', lambda: check_saved(program, svg)),
+                        ('the hints', lambda: check_hints(program)),
                         ('the saved quilt\'s spread', lambda: check_saved_spread(program, svg)),
                         ('the limits', lambda: check_limits(program, svg)),
                         ('a saved quilt written whole', lambda: check_written_whole(program)),
@@ -727,7 +868,7 @@ def main():
     if same[0] != same[1]:
         failed += 1
         print('FAIL a plan number gives the same plan again')
-    print(f'quiltplan: {len(CASES) + 9 - failed} of {len(CASES) + 9} cases pass')
+    print(f'quiltplan: {len(CASES) + 10 - failed} of {len(CASES) + 10} cases pass')
     return 1 if failed else 0
 
 

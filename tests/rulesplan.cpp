@@ -11,6 +11,8 @@
 // Output: "arranged" and the plan's rows in that shape (pattern numbers, 0 for no block), and
 // with a spread "spread RADIUS FIGURE" (the figure to six decimals, or "none" where no patch lies
 // whole);
+// After the spread, optionally, the patterns with rules of their own: their number N, then N times
+// a pattern number, its distance from its twins (0 to 16) and its group (0, or 2 to 5 at distance 0).
 // "impossible" and the reason; "total"; "bad" and what is wrong; or "nomemory". Exit status 0,
 // or 1 when the input is not of that shape.
 #include <cctype>
@@ -126,9 +128,22 @@ int main()
         if (n > 0)
             left[(size_t)n - 1]--;
     }
-    long spread = 0;
+    long spread = 0, owned = 0;
     if (std::scanf("%ld", &spread) == 1 && (spread < 0 || spread > SPREADMOST))
         wrong = "the spread is out of range";
+    // then the patterns with rules of their own: how many, and for each its number, its distance
+    // and its group (0 for none)
+    std::vector<int> twins((size_t)patterns, TWINSQUILT), group((size_t)patterns);
+    if (std::scanf("%ld", &owned) == 1)
+        for (long i = 0; i < owned; i++) {
+            long p, d, k;
+            if (!read(p, 1, patterns) || !read(d, -1000000, 1000000) || !read(k, -1000000, 1000000))
+                return 1;
+            if (d < 0 || d > DISTANCEMOST || (k != 0 && (d != 0 || k < 2 || k > GROUPMOST)))
+                wrong = "a pattern's own rule is out of range";
+            twins[(size_t)p - 1] = (int)d;
+            group[(size_t)p - 1] = (int)k;
+        }
     if (distance < 1 || distance > DISTANCEMOST)
         wrong = "the distance is out of range";
     if (wrong)
@@ -137,7 +152,8 @@ int main()
         std::printf("total\n");
         return 0;
     }
-    struct rules r = {(int)distance, family.data(), given ? pinned.data() : nullptr, kind, (int)spread};
+    struct rules r = {(int)distance, family.data(), given ? pinned.data() : nullptr, kind, (int)spread,
+                      owned ? twins.data() : nullptr, owned ? group.data() : nullptr};
     char why[WHYSIZE];
     if (!feasibleunder(quilt.data(), pieces.data(), (int)patterns, size, (int)width, &r, why)) {
         std::printf("impossible\n%s\n", why);

@@ -58,6 +58,8 @@ json description_json(const quiltfile::Description &d)
         json one = {{"pieces", p.pieces}, {"colour", p.colour}, {"name", p.name}};
         if (d.families)
             one["family"] = p.family;
+        if (d.twins)
+            one["twins"] = p.twins;
         patterns.push_back(one);
     }
     json out = {{"height", d.height}, {"width", d.width}, {"patterns", patterns}, {"plan", d.plan}};
@@ -76,12 +78,26 @@ json description_json(const quiltfile::Description &d)
     return out;
 }
 
+// The patterns' own rules as the page's planner takes them: null where none has one, else per
+// pattern null (the quilt's), {distance} or {distance, group}.
+json twins_json(const quiltfile::Request &r)
+{
+    if (r.twins.empty())
+        return nullptr;
+    json out = json::array();
+    for (size_t p = 0; p < r.twins.size(); p++)
+        out.push_back(r.twins[p] == TWINSQUILT ? json(nullptr)
+                      : r.group[p] == 0        ? json{{"distance", r.twins[p]}}
+                                               : json{{"distance", r.twins[p]}, {"group", r.group[p]}});
+    return out;
+}
+
 // A good request as the page's planner takes it.
 json request_json(const quiltfile::Request &r)
 {
     return {{"height", r.height}, {"width", r.width}, {"pieces", r.pieces},
             {"seed", r.seed ? json(*r.seed) : json(nullptr)}, {"distance", r.distance}, {"families", r.families},
-            {"layout", layoutfacts(r.layout)->name}, {"spread", r.spread},
+            {"twins", twins_json(r)}, {"layout", layoutfacts(r.layout)->name}, {"spread", r.spread},
             {"fixed", r.fixed ? json(quiltfile::rows_of(r, *r.fixed)) : json(nullptr)}};
 }
 
@@ -213,18 +229,22 @@ int largestdistance(void)
 
 int plan(int height, int width, const int *pieces, int patterns, unsigned seed, int **grid, char *why)
 {
-    return planunder(height, width, pieces, patterns, seed, 1, NULL, NULL, SQUARE, 0, grid, why);
+    char hint[WHYSIZE];
+
+    return planunder(height, width, pieces, patterns, seed, 1, NULL, NULL, SQUARE, 0, NULL, NULL, grid, why, hint);
 }
 
 int planunder(int height, int width, const int *pieces, int patterns, unsigned seed, int distance,
-              const int *family, const int *fixed, int layout, int spread, int **grid, char *why)
+              const int *family, const int *fixed, int layout, int spread, const int *twins, const int *group,
+              int **grid, char *why, char *hint)
 {
-    struct request q = {height, width, pieces, patterns, seed, distance, family, fixed, layout, spread};
+    struct request q = {height, width, pieces, patterns, seed, distance, family, fixed, layout, spread, twins, group};
     struct outcome o;
 
     planrequest(&q, &o);
     *grid = o.grid;
     strcpy(why, o.why);
+    strcpy(hint, o.hint);
     return o.status;
 }
 
@@ -447,10 +467,15 @@ int neighbourroom(int layout, int distance)
     return layoutreach(layout, distance);
 }
 
-int tooclose(const int *cells, int height, int width, int layout, int distance, const int *family, int patterns,
-             signed char *marks)
+int tooclose(const int *cells, int height, int width, int layout, int distance, const int *family, const int *twins,
+             const int *group, int patterns, signed char *marks)
 {
-    return closeblocks(cells, height, width, layout, distance, family, patterns, marks);
+    return closeblocksunder(cells, height, width, layout, distance, family, twins, group, patterns, marks);
+}
+
+int seams(int layout, int height, int width, int c, int *out)
+{
+    return layoutseams(layout, height, width, c, out);
 }
 
 const char *readfragment(const char *fragment, int bytes)

@@ -23,9 +23,12 @@ int plan(int height, int width, const int *pieces, int patterns, unsigned seed, 
 /* The engine's planning request (planrequest): ARRANGED with the plan in *grid, in the setting's
    rows as pattern numbers from 1 and 0 in a cell without a block (the caller frees it); else
    IMPOSSIBLE, NOMEMORY, TOOLARGE or WRONGTOTAL with the quilter's sentence in why (whysize()
-   bytes). Every number must be 0 or more; fixed is the request's placed cells. */
+   bytes), and after IMPOSSIBLE the change that would plan in hint (whysize() bytes; "" for none).
+   Every number must be 0 or more; fixed is the request's placed cells, twins and group the
+   patterns' own rules (NULL for none). */
 int planunder(int height, int width, const int *pieces, int patterns, unsigned seed, int distance,
-              const int *family, const int *fixed, int layout, int spread, int **grid, char *why);
+              const int *family, const int *fixed, int layout, int spread, const int *twins, const int *group,
+              int **grid, char *why, char *hint);
 
 /* The spread figure of a plan over its patches of radius steps (1 to SPREADMOST): cells as the
    grid that planunder gives, height and width as planunder takes them, family NULL or per pattern
@@ -119,9 +122,14 @@ int neighbours(int layout, int height, int width, int distance, int c, int *out)
 int neighbourroom(int layout, int distance);
 
 /* The blocks of a plan in the layout's rows that lie too close to a twin or to a block of their
-   family, marked in marks, as closeblocks marks them: the blocks marked, or -1 without memory. */
-int tooclose(const int *cells, int height, int width, int layout, int distance, const int *family, int patterns,
-             signed char *marks);
+   family, or in a group past their pattern's own rule (twins and group NULL, or per pattern as a
+   request takes them), marked in marks, as closeblocksunder marks them: the blocks marked, or -1
+   without memory. */
+int tooclose(const int *cells, int height, int width, int layout, int distance, const int *family, const int *twins,
+             const int *group, int patterns, signed char *marks);
+
+/* The cells that cell c shares a seam with (layoutseams), into out (room for 6): their number. */
+int seams(int layout, int height, int width, int c, int *out);
 
 /* The quilt in the text of an address fragment ("#h=8&w=10&p=..."), bytes long, read as the saved
    quilt's reader in format/ reads it (docs/fragment.md), as one JSON text until the next call:

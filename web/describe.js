@@ -134,6 +134,48 @@ function checkFamilies(families, n, bad) {
     return families.length ? family : undefined;
 }
 
+// Each pattern's own rule for its twins, a list beside the pieces: null for the quilt's,
+// {distance: D} (0 to largest; at 0 they may touch) or {distance: 0, group: K} (their touching
+// blocks in groups of at most K, 2 to GROUPMOST). As {twins, group} per pattern for the engine
+// (twins -1 for the quilt's, group 0 for none), or undefined where every entry is null or the list
+// is missing; errors go to bad(index, message), index undefined for a value that is no list or a
+// list of another length.
+var GROUPMOST = 5;
+function checkTwins(list, n, largest, bad) {
+    var twins = [], group = [], own = false;
+    if (list === undefined || list === null)
+        return undefined;
+    if (!Array.isArray(list) || list.length !== n) {
+        bad(undefined, 'Not a list of ' + n + ': please give each pattern null or its own rule for its twins.');
+        return undefined;
+    }
+    list.forEach(function (rule, i) {
+        var distance, k;
+        twins.push(-1);
+        group.push(0);
+        if (rule === null || rule === undefined)
+            return;
+        if (typeof rule !== 'object' || Array.isArray(rule)) {
+            bad(i, 'Not a rule: please give {distance} or {distance: 0, group}.');
+            return;
+        }
+        distance = whole(rule.distance, largest, 0);
+        k = rule.group === undefined || rule.group === null ? {value: 0} : whole(rule.group, GROUPMOST, 2);
+        if (distance.error !== undefined)
+            bad(i, distance.error);
+        else if (k.error !== undefined)
+            bad(i, k.error);
+        else if (k.value !== 0 && distance.value !== 0)
+            bad(i, 'A group is for twins that may touch: please set their distance to 0.');
+        else {
+            twins[i] = distance.value;
+            group[i] = k.value;
+            own = true;
+        }
+    });
+    return own ? {twins: twins, group: group} : undefined;
+}
+
 // The fixed blocks in the rows of layout (-1 no block, 0 free, a pattern number from 1 to n for
 // a block placed by hand), as one list in row order, or undefined for none; errors go to
 // bad(row, column, message). Without a valid height, width and layout only the cells are checked.
@@ -189,15 +231,17 @@ function spreadOf(entry) {
     return got.error === undefined ? got.value : undefined;
 }
 
-// Checks a description {height, width, pieces: [...], seed, distance, families, fixed, layout,
-// spread}, whose entries may be text or numbers and whose seed, rules, layout and spread may be
-// missing, against the limits {side, seed, distance}: a quilt holds 1 to side blocks a side, and
-// a pattern no more pieces than the largest quilt has blocks. Gives {height, width,
-// pieces, seed, distance, family, fixed, layout, spread} as numbers (family per pattern, fixed
-// per cell in row order, each undefined for none; spread 0 for none) but the layout's name, or
+// Checks a description {height, width, pieces: [...], seed, distance, families, twins, fixed,
+// layout, spread}, whose entries may be text or numbers and whose seed, rules, layout and spread
+// may be missing, against the limits {side, seed, distance}: a quilt holds 1 to side blocks a
+// side, and a pattern no more pieces than the largest quilt has blocks. Gives {height, width,
+// pieces, seed, distance, family, own, fixed, layout, spread} as numbers (family per pattern, own
+// as checkTwins gives it, fixed per cell in row order, each undefined for none; spread 0 for
+// none) but the layout's name, or
 // {errors: [{status, field, index, row, column, message}]}: status 'bad' for an entry that is no
-// whole number in range, a rule that cannot be, no layout or no spread; field 'height', 'width', 'seed', 'pieces' (with the pattern's index from
-// 0), 'distance', 'families' (with the family's index from 0), 'layout', 'spread' or 'fixed' (in
+// whole number in range, a rule that cannot be, no layout or no spread; field 'height', 'width',
+// 'seed', 'pieces' (with the pattern's index from 0), 'distance', 'families' (with the family's
+// index from 0), 'twins' (with the pattern's index from 0), 'layout', 'spread' or 'fixed' (in
 // the layout's rows, with the row and the column from 0 of a bad cell, the row alone of a row of
 // the wrong length, neither for the wrong number of rows).
 // Any value is checked: a description that is no object has no entries, and pieces that are no
@@ -232,6 +276,9 @@ function check(description, limits) {
     var family = checkFamilies(d.families, pieces.length, function (index, message) {
         errors.push({status: 'bad', field: 'families', index: index, message: message});
     });
+    var own = checkTwins(d.twins, pieces.length, limits.distance, function (index, message) {
+        errors.push({status: 'bad', field: 'twins', index: index, message: message});
+    });
     var layout = layoutOf(d.layout);
     if (layout === undefined)
         errors.push({status: 'bad', field: 'layout', message: 'No such layout: please choose ' +
@@ -243,7 +290,7 @@ function check(description, limits) {
         errors.push({status: 'bad', field: 'fixed', row: row, column: column, message: message});
     });
     return errors.length ? {errors: errors} : {height: height, width: width, pieces: pieces, seed: seed,
-        distance: distance, family: family, fixed: fixed, layout: layout, spread: spread};
+        distance: distance, family: family, own: own, fixed: fixed, layout: layout, spread: spread};
 }
 
 function plural(n, one, many) {
@@ -284,6 +331,19 @@ function planText(grid, layout) {
 }
 
 // --- the rules as the form holds them ---
+
+// Each pattern's own rule as the form and the address hold it ('' the quilt's, 'D', or '0,K') as
+// the planner's twins list, or undefined where no pattern has one; a rule that is not one stays
+// as typed, for the planner to name at its field.
+function twinsOf(entries) {
+    var list = entries.map(function (entry) {
+        var parts = String(entry === undefined || entry === null ? '' : entry).trim().split(',');
+        if (parts[0] === '')
+            return null;
+        return parts.length > 1 ? {distance: parts[0], group: parts.slice(1).join(',')} : {distance: parts[0]};
+    });
+    return list.some(function (rule) { return rule !== null; }) ? list : undefined;
+}
 
 // Each pattern's family name as typed ('' for none) as the planner's families: the pattern
 // numbers from 1 of each name that two patterns or more share, names compared trimmed and
@@ -380,11 +440,12 @@ function spanned(panels, last) {
 // --- the address ---
 
 // The address fragment of a description {height, width, layout, patterns: [{pieces, colour,
-// name, family}], distance, panels: [{top, left, bottom, right}], spread, plan}, all entries as
-// typed: h, w, l (the layout, left out for square or none), one p per pattern
+// name, family, twins}], distance, panels: [{top, left, bottom, right}], spread, plan}, all
+// entries as typed: h, w, l (the layout, left out for square or none), one p per pattern
 // ("pieces,colour,name"), d (the blocks between twins, left out when 1), one f per pattern (its
-// family, left out when no pattern has one), one x per panel ("top,left,bottom,right"), s (the
-// spread, left out when off) and n, the plan number.
+// family, left out when no pattern has one), one t per pattern (its own rule, left out when no
+// pattern has one), one x per panel ("top,left,bottom,right"), s (the spread, left out when off)
+// and n, the plan number.
 function toFragment(d) {
     var q = new URLSearchParams();
     q.append('h', d.height);
@@ -398,6 +459,8 @@ function toFragment(d) {
         q.append('d', d.distance);
     if (d.patterns.some(function (p) { return String(p.family || '').trim() !== ''; }))
         d.patterns.forEach(function (p) { q.append('f', p.family || ''); });
+    if (d.patterns.some(function (p) { return String(p.twins || '').trim() !== ''; }))
+        d.patterns.forEach(function (p) { q.append('t', p.twins || ''); });
     (d.panels || []).forEach(function (x) {
         q.append('x', [x.top, x.left, x.bottom, x.right].join(','));
     });
@@ -408,4 +471,10 @@ function toFragment(d) {
     return '#' + q.toString();
 }
 
-export {whole, check, tally, share, planText, toFragment, LAYOUTS, layoutOf, SPREADS, spreadOf, rowCount, rowLength, blockCount, shapeOf, familiesOf, checkPanels, fixedOf, blocksOf};
+// The patterns' own rules of a twins list as checkTwins gives them, the rules that are none left
+// to the quilt's; undefined where none has one.
+function ownRules(list, largest) {
+    return Array.isArray(list) ? checkTwins(list, list.length, largest, function () {}) : undefined;
+}
+
+export {whole, check, tally, share, planText, toFragment, LAYOUTS, layoutOf, SPREADS, spreadOf, rowCount, rowLength, blockCount, shapeOf, familiesOf, twinsOf, ownRules, checkPanels, fixedOf, blocksOf};

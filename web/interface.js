@@ -84,32 +84,37 @@ function put(engine, numbers, address) {
     return address + 4 * numbers.length;
 }
 
-// Plans a description {height, width, pieces, seed, distance, families, fixed, layout, spread},
-// entries as numbers or text, the seed, the rules, the layout ('square', 'offset-rows',
+// Plans a description {height, width, pieces, seed, distance, families, twins, fixed, layout,
+// spread}, entries as numbers or text, the seed, the rules (twins: per pattern null for the
+// quilt's rule, {distance: D} from 0 to 16, or {distance: 0, group: K} from 2 to 5, its touching
+// blocks in groups of at most K), the layout ('square', 'offset-rows',
 // 'offset-columns', 'hexagons' or 'on-point') and the spread (0, none, or the radius of its
 // patches from 1 to 3) optional: {status, seed, grid, reason}. status is 'arranged' (grid: rows
 // of pattern numbers in the layout's shape, 0 in a cell without a block; with a spread, spread:
 // {radius, worst} as spread() gives it), 'impossible', 'total', 'nomemory', or 'bad'
 // for an entry that is not a whole number in range, a rule that cannot be, no layout or no
 // spread (then errors: [{field, index, row, column, message}] as well); reason is the verdict
-// in the console's words, '' for a plan.
+// in the console's words, '' for a plan; and where 'impossible', hint, the nearest change that
+// plans, where one does.
 Planner.prototype.plan = function (description) {
     var e = this.engine, checked = describe.check(description, this.limits), result;
     if (checked.errors)
         return {status: checked.errors[0].status, reason: checked.errors[0].message, errors: checked.errors};
     var h = checked.height, w = checked.width, pieces = checked.pieces, layout = checked.layout;
     var setting = settingOf(this, layout), size = e._layoutblocks(setting, h, w);
-    var family = checked.family || [], fixed = checked.fixed || [];
+    var family = checked.family || [], fixed = checked.fixed || [], own = checked.own;
+    var twins = own ? own.twins.concat(own.group) : [];
     var seed = checked.seed === undefined ? newSeed() : checked.seed;
     var whysize = e._whysize(), n = pieces.length;
-    var block = e._malloc(4 * (n + family.length + fixed.length) + 4 + whysize);
+    var block = e._malloc(4 * (n + family.length + fixed.length + twins.length) + 4 + 2 * whysize);
     if (block === 0)
         return {status: 'nomemory', seed: seed, reason: 'not enough memory for a quilt of ' + size + ' blocks.'};
-    var familyAt = put(e, pieces, block), fixedAt = put(e, family, familyAt), slot = put(e, fixed, fixedAt);
-    var why = slot + 4;
+    var familyAt = put(e, pieces, block), fixedAt = put(e, family, familyAt), twinsAt = put(e, fixed, fixedAt);
+    var slot = put(e, twins, twinsAt), why = slot + 4, hint = why + whysize;
     var families = checked.family ? familyAt : 0;
     var status = STATUS[e._planunder(h, w, block, n, seed, checked.distance, families,
-        checked.fixed ? fixedAt : 0, setting, checked.spread, slot, why)];
+        checked.fixed ? fixedAt : 0, setting, checked.spread, own ? twinsAt : 0, own ? twinsAt + 4 * n : 0,
+        slot, why, hint)];
     var grid = e.HEAP32[slot >> 2], worst = 0;
     result = {status: status, seed: seed, reason: ''};
     if (status === 'arranged') {
@@ -121,6 +126,8 @@ Planner.prototype.plan = function (description) {
             result.spread = {radius: checked.spread, worst: worst === NOPATCH ? null : worst};
     } else {
         result.reason = e.UTF8ToString(why);
+        if (status === 'impossible' && e.UTF8ToString(hint) !== '')
+            result.hint = e.UTF8ToString(hint);
     }
     if (worst === NOROOM)
         result = {status: 'nomemory', seed: seed, reason: 'not enough memory for a quilt of ' + size + ' blocks.'};
@@ -578,19 +585,34 @@ Planner.prototype.neighbours = function (layout, height, width, distance, cell) 
     return out;
 };
 
+// The cells that share a seam with cell (from 0, in row order over the layout's rows) of a quilt
+// of height x width blocks in layout, as a pattern's groups join them; none for a cell that is none.
+Planner.prototype.seams = function (layout, height, width, cell) {
+    var e = this.engine, setting = settingOf(this, layout), out = [], at, n;
+    if (!isCell(e, setting, height, width, cell) || (at = e._malloc(4 * 6)) === 0)
+        return out;
+    n = e._seams(setting, height, width, cell, at);
+    out = Array.from(e.HEAP32.subarray(at >> 2, (at >> 2) + n));
+    e._free(at);
+    return out;
+};
+
 // The blocks of cells (pattern numbers from 1 in row order over the layout's rows, 0 for a cell
 // without a block) of a quilt of height x width blocks in layout that lie within distance steps of
 // a twin, or of a block of another pattern of their family (family: per pattern from 1, its family
-// from 1 or 0 for none; null for no families), as the engine's steps that judge a plan find them:
-// {twin, kin}, per cell 1 where a twin, and where a block of the family, lies so close, else 0; or
-// null for cells that are not the quilt's, or without memory.
-// The engine's marks per cell, TWINNEAR (1) and KINNEAR (2) as engine.h sets them, apart.
+// from 1 or 0 for none; null for no families), as the engine's steps that judge a plan find them,
+// each pattern's twins at its own distance where own (as describe.check gives it: {twins, group}
+// per pattern) has one, with the blocks of a group past its pattern's size: {twin, kin, group},
+// per cell 1 where a twin, where a block of the family, lies so close, and where its group is too
+// large, else 0; or null for cells that are not the quilt's, or without memory.
+// The engine's marks per cell, TWINNEAR (1), KINNEAR (2) and OVERGROUP (4) as engine.h sets them, apart.
 function marksOf(marks) {
-    return {twin: marks.map(function (m) { return m & 1; }), kin: marks.map(function (m) { return m >> 1 & 1; })};
+    return {twin: marks.map(function (m) { return m & 1; }), kin: marks.map(function (m) { return m >> 1 & 1; }),
+        group: marks.map(function (m) { return m >> 2 & 1; })};
 }
 
-Planner.prototype.tooClose = function (cells, height, width, layout, distance, family) {
-    var e = this.engine, setting = settingOf(this, layout), patterns = 0, k, at, marks, result;
+Planner.prototype.tooClose = function (cells, height, width, layout, distance, family, own) {
+    var e = this.engine, setting = settingOf(this, layout), patterns = 0, k, at, marks, result, rules;
     if (setting < 0 || cells.length !== e._layoutblocks(setting, height, width))
         return null;
     for (k = 0; k < cells.length; k++) {
@@ -598,15 +620,21 @@ Planner.prototype.tooClose = function (cells, height, width, layout, distance, f
             return null;
         patterns = Math.max(patterns, cells[k]);
     }
-    at = e._malloc(4 * (cells.length + patterns) + cells.length);
+    at = e._malloc(4 * (cells.length + 3 * patterns) + cells.length);
     if (at === 0)
         return null;
     e.HEAP32.set(cells, at >> 2);
     e.HEAP32.fill(0, (at >> 2) + cells.length, (at >> 2) + cells.length + patterns);
     if (family)
         e.HEAP32.set(family.slice(0, patterns), (at >> 2) + cells.length);
-    marks = at + 4 * (cells.length + patterns);
-    result = e._tooclose(at, height, width, setting, distance, family ? at + 4 * cells.length : 0, patterns, marks);
+    rules = at + 4 * (cells.length + patterns);
+    for (k = 0; own && k < patterns; k++) {
+        e.HEAP32[(rules >> 2) + k] = k < own.twins.length ? own.twins[k] : -1;
+        e.HEAP32[(rules >> 2) + patterns + k] = k < own.group.length ? own.group[k] : 0;
+    }
+    marks = rules + 8 * patterns;
+    result = e._tooclose(at, height, width, setting, distance, family ? at + 4 * cells.length : 0,
+        own ? rules : 0, own ? rules + 4 * patterns : 0, patterns, marks);
     result = result < 0 ? null : marksOf(e.HEAP8.subarray(marks, marks + cells.length));
     e._free(at);
     return result;

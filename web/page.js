@@ -80,6 +80,7 @@ function fill(kept) {
 // After each entry: the reason that the last Plan gave no plan was for the description as it was.
 function changed() {
     $('verdict').textContent = '';
+    $('what-would-plan').textContent = '';
     around.fabrics(fields.description().patterns.map(function (p) { return p.name; }));
     fields.tally();
     followForm();
@@ -154,6 +155,7 @@ function plan() {
     ask(checked, function (result) { finished(result, d, checked); });
     $('working').textContent = 'Working on the plan…';
     $('verdict').textContent = '';
+    $('what-would-plan').textContent = '';
 }
 
 function cancel() {
@@ -175,6 +177,7 @@ function finished(result, d, request) {
     if (result.status !== 'arranged') {
         $('working').textContent = wall ? 'No new plan: the wall is as it was.' : 'No plan.';
         $('verdict').textContent = result.reason;
+        $('what-would-plan').textContent = result.hint || '';
     } else {
         $('seed').value = result.seed;
         replaced = wall && {wall: wall, shown: shown};
@@ -355,7 +358,7 @@ function colour(grid) {
 
 // The rules that the wall follows as they change, and the spread that its figure measures.
 function rulesOf(request) {
-    return {distance: request.distance, families: request.families, layout: request.layout,
+    return {distance: request.distance, families: request.families, twins: request.twins, layout: request.layout,
             spread: request.spread};
 }
 
@@ -406,7 +409,7 @@ function showAgain(kept) {
 // The request without its rules, spread and plan number: what the wall's blocks were laid out for.
 function shapeOf(request) {
     return JSON.stringify(Object.assign({}, request, {seed: undefined, distance: undefined, families: undefined,
-                                                      spread: undefined}));
+                                                      twins: undefined, spread: undefined}));
 }
 
 // Follows the form with the wall on show: new rules (the blocks between twins, families) are
@@ -418,7 +421,7 @@ function followForm() {
         return;
     var asked = fields.requestOf(fields.description(), planner.limits), request = asked.request;
     var rulesOnly = asked.errors && asked.errors.every(function (e) {
-        return e.field === 'distance' || e.field === 'families' || e.field === 'spread';
+        return e.field === 'distance' || e.field === 'families' || e.field === 'twins' || e.field === 'spread';
     });
     if (rulesOnly)
         return;

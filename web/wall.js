@@ -33,7 +33,7 @@ function familyOf(families, most) {
 }
 
 // A wall of grid's blocks (rows of pattern numbers in the layout's shape, 0 for a cell without
-// a block) under rules {distance, families, layout} as planner.plan takes them, with the cells
+// a block) under rules {distance, families, twins, layout} as planner.plan takes them, with the cells
 // of locked (indices in row order) locked; planner, from the library's planner.load(), gives the
 // layout's rows and neighbours and marks the blocks too close.
 function Wall(planner, grid, rules, locked) {
@@ -65,6 +65,7 @@ function Wall(planner, grid, rules, locked) {
     this.stamp = 0;
     this.twins = new Uint8Array(this.cells.length);
     this.kin = new Uint8Array(this.cells.length);
+    this.grouped = new Uint8Array(this.cells.length);
     this.mark();
 }
 
@@ -74,6 +75,34 @@ Wall.prototype.takeRules = function (rules) {
     this.distance = Number(rules.distance) || 1;
     this.family = familyOf(rules.families, this.most);
     this.hasFamilies = this.family.some(function (f) { return f > 0; });
+    this.own = describe.ownRules(rules.twins, this.planner.limits.distance);
+    this.hasGroups = this.own !== undefined && this.own.group.some(function (k) { return k > 0; });
+};
+
+// Pattern p's distance from its twins, and the most of its blocks that may join by seams (0 for
+// no limit).
+Wall.prototype.twinsOf = function (p) {
+    var d = this.own && p <= this.own.twins.length ? this.own.twins[p - 1] : -1;
+    return d < 0 ? this.distance : d;
+};
+
+Wall.prototype.groupOf = function (p) {
+    return this.own && p <= this.own.group.length ? this.own.group[p - 1] : 0;
+};
+
+// The blocks of cell i's pattern joined to it by seams, itself among them.
+Wall.prototype.groupSize = function (i) {
+    var seen = new Set([i]), edge = [i], j;
+    while (edge.length) {
+        j = edge.pop();
+        this.planner.seams(this.layout, this.height, this.width, j).forEach(function (k) {
+            if (this.cells[k] === this.cells[i] && !seen.has(k)) {
+                seen.add(k);
+                edge.push(k);
+            }
+        }, this);
+    }
+    return seen.size;
 };
 
 // The cells that cell i touches, whether they hold a block or not.
@@ -85,16 +114,17 @@ Wall.prototype.touching = function (i) {
 // engine judges a plan, noting the cells whose marks change.
 Wall.prototype.mark = function () {
     var marks = this.planner.tooClose(this.cells, this.height, this.width, this.layout, this.distance,
-                                      this.hasFamilies ? this.family.subarray(1) : null), i, twins, kin;
+                                      this.hasFamilies ? this.family.subarray(1) : null, this.own), i, twins, kin;
     if (!marks)
         throw new Error('not enough memory to mark the wall');
     for (i = 0; i < this.cells.length; i++) {
         twins = marks.twin[i];
         kin = marks.kin[i];
-        if (twins !== this.twins[i] || kin !== this.kin[i]) {
+        if (twins !== this.twins[i] || kin !== this.kin[i] || marks.group[i] !== this.grouped[i]) {
             this.note(i);
             this.twins[i] = twins;
             this.kin[i] = kin;
+            this.grouped[i] = marks.group[i];
         }
     }
 };
@@ -103,8 +133,8 @@ Wall.prototype.mark = function () {
 
 // What a cell shows: its block, its lock, whether it is picked up and what it breaks.
 Wall.prototype.look = function (i) {
-    return ((this.cells[i] * 2 + this.locked[i]) * 2 + (i === this.picked ? 1 : 0)) * 4 +
-        (this.twins[i] > 0 ? 2 : 0) + (this.kin[i] > 0 ? 1 : 0);
+    return ((this.cells[i] * 2 + this.locked[i]) * 2 + (i === this.picked ? 1 : 0)) * 8 +
+        (this.grouped[i] > 0 ? 4 : 0) + (this.twins[i] > 0 ? 2 : 0) + (this.kin[i] > 0 ? 1 : 0);
 };
 
 // Starts a move: the cells noted from now on are compared with their look before it.
@@ -232,7 +262,7 @@ Wall.prototype.plan = function (grid) {
     return this.end();
 };
 
-// Marks the blocks where they are under new rules {distance, families}, the moves made so
+// Marks the blocks where they are under new rules {distance, families, twins}, the moves made so
 // far kept for Undo: the cells whose look or name changed (every block that breaks them, when
 // the words for too close change with the distance).
 Wall.prototype.follow = function (rules) {
@@ -281,7 +311,7 @@ Wall.prototype.isLocked = function (i) {
 };
 
 Wall.prototype.breaks = function (i) {
-    return this.twins[i] > 0 || this.kin[i] > 0;
+    return this.twins[i] > 0 || this.kin[i] > 0 || this.grouped[i] > 0;
 };
 
 // How a block near another breaks the rules, in words: "touches" at distance 1.
@@ -291,18 +321,25 @@ Wall.prototype.near = function (many) {
     return (many ? 'are' : 'is') + ' too close to';
 };
 
-// "Row 2, column 3: pattern 4, locked, touches a twin", or "Row 1, column 1: no block".
+// "Row 2, column 3: pattern 4, locked, touches a twin", "Row 3, column 4: pattern 1, in a group
+// of 5 touching blocks, more than 4", or "Row 1, column 1: no block". Twins are too close by
+// their own distance, where their pattern has one.
 Wall.prototype.name = function (i) {
     var at = this.place(i), p = this.cells[i], text = 'Row ' + (at[0] + 1) + ', column ' + (at[1] + 1) + ': ';
     if (p === 0)
         return text + 'no block';
-    var what = [];
-    if (this.twins[i] > 0)
-        what.push('a twin');
-    if (this.kin[i] > 0)
-        what.push('a block of its family');
-    return text + 'pattern ' + p + (this.locked[i] ? ', locked' : '') +
-        (what.length ? ', ' + this.near(false) + ' ' + what.join(' and ') : '');
+    var said = [], twin = this.twinsOf(p) === 1 ? 'touches' : 'is too close to', kin = this.near(false);
+    if (this.twins[i] > 0 && this.kin[i] > 0 && twin === kin)
+        said.push(kin + ' a twin and a block of its family');
+    else {
+        if (this.twins[i] > 0)
+            said.push(twin + ' a twin');
+        if (this.kin[i] > 0)
+            said.push(kin + ' a block of its family');
+    }
+    if (this.grouped[i] > 0)
+        said.push('in a group of ' + this.groupSize(i) + ' touching blocks, more than ' + this.groupOf(p));
+    return text + 'pattern ' + p + (this.locked[i] ? ', locked' : '') + (said.length ? ', ' + said.join(', ') : '');
 };
 
 function tell(n, what, near) {
@@ -311,17 +348,21 @@ function tell(n, what, near) {
     return n + (n === 1 ? ' block ' : ' blocks ') + near(n > 1) + ' ' + what(n > 1);
 }
 
-// The status line: how many blocks lie too close to a twin, and to a block of their family
-// when the rules have families.
+// The status line: how many blocks lie too close to a twin, to a block of their family when the
+// rules have families, and in a group too large when a pattern's rule has groups.
 Wall.prototype.status = function () {
-    var twins = 0, kin = 0, near = this.near.bind(this);
+    var twins = 0, kin = 0, grouped = 0, near = this.near.bind(this);
     for (var i = 0; i < this.cells.length; i++) {
         twins += this.twins[i] > 0 ? 1 : 0;
         kin += this.kin[i] > 0 ? 1 : 0;
+        grouped += this.grouped[i] > 0 ? 1 : 0;
     }
     var text = tell(twins, function () { return 'a twin'; }, near);
     if (this.hasFamilies)
         text += '; ' + tell(kin, function (many) { return 'a block of ' + (many ? 'their' : 'its') + ' family'; }, near);
+    if (this.hasGroups)
+        text += '; ' + (grouped === 0 ? 'no block' : grouped + (grouped === 1 ? ' block' : ' blocks')) +
+            ' in a group too large';
     return text[0].toUpperCase() + text.slice(1);
 };
 

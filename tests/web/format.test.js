@@ -118,6 +118,11 @@ test('each bad entry is named at its field with the grammar\'s message', () => {
         ...['02', '', ' 1', '4'].map((s) => ['#h=2&w=3' + base + '&s=' + encodeURIComponent(s),
             [bad('spread', 'No such spread: please choose 0 (off), 1, 2 or 3.')]]),
         ['#h=2&w=3' + base + '&s=0', []],
+        ['#h=2&w=3' + base + '&t=17', [bad('twins', 'Too large: ' + ask(0, limits.distance), {index: 0})]],
+        ['#h=2&w=3' + base + '&t=&t=1%2C2', [bad('twins', 'A group is for twins that may touch: please set their ' +
+            'distance to 0.', {index: 1})]],
+        ['#h=2&w=3' + base + '&t=0%2C9', [bad('twins', 'Too large: ' + ask(2, 5), {index: 0})]],
+        ['#h=2&w=3' + base + '&t=0%2C2%2C3', [bad('twins', 'Not a whole number: ' + ask(2, 5), {index: 0})]],
         ['#h=3&w=4' + base + '&x=0%2C1%2C2%2C9', [
             bad('panel', 'Too small: ' + ask(1, 3), {index: 0, side: 'top'}),
             bad('panel', 'Too large: ' + ask(1, 4), {index: 0, side: 'right'})]],
@@ -166,12 +171,16 @@ test('a quilt whose grid in the engine is past the largest is too large at its w
 function formRequest(d) {
     const layout = describe.layoutOf(d.layout);
     const checked = describe.check({height: d.height, width: d.width, seed: d.plan, distance: d.distance, layout,
-        pieces: d.patterns.map((p) => p.pieces), spread: d.spread}, pageLimits);
+        pieces: d.patterns.map((p) => p.pieces), spread: d.spread, twins: describe.twinsOf(d.patterns.map((p) => p.twins))},
+    pageLimits);
+    const own = checked.own;
     const panels = describe.checkPanels(d.panels, describe.rowCount(layout, checked.height), checked.width,
         pageLimits.side);
     return {height: checked.height, width: checked.width, pieces: checked.pieces,
         seed: checked.seed === undefined ? null : checked.seed, distance: checked.distance,
         families: describe.familiesOf(d.patterns.map((p) => p.family)), layout: checked.layout, spread: checked.spread,
+        twins: own ? own.twins.map((t, i) => t === -1 ? null : own.group[i] ? {distance: t, group: own.group[i]}
+            : {distance: t}) : null,
         fixed: describe.fixedOf(checked.height, checked.width, panels.panels, layout) || null};
 }
 
@@ -182,6 +191,8 @@ test('a good description is checked into the request that the page\'s form makes
         '#h=4&w=4&p=4%2C%2C&p=4%2C%2C&p=4%2C%2C&p=4%2C%2C&f=Blue&f=+blue&f=&f=red',
         '#h=4&w=5&l=on-point&p=10%2C%2C&p=10%2C%2C&x=2%2C2%2C3%2C4&x=7%2C1%2C7%2C5',
         '#h=5&w=5&l=hexagons&p=21%2C%2C&x=1%2C1%2C1%2C2&x=1%2C2%2C2%2C3&n=4294967295',
+        '#h=8&w=10&p=40%2C%2C&p=30%2C%2C&p=10%2C%2C&t=0%2C2&t=+&t=3',
+        '#h=8&w=10&p=40%2C%2C&p=40%2C%2C&t=0',
     ];
     for (const fragment of table) {
         const read = readFragment(fragment);

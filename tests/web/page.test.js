@@ -104,24 +104,28 @@ test('the page', async (t) => {
 
         await t.test('verdicts in the console\'s words', async () => {
             const page = await fresh(fileURL());
+            // each with what would plan, said under the reason where there is something
             const table = [
                 [{height: 3, width: 3, pieces: [4, 4, 1]}, 'No arrangement is possible: patterns 1 and 2 have 8 ' +
                     'pieces together, but a quilt of 3 x 3 blocks holds at most 6 blocks of two patterns without ' +
-                    'two of a pattern touching.', '9 of 9 blocks'],
+                    'two of a pattern touching.', '9 of 9 blocks', "Let pattern 1's twins touch in pairs: that plans."],
                 [{height: 3, width: 7, pieces: [8, 5, 5, 2, 1]}, 'No arrangement is possible: every way of laying ' +
                     'out these pieces on a quilt of 3 x 7 blocks puts two blocks of a pattern side by side or ' +
-                    'corner to corner.', '21 of 21 blocks'],
+                    'corner to corner.', '21 of 21 blocks',
+                    'Give pattern 1 at most 7 pieces, sharing the other piece among the other patterns: that plans.'],
                 [{height: 2, width: 3, pieces: [3, 2]}, 'The quilt size is 6, but you specified a total number of 5 ' +
-                    'pieces: 1 piece missing.', '5 of 6 blocks: 1 to go'],
+                    'pieces: 1 piece missing.', '5 of 6 blocks: 1 to go', ''],
                 [{height: 2, width: 3, pieces: [3, 2, 4]}, 'The quilt size is 6, but you specified a total number ' +
-                    'of 9 pieces: 3 pieces too many.', '9 of 6 blocks: 3 too many'],
+                    'of 9 pieces: 3 pieces too many.', '9 of 6 blocks: 3 too many', ''],
             ];
-            for (const [d, reason, sum] of table) {
+            for (const [d, reason, sum, hint] of table) {
                 await describe(page, d);
                 assert.strictEqual(await page.locator('#sum').textContent(), sum);
                 await planButton(page).click();
                 assert.strictEqual(await answered(page), 'No plan.');
                 assert.strictEqual(await page.getByRole('alert').textContent(), reason);
+                assert.strictEqual(await page.locator('#what-would-plan').textContent(), hint);
+                assert.strictEqual(await page.locator('#what-would-plan').isVisible(), hint !== '');
                 assert.ok(await page.getByLabel('The plan as text').isHidden());
             }
             await page.close();

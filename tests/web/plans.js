@@ -41,12 +41,39 @@ function within(layout, lengths, r, c, distance) {
     return out;
 }
 
+// The blocks that share a seam with a block: the four at the sides on the square grid, the four in
+// the rows next to its own on point, all six that touch on the others.
+function seams(layout, r, c) {
+    const steps = STEPS[layout](r, c);
+    return layout === 'square' ? steps.filter(([dr, dc]) => Math.abs(dr) + Math.abs(dc) === 1)
+        : layout === 'on-point' ? steps.slice(4) : steps;
+}
+
+// The size of the group of blocks of one pattern joined by seams that holds the block at [r, c].
+function groupSize(grid, layout, r, c) {
+    const seen = new Set([r + ',' + c]), edge = [[r, c]];
+    while (edge.length) {
+        const [r1, c1] = edge.pop();
+        for (const [dr, dc] of seams(layout, r1, c1)) {
+            const r2 = r1 + dr, c2 = c1 + dc;
+            if (grid[r2] !== undefined && grid[r2][c2] === grid[r][c] && !seen.has(r2 + ',' + c2)) {
+                seen.add(r2 + ',' + c2);
+                edge.push([r2, c2]);
+            }
+        }
+    }
+    return seen.size;
+}
+
 // What is wrong with a plan of description d (whole numbers only), found apart from the engine:
 // the grid's shape, each pattern's count over the cells that hold a block, the cells without a
-// block empty (0) and no others, the fixed blocks where they were given, and no two blocks of a
-// pattern or of a family within the distance on the layout, as steps from block to touching block.
+// block empty (0) and no others, the fixed blocks where they were given, no two blocks of a
+// pattern within its distance (its own, from d.twins, or the quilt's) nor of two patterns of a
+// family within the quilt's on the layout, as steps from block to touching block, and no group of
+// a pattern's blocks joined by seams past its group.
 function planProblems(d, grid) {
     const distance = d.distance || 1, fixed = d.fixed, kin = d.pieces.map((_, i) => 'pattern ' + (i + 1));
+    const own = (p) => (d.twins && d.twins[p - 1]) || {distance: distance};
     const layout = d.layout || 'square', lengths = rowLengths(layout, d.height, d.width);
     (d.families || []).forEach((members, f) => members.forEach((p) => { kin[p - 1] = 'family ' + (f + 1); }));
     if (grid.length !== lengths.length || grid.some((row, r) => row.length !== lengths[r]))
@@ -58,9 +85,16 @@ function planProblems(d, grid) {
             problems.push(`row ${r}, column ${c} holds ${p}, but was given ${given}`);
         if (p > 0)
             counts[p - 1]++;
+        const twins = p > 0 ? within(layout, lengths, r, c, own(p).distance) : [];
+        for (const [r2, c2] of twins)
+            if (grid[r2][c2] === p && (r2 > r || (r2 === r && c2 > c)))
+                problems.push(`twins of ${p} at (${r}, ${c}) and (${r2}, ${c2}) are within ${own(p).distance}`);
         for (const [r2, c2] of p > 0 ? within(layout, lengths, r, c, distance) : [])
-            if (grid[r2][c2] > 0 && kin[grid[r2][c2] - 1] === kin[p - 1] && (r2 > r || (r2 === r && c2 > c)))
+            if (grid[r2][c2] > 0 && grid[r2][c2] !== p && kin[grid[r2][c2] - 1] === kin[p - 1] &&
+                    (r2 > r || (r2 === r && c2 > c)))
                 problems.push(`${kin[p - 1]} at (${r}, ${c}) and (${r2}, ${c2}) are within ${distance}`);
+        if (p > 0 && own(p).group && groupSize(grid, layout, r, c) > own(p).group)
+            problems.push(`pattern ${p} at (${r}, ${c}) in a group of more than ${own(p).group}`);
     }));
     if (counts.join() !== d.pieces.join())
         problems.push(`the counts are ${counts}, not ${d.pieces}`);
@@ -111,4 +145,4 @@ function spreadFigure(grid, layout, families, radius) {
     return worst;
 }
 
-module.exports = {planProblems, cells, within, rowLengths, STEPS, spreadFigure};
+module.exports = {planProblems, cells, within, rowLengths, STEPS, spreadFigure, seams, groupSize};
