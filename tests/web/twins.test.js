@@ -72,17 +72,18 @@ test('a description that cannot be planned names the change that plans, which pl
         undefined);
 });
 
-test('the address keeps each pattern\'s own rule, and one from before them reads as it did', () => {
-    const d = lib.describe;
+test('the address keeps each pattern\'s own rule, and one from before them reads as it did', async () => {
+    const d = lib.describe, planner = await loaded;
+    const fromFragment = (fragment) => planner.readFragment(fragment).description;
     const description = {height: '8', width: '10', plan: '3', patterns: [
         {pieces: '40', colour: '', name: 'Background', twins: '0,2'},
         {pieces: '10', colour: '', name: '', twins: ''}, {pieces: '30', colour: '', name: '', twins: '3'}]};
     const fragment = d.toFragment(description);
     assert.match(fragment, /&t=0%2C2&t=&t=3&/);
-    assert.deepStrictEqual(d.fromFragment(fragment).patterns.map((p) => p.twins), ['0,2', '', '3']);
+    assert.deepStrictEqual(fromFragment(fragment).patterns.map((p) => p.twins), ['0,2', '', '3']);
     assert.deepStrictEqual(d.twinsOf(['0,2', '', '3']), [{distance: '0', group: '2'}, null, {distance: '3'}]);
     assert.strictEqual(d.twinsOf(['', ' ']), undefined);
-    const before = d.fromFragment('#h=2&w=3&p=3%2C%2C&p=3%2C%2C');
+    const before = fromFragment('#h=2&w=3&p=3%2C%2C&p=3%2C%2C');
     assert.strictEqual(before.patterns[0].twins, undefined);
     assert.doesNotMatch(d.toFragment(before), /t=/);
 });
