@@ -1,5 +1,7 @@
-"""The pieces of the SAT oracles' encodings (tests/oracle.py, tests/rules.py): a sequential counter
-(Sinz 2005) for "at most k of these literals hold"."""
+"""The pieces of the SAT oracles (tests/oracle.py, tests/rules.py, tests/twins.py): a sequential
+counter (Sinz 2005) for "at most k of these literals hold", and Debian's cadical run on an
+encoding."""
+import subprocess
 
 
 def at_most(clauses, new, lits, k):
@@ -23,3 +25,22 @@ def at_most(clauses, new, lits, k):
             clauses.append([-lits[i], -s[i - 1][j - 1], s[i][j]])
             clauses.append([-s[i - 1][j], s[i][j]])
         clauses.append([-lits[i], -s[i - 1][k - 1]])
+
+
+def solve(text, seconds):
+    """cadical on the DIMACS text within seconds: (True, the variables set true) for a model,
+    (False, None) for a proof that none exists, (None, None) when it does not tell in time."""
+    try:
+        proc = subprocess.run(['cadical', '-q', '-t', str(seconds)], input=text.encode(), capture_output=True,
+                              timeout=seconds + 30)
+    except subprocess.TimeoutExpired:
+        return None, None
+    if proc.returncode == 20:
+        return False, None
+    if proc.returncode != 10:
+        return None, None
+    true = set()
+    for line in proc.stdout.decode().split('\n'):
+        if line.startswith('v '):
+            true.update(int(v) for v in line.split()[1:] if int(v) > 0)
+    return True, true

@@ -369,21 +369,10 @@ def solve(q):
     """(True, plan) when cadical finds one, (False, None) when it proves none exists, (None, None)
     when it does not tell within its time."""
     text, x = encode(q)
-    try:
-        proc = subprocess.run(['cadical', '-q', '-t', str(SOLVER_SECONDS)], input=text.encode(),
-                              capture_output=True, timeout=SOLVER_SECONDS + 30)
-    except subprocess.TimeoutExpired:
-        return None, None
-    if proc.returncode == 20:
-        return False, None
-    if proc.returncode != 10:
-        return None, None
-    true = set()
-    for line in proc.stdout.decode().split('\n'):
-        if line.startswith('v '):
-            true.update(int(v) for v in line.split()[1:] if int(v) > 0)
-    plan = [next((p + 1 for p, v in enumerate(x[c]) if v and v in true), 0) for c in range(q.size)]
-    return True, plan
+    found, true = cnf.solve(text, SOLVER_SECONDS)
+    if not found:
+        return found, None
+    return True, [next((p + 1 for p, v in enumerate(x[c]) if v and v in true), 0) for c in range(q.size)]
 
 
 def rows_of(q, flat):

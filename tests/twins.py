@@ -244,19 +244,9 @@ def encode(q):
 def solve(q):
     """(True, plan), (False, None) when cadical proves none exists, or (None, None) undecided."""
     text, x = encode(q)
-    try:
-        proc = subprocess.run(['cadical', '-q', '-t', str(SOLVER_SECONDS)], input=text.encode(),
-                              capture_output=True, timeout=SOLVER_SECONDS + 30)
-    except subprocess.TimeoutExpired:
-        return None, None
-    if proc.returncode == 20:
-        return False, None
-    if proc.returncode != 10:
-        return None, None
-    true = set()
-    for line in proc.stdout.decode().split('\n'):
-        if line.startswith('v '):
-            true.update(int(v) for v in line.split()[1:] if int(v) > 0)
+    found, true = cnf.solve(text, SOLVER_SECONDS)
+    if not found:
+        return found, None
     return True, [next((p + 1 for p, v in enumerate(x[c]) if v and v in true), 0) for c in range(q.size)]
 
 
