@@ -60,7 +60,8 @@ Address.prototype.read = function (fragment) {
         return {description: read.description, cutting: read.cutting, surround: read.surround, wall: read.wall,
                 made: read.wallDescription,
                 laid: laid && Object.assign({}, laid, {seed: laid.seed === null ? undefined : laid.seed,
-                                                       fixed: laid.fixed || undefined})};
+                                                       fixed: laid.fixed || undefined,
+                                                       twins: laid.twins || undefined})};
     });
 };
 

@@ -76,6 +76,8 @@ Form.prototype.addPattern = function (p) {
     li.querySelector('.pieces').value = p.pieces;
     li.querySelector('.name').value = p.name || '';
     li.querySelector('.family').value = p.family || '';
+    // a pattern's own rule for its twins, as an address or a saved quilt gives it: kept as it came
+    li.dataset.twins = p.twins || '';
     if (p.colour) {
         colour.value = p.colour;
         colour.dataset.chosen = 'yes';
@@ -152,7 +154,8 @@ Form.prototype.description = function () {
                 pieces: li.querySelector('.pieces').value,
                 colour: colour.dataset.chosen ? colour.value : '',
                 name: li.querySelector('.name').value,
-                family: li.querySelector('.family').value
+                family: li.querySelector('.family').value,
+                twins: li.dataset.twins || ''
             };
         }),
         distance: $('distance').value,
@@ -318,6 +321,7 @@ Form.prototype.requestOf = function (d, limits) {
     checked = describe.check({
         height: d.height, width: d.width, seed: d.plan, distance: d.distance, layout: d.layout,
         pieces: d.patterns.map(function (p) { return p.pieces; }),
+        twins: describe.twinsOf(d.patterns.map(function (p) { return p.twins; })),
         // the form takes its four choices alone: any other, from an address, is refused however it reads
         spread: describe.SPREADS.indexOf(d.spread) >= 0 ? d.spread : 'none'
     }, limits);
@@ -329,10 +333,18 @@ Form.prototype.requestOf = function (d, limits) {
     if (checked.errors || panels.errors.length)
         return {errors: (checked.errors || []).concat(panels.errors)};
     return {request: {height: checked.height, width: checked.width, pieces: checked.pieces, seed: checked.seed,
-                      distance: checked.distance, families: this.rules.families, layout: checked.layout,
-                      spread: checked.spread,
+                      distance: checked.distance, families: this.rules.families, twins: twinsList(checked.own),
+                      layout: checked.layout, spread: checked.spread,
                       fixed: describe.fixedOf(checked.height, checked.width, this.rules.panels, checked.layout)}};
 };
+
+// The patterns' own rules {twins, group} as the planner takes them, a list of null (the quilt's),
+// {distance} and {distance: 0, group}; undefined for none.
+function twinsList(own) {
+    return own && own.twins.map(function (t, i) {
+        return t === -1 ? null : own.group[i] ? {distance: t, group: own.group[i]} : {distance: t};
+    });
+}
 
 // Marks every bad entry at its field; the description to plan when there is none.
 Form.prototype.check = function (limits) {

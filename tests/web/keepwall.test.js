@@ -113,6 +113,18 @@ test('the wall is lost only to a new plan', async (t) => {
             assert.doesNotMatch(page.url(), /wd=/);
             await context.close();
         });
+
+        await t.test('a pattern\'s own rule from an address is planned under and kept in the address', async () => {
+            // 40 background blocks that may touch, which the quilt's rule alone could not plan
+            const context = await browser.newContext();
+            const pieces = [40, 10, 10, 10, 10].map((n) => `p=${n}%2C%2C`).join('&');
+            const page = await open(context, fileURL() + `#h=8&w=10&${pieces}&t=0&t=&t=&t=&t=&n=3`);
+            assert.match(await answered(page), /^Planned/);
+            assert.match(page.url(), /&t=0&t=&t=&t=&t=&/);
+            await page.getByLabel('Pieces of pattern 2', {exact: true}).fill('10');
+            assert.match(page.url(), /&t=0&t=&t=&t=&t=&/);
+            await context.close();
+        });
     } finally {
         await browser.close();
     }
