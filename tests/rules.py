@@ -756,13 +756,14 @@ class Tally:
         print(f'FAIL {q}: {what}')
 
 
-def judge(tally, q, verdict, truth, plan_found, oracle_name):
-    """Checks one verdict against truth (True, False or None for unknown)."""
+def judge(tally, q, verdict, truth, plan_found, oracle_name, check=None):
+    """Checks one verdict against truth (True, False or None for unknown), its plan by check
+    (problems, the quilt's rules, unless given)."""
     kind, detail = verdict
     if kind in ('error', 'late'):
         tally.fail(q, detail)
     elif kind == 'arranged':
-        why = problems(q, detail)
+        why = (check or problems)(q, detail)
         if why:
             tally.fail(q, f'the plan breaks a rule: {why}')
         elif truth is False:

@@ -297,42 +297,11 @@ REASONS = [
 ]
 
 
-class Tally:
-    def __init__(self):
-        self.passed = self.failed = self.skipped = 0
-
-    def fail(self, q, what):
-        self.failed += 1
-        print(f'FAIL {q}: {what}')
-
-
-def judge(tally, q, verdict, truth, oracle):
-    """Checks the driver's verdict against an oracle's: truth True (a plan exists), False, None."""
-    kind, what = verdict
-    if kind == 'arranged':
-        wrong = problems(q, what)
-        if wrong:
-            tally.fail(q, f'a wrong plan: {wrong}')
-        elif truth is False:
-            tally.fail(q, f'arranged, but {oracle} proves no plan exists')
-        else:
-            tally.passed += 1
-    elif kind == 'impossible':
-        if truth is True:
-            tally.fail(q, f'impossible ({what}), but {oracle} finds a plan')
-        elif truth is None:
-            tally.skipped += 1
-        else:
-            tally.passed += 1
-    else:
-        tally.fail(q, f'{kind}: {what}')
-
-
 def main():
     driver = sys.argv[1]
     rng = random.Random(int(sys.argv[2]) if len(sys.argv) > 2 else 20270104)
     start = time.time()
-    tally = Tally()
+    tally = rules.Tally()
     for name, q, reason in REASONS:
         verdict = rules.run(driver, q)
         truth = exhaustive(q) is not None
@@ -359,14 +328,14 @@ def main():
                 tally.fail(q, f'cadical says {sat}, the exhaustive search {plan is not None}: an oracle is wrong')
             if satplan is not None and problems(q, q.rows(satplan)):
                 tally.fail(q, f'cadical\'s plan is wrong: {problems(q, q.rows(satplan))}')
-            judge(tally, q, verdict, plan is not None, 'the exhaustive search')
+            rules.judge(tally, q, verdict, plan is not None, plan, 'the exhaustive search', problems)
         medium = [described(rng, rng.randint(4, 8), rng.randint(4, 9), layout, f'medium {layout} {i}')
                   for i in range(MEDIUM)]
         for q, verdict, (sat, satplan) in zip(medium, pool.map(lambda q: rules.run(driver, q), medium),
                                               pool.map(solve, medium)):
             if satplan is not None and problems(q, q.rows(satplan)):
                 tally.fail(q, f'cadical\'s plan is wrong: {problems(q, q.rows(satplan))}')
-            judge(tally, q, verdict, sat, 'cadical')
+            rules.judge(tally, q, verdict, sat, satplan, 'cadical', problems)
     print(f'{driver}: {tally.passed} passed, {tally.failed} failed, {tally.skipped} skipped (an "impossible" '
           f'that cadical did not decide in {SOLVER_SECONDS} s), {time.time() - start:.0f} s')
     return 1 if tally.failed else 0
