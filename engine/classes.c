@@ -9,8 +9,7 @@ int placedcell(const struct rules *r, int c)
     return r != NULL && r->placed != NULL && r->placed[c];
 }
 
-/* Pattern p's family, or 0. */
-static int familyof(const struct rules *r, int p)
+int familyof(const struct rules *r, int p)
 {
     return r == NULL || r->family == NULL ? 0 : r->family[p];
 }

@@ -17,6 +17,9 @@ struct classes {
     struct layout layout;
 };
 
+/* Pattern p's family under the rules (none for r NULL), or 0. */
+int familyof(const struct rules *r, int p);
+
 /* Whether two patterns with pieces are of one family. */
 int kinship(const int *blocks, int patterns, const struct rules *r);
 

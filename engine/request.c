@@ -323,21 +323,21 @@ static int plans(const struct request *q, wide most, clock_t until)
     return good;
 }
 
-static int familyof(const struct request *q, int p)
+static int requestfamily(const struct request *q, int p)
 {
     return q->family == NULL ? 0 : q->family[p];
 }
 
 /* Pieces[p] cut to n, the others shared out one at a time to the pattern with the fewest among
    those with pieces outside p's family: 1, or 0 where there are none. */
-static int shareout(int *pieces, const struct request *q, int p, int n)
+static int sharespare(int *pieces, const struct request *q, int p, int n)
 {
     int excess = pieces[p] - n, k, best;
 
     pieces[p] = n;
     for (; excess > 0; excess--) {
         for (best = -1, k = 0; k < q->patterns; k++)
-            if (k != p && q->pieces[k] > 0 && (familyof(q, p) == 0 || familyof(q, k) != familyof(q, p))
+            if (k != p && q->pieces[k] > 0 && (requestfamily(q, p) == 0 || requestfamily(q, k) != requestfamily(q, p))
                 && (best < 0 || pieces[k] < pieces[best]))
                 best = k;
         if (best < 0)
@@ -360,18 +360,18 @@ static int fewest(const struct request *q, int p, int *pieces, clock_t until)
         mid = low + (high - low + 1) / 2;
         for (k = 0; k < q->patterns; k++)
             pieces[k] = q->pieces[k];
-        if (shareout(pieces, q, p, mid) && plans(&t, (wide)-1, until))
+        if (sharespare(pieces, q, p, mid) && plans(&t, (wide)-1, until))
             low = mid;
         else
             high = mid - 1;
     }
     for (k = 0; k < q->patterns; k++)
         pieces[k] = q->pieces[k];
-    return shareout(pieces, q, p, low) && plans(&t, HINTRUNS, until) ? low : -1;
+    return sharespare(pieces, q, p, low) && plans(&t, HINTRUNS, until) ? low : -1;
 }
 
 /* The pattern with the most pieces after those in done (per pattern 1), or -1. */
-static int largest(const struct request *q, const signed char *done)
+static int mostleft(const struct request *q, const signed char *done)
 {
     int p, best = -1;
 
@@ -387,7 +387,7 @@ static int fewerpieces(const struct request *q, int *pieces, signed char *done, 
 {
     int i, p, n, at;
 
-    for (i = 0; i < 3 && (p = largest(q, done)) >= 0; i++) {
+    for (i = 0; i < 3 && (p = mostleft(q, done)) >= 0; i++) {
         done[p] = 1;
         if ((n = fewest(q, p, pieces, until)) < 0)
             continue;
@@ -419,14 +419,14 @@ static int nearer(const struct request *q, char *hint, clock_t until)
 
 /* "Let pattern P's twins touch in pairs: that plans." for the largest pattern, where its twins
    may not touch yet. */
-static int pairs(const struct request *q, int *twins, int *group, signed char *done, char *hint, clock_t until)
+static int touchinpairs(const struct request *q, int *twins, int *group, signed char *done, char *hint, clock_t until)
 {
     struct request t = *q;
     int p, k;
 
     for (p = 0; p < q->patterns; p++)
         done[p] = 0;
-    if ((p = largest(q, done)) < 0 || (q->twins != NULL && q->twins[p] == 0))
+    if ((p = mostleft(q, done)) < 0 || (q->twins != NULL && q->twins[p] == 0))
         return 0;
     for (k = 0; k < q->patterns; k++) {
         twins[k] = q->twins != NULL ? q->twins[k] : TWINSQUILT;
@@ -457,7 +457,7 @@ static int smallerfamily(const struct request *q, int *pieces, char *hint, clock
         for (members = 0, kept = 1, p = 0; p < q->patterns && kept; p++)
             if (q->family[p] == f && q->pieces[p] > 0) {
                 members++;
-                kept = shareout(pieces, q, p, q->pieces[p] * HINTKEEP / 3);
+                kept = sharespare(pieces, q, p, q->pieces[p] * HINTKEEP / 3);
             }
         if (members < 2 || !kept || !plans(&t, HINTRUNS, until))
             continue;
@@ -491,7 +491,7 @@ static void hintfor(const struct request *q, char *hint)
     hint[0] = '\0';
     if (room != NULL && done != NULL
         && !fewerpieces(q, room, done, hint, until) && !nearer(q, hint, until)
-        && !pairs(q, room, room + q->patterns, done, hint, until))
+        && !touchinpairs(q, room, room + q->patterns, done, hint, until))
         smallerfamily(q, room, hint, until);
     free(room);
     free(done);

@@ -57,7 +57,7 @@ static void meet(const struct layout *l, const int *cells, int frees, int *group
 /* Per class, the class before it that it cannot be told from (as many blocks, none of either
    placed for good), or -1: of such classes, seek uses each only once the one before it has a
    block, as any plan's classes can be renamed to be first met in that order. */
-static void twinsof(const struct layout *l, const int *count, int classes, int *twin)
+static void alikebefore(const struct layout *l, const int *count, int classes, int *twin)
 {
     int c, v, u;
 
@@ -88,7 +88,7 @@ int seek(int *grid, const struct layout *l, const int *count, int classes, unsig
     twin = left + classes;
     near = twin + classes;
     groups = near + reach(l);
-    twinsof(l, count, classes, twin);
+    alikebefore(l, count, classes, twin);
     for (v = 0; v < classes; v++)
         left[v] = count[v];
     for (c = 0; c < l->size; c++) {

@@ -11,6 +11,7 @@
      soon as it would join groups past K, which is unit propagation over every such set). It
      starts from the first stage's grid and ends for certain;
    - a walk of random swaps that keep every rule mixes the plan. */
+#include "classes.h"
 #include "grid.h"
 #include "scatter.h"
 #include "solver.h"
@@ -47,11 +48,6 @@ int twinsof(const struct rules *r, int p)
 int groupcap(const struct rules *r, int p)
 {
     return r->group == NULL || twinsof(r, p) != 0 ? 0 : r->group[p];
-}
-
-static int familyof(const struct rules *r, int p)
-{
-    return r->family == NULL ? 0 : r->family[p];
 }
 
 int ownrules(const int *blocks, int patterns, const struct rules *r)
