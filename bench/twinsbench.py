@@ -25,10 +25,11 @@ import rules  # noqa: E402
 import twins  # noqa: E402
 
 SEED = 20270104
-LIMIT = 20
-QUILTERS = 20
-NEAR = 20
-WORKERS = 4
+# each can be set in the environment, as TWINS_LIMIT=5 for a quicker look
+LIMIT = int(os.environ.get('TWINS_LIMIT', 10))
+QUILTERS = int(os.environ.get('TWINS_QUILTERS', 12))
+NEAR = int(os.environ.get('TWINS_NEAR', 12))
+WORKERS = int(os.environ.get('TWINS_WORKERS', 4))
 
 
 def share(total, n):

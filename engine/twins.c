@@ -28,6 +28,7 @@
 #define FIRSTLATER 4
 #define CANDIDATES 32
 #define TENURE 8
+#define ORDERWAYS 4
 #define OWNMIXMOVES 20
 #define MIXTRIES 2000
 #define MIXCAP ((wide)1 << 22)
@@ -287,6 +288,119 @@ static int firststage(const struct own *o, int *grid, const int *free_, int nfre
     free(u.in);
     free(until);
     return settled;
+}
+
+/* ---- a dense start ---- */
+
+/* The cells of the layout in order kind: 0 along the rows, 1 down the columns, 2 along the
+   diagonals from the top left, 3 along them from the top right; into cells, their number. */
+static int ordered(const struct layout *l, int kind, int *cells)
+{
+    int h = l->height, w = l->width, n = 0, a, b, lo, hi, col;
+
+    for (a = 0; a < (kind == 0 ? h : kind == 1 ? w : h + w - 1); a++) {
+        lo = kind < 2 ? 0 : a - w + 1 > 0 ? a - w + 1 : 0;
+        hi = kind == 0 ? w - 1 : kind == 1 ? h - 1 : a < h - 1 ? a : h - 1;
+        for (b = lo; b <= hi; b++) {
+            col = kind == 0 ? b : kind == 1 ? a : kind == 2 ? a - b : w - 1 - (a - b);
+            cells[n++] = (kind == 0 ? a : b) * w + col;
+        }
+    }
+    return n;
+}
+
+/* Gives pattern p each cell of order, n cells taken forward or backward, that is free and still
+   empty (HOLE in grid) where the block keeps its rules, up to most blocks: the cells given, in
+   taken, and their number. The grid is left as it was. */
+static int sweep(const struct own *o, int *grid, const int *order, int n, int backward, int p, int most,
+                 int *taken)
+{
+    const struct layout *l = &o->at[1];
+    int i, c, m = 0;
+
+    for (i = 0; i < n && m < most; i++) {
+        c = order[backward ? n - 1 - i : i];
+        if (placedin(l, c) != FREE || grid[c] != HOLE)
+            continue;
+        grid[c] = p;
+        if (keeps(o, grid, c))
+            taken[m++] = c;
+        else
+            grid[c] = HOLE;
+    }
+    for (i = 0; i < m; i++)
+        grid[taken[i]] = HOLE;
+    return m;
+}
+
+/* Lays the free blocks of the patterns that keep a rule, the most crowded first, each where a
+   sweep in one of the orders fits the most of them, those past its count left out at random; and
+   then the rest of the blocks at random into the cells left. Near the most blocks that a rule
+   allows, the sweeps find the close packings that swaps drawn at random seldom reach, and a
+   block left out breaks no rule. 1, or -1 without memory. */
+static int densestart(const struct own *o, int *grid, const int *free_, int nfree, int patterns, struct draws *dr)
+{
+    const struct layout *l = &o->at[1];
+    int *need = allocate((wide)2 * patterns), *order = allocate((wide)l->size), *taken = allocate((wide)3 * nfree);
+    int *best, *left, p, q, k, n, m, i, most, ways, made;
+
+    if (need == NULL || order == NULL || taken == NULL) {
+        free(need);
+        free(order);
+        free(taken);
+        return -1;
+    }
+    best = taken + nfree;
+    left = best + nfree;
+    for (p = 0; p < 2 * patterns; p++)
+        need[p] = 0;
+    for (i = 0; i < nfree; i++) {
+        need[grid[free_[i]]]++;
+        left[i] = grid[free_[i]];
+        grid[free_[i]] = HOLE;
+    }
+    /* the crowding of a pattern: its blocks as a share of what one sweep fits */
+    n = ordered(l, 0, order);
+    for (p = 0; p < patterns; p++)
+        if (need[p] > 0 && (twinsof(o->r, p) > 0 || groupcap(o->r, p) > 0))
+            need[patterns + p] = (int)((wide)1000 * need[p] / (sweep(o, grid, order, n, 0, p, nfree, taken) + 1));
+    for (;;) {
+        for (q = -1, p = 0; p < patterns; p++)
+            q = need[patterns + p] > 0 && (q < 0 || need[patterns + p] > need[patterns + q]) ? p : q;
+        if (q < 0)
+            break;
+        need[patterns + q] = 0;
+        for (most = 0, ways = 0; ways < 2 * ORDERWAYS; ways++) {
+            n = ordered(l, ways / 2, order);
+            if ((m = sweep(o, grid, order, n, ways % 2, q, nfree, taken)) > most) {
+                most = m;
+                for (i = 0; i < m; i++)
+                    best[i] = taken[i];
+            }
+        }
+        for (made = 0; made < need[q] && made < most; made++) {
+            k = made + drawn(dr, most - made) - 1;
+            grid[best[k]] = q;
+            best[k] = best[made];
+        }
+        need[q] -= made;
+    }
+    for (m = 0, p = 0; p < patterns; p++)
+        for (k = 0; k < need[p]; k++)
+            left[m++] = p;
+    for (i = m - 1; i > 0; i--) {
+        k = drawn(dr, i + 1) - 1;
+        p = left[i];
+        left[i] = left[k];
+        left[k] = p;
+    }
+    for (k = 0, i = 0; i < nfree; i++)
+        if (grid[free_[i]] == HOLE)
+            grid[free_[i]] = left[k++];
+    free(need);
+    free(order);
+    free(taken);
+    return 1;
 }
 
 /* ---- the learning search ---- */
@@ -789,6 +903,9 @@ int arrangeowned(int *quilt, int patterns, int size, int width, const struct rul
         found = firststage(&o, quilt, free_, nfree, patterns,
                            run == 1 && most == 0 ? (wide)FIRSTSWAPS * nfree + FIRSTFLOOR
                                                  : (wide)FIRSTLATER * nfree * luby(run) + FIRSTFLOOR, &dr);
+        if (found == 0 && run == 1 && (found = densestart(&o, quilt, free_, nfree, patterns, &dr)) > 0)
+            found = firststage(&o, quilt, free_, nfree, patterns,
+                               most == 0 ? (wide)FIRSTSWAPS * nfree + FIRSTFLOOR : (wide)FIRSTLATER * nfree + FIRSTFLOOR, &dr);
         if (found != 0)
             break;
         if (run == 1 && (L = learner(&o, count, patterns)) == NULL)
