@@ -28,7 +28,7 @@
 #define FIRSTLATER 4
 #define CANDIDATES 32
 #define TENURE 8
-#define ORDERWAYS 4
+#define CROWDED 500
 #define OWNMIXMOVES 20
 #define MIXTRIES 2000
 #define MIXCAP ((wide)1 << 22)
@@ -292,21 +292,32 @@ static int firststage(const struct own *o, int *grid, const int *free_, int nfre
 
 /* ---- a dense start ---- */
 
-/* The cells of the layout in order kind: 0 along the rows, 1 down the columns, 2 along the
-   diagonals from the top left, 3 along them from the top right; into cells, their number. */
-static int ordered(const struct layout *l, int kind, int *cells)
-{
-    int h = l->height, w = l->width, n = 0, a, b, lo, hi, col;
+/* The slopes of the lines along which a dense start sweeps: cells by rows down times a and
+   columns across times b, the rows, the columns, the diagonals and the steeper lines that the
+   close packings of rules at larger distances follow. */
+static const signed char slopes[][2] = {
+    {1, 0}, {0, 1}, {1, 1}, {1, -1}, {1, 2}, {2, 1}, {1, -2}, {2, -1}, {2, 3}, {3, 2}, {2, -3}, {3, -2}
+};
 
-    for (a = 0; a < (kind == 0 ? h : kind == 1 ? w : h + w - 1); a++) {
-        lo = kind < 2 ? 0 : a - w + 1 > 0 ? a - w + 1 : 0;
-        hi = kind == 0 ? w - 1 : kind == 1 ? h - 1 : a < h - 1 ? a : h - 1;
-        for (b = lo; b <= hi; b++) {
-            col = kind == 0 ? b : kind == 1 ? a : kind == 2 ? a - b : w - 1 - (a - b);
-            cells[n++] = (kind == 0 ? a : b) * w + col;
-        }
-    }
-    return n;
+#define SLOPES ((int)(sizeof slopes / sizeof slopes[0]))
+
+/* The cells of the layout along the lines of slope k, each line in index order: into cells,
+   their number; spare has room for the lines, 3 (height + width) ints. */
+static int ordered(const struct layout *l, int k, int *cells, int *spare)
+{
+    int a = slopes[k][0], b = slopes[k][1], w = l->width, lines, low, c, key;
+
+    low = b < 0 ? b * (w - 1) : 0;
+    lines = a * (l->height - 1) + (b < 0 ? -b : b) * (w - 1) + 2;
+    for (key = 0; key < lines; key++)
+        spare[key] = 0;
+    for (c = 0; c < l->size; c++)
+        spare[a * (c / w) + b * (c % w) - low + 1]++;
+    for (key = 1; key < lines; key++)
+        spare[key] += spare[key - 1];
+    for (c = 0; c < l->size; c++)
+        cells[spare[a * (c / w) + b * (c % w) - low]++] = c;
+    return l->size;
 }
 
 /* Gives pattern p each cell of order, n cells taken forward or backward, that is free and still
@@ -341,7 +352,8 @@ static int sweep(const struct own *o, int *grid, const int *order, int n, int ba
 static int densestart(const struct own *o, int *grid, const int *free_, int nfree, int patterns, struct draws *dr)
 {
     const struct layout *l = &o->at[1];
-    int *need = allocate((wide)2 * patterns), *order = allocate((wide)l->size), *taken = allocate((wide)3 * nfree);
+    int *need = allocate((wide)2 * patterns), *order = allocate((wide)l->size + 3 * ((wide)l->height + l->width));
+    int *taken = allocate((wide)3 * nfree);
     int *best, *left, p, q, k, n, m, i, most, ways, made;
 
     if (need == NULL || order == NULL || taken == NULL) {
@@ -359,19 +371,22 @@ static int densestart(const struct own *o, int *grid, const int *free_, int nfre
         left[i] = grid[free_[i]];
         grid[free_[i]] = HOLE;
     }
-    /* the crowding of a pattern: its blocks as a share of what one sweep fits */
-    n = ordered(l, 0, order);
+    /* the crowding of a pattern: its blocks in thousandths of what one sweep fits; the patterns
+       crowded to CROWDED or more are swept, the most crowded first */
+    n = ordered(l, 0, order, order + l->size);
     for (p = 0; p < patterns; p++)
         if (need[p] > 0 && (twinsof(o->r, p) > 0 || groupcap(o->r, p) > 0))
             need[patterns + p] = (int)((wide)1000 * need[p] / (sweep(o, grid, order, n, 0, p, nfree, taken) + 1));
+    for (p = 0; p < patterns; p++)
+        need[patterns + p] = need[patterns + p] >= CROWDED ? need[patterns + p] : 0;
     for (;;) {
         for (q = -1, p = 0; p < patterns; p++)
             q = need[patterns + p] > 0 && (q < 0 || need[patterns + p] > need[patterns + q]) ? p : q;
         if (q < 0)
             break;
         need[patterns + q] = 0;
-        for (most = 0, ways = 0; ways < 2 * ORDERWAYS; ways++) {
-            n = ordered(l, ways / 2, order);
+        for (most = 0, ways = 0; ways < 2 * SLOPES; ways++) {
+            n = ordered(l, ways / 2, order, order + l->size);
             if ((m = sweep(o, grid, order, n, ways % 2, q, nfree, taken)) > most) {
                 most = m;
                 for (i = 0; i < m; i++)
