@@ -148,9 +148,12 @@ static int totalcheck(const struct request *q, char *why)
 }
 
 /* The changes that a hint tries are each planned within runs whose terms of the Luby sequence add
-   up to HINTRUNS, and tried while the clock has run a HINTPARTS-th of a second since the first;
-   a family with fewer pieces keeps HINTKEEP thirds of them. */
+   up to HINTRUNS, or on a quilt of more than HINTCELLS / HINTRUNS cells to HINTCELLS over its
+   cells, at least 1, as a run's steps grow with the quilt; they are tried while the clock has run
+   a HINTPARTS-th of a second since the first; a family with fewer pieces keeps HINTKEEP thirds of
+   them. */
 #define HINTRUNS ((wide)8)
+#define HINTCELLS ((wide)20000)
 #define HINTPARTS 5
 #define HINTKEEP 2
 
@@ -305,14 +308,18 @@ static void planwithin(const struct request *q, struct outcome *o, wide most)
 /* ---- what would plan ---- */
 
 /* Whether request q plans within the hints' runs (most HINTRUNS), or passes the checks (-1). The
-   hints stop trying plans at the clock's until: they are said within a fifth of a second or so. */
+   hints stop trying, checks and plans alike, at the clock's until: they are said within a fifth of
+   a second or so. */
 static int plans(const struct request *q, wide most, clock_t until)
 {
+    wide cells = (wide)q->height * q->width;
     struct outcome *o;
     int good;
 
-    if (most > 0 && clock() > until)
+    if (clock() > until)
         return 0;
+    if (most > 0 && cells * most > HINTCELLS)
+        most = HINTCELLS / cells > 0 ? HINTCELLS / cells : 1;
     o = (struct outcome *)malloc(sizeof(struct outcome));
     if (o == NULL)
         return 0;
