@@ -76,7 +76,7 @@ Form.prototype.addPattern = function (p) {
     li.querySelector('.pieces').value = p.pieces;
     li.querySelector('.name').value = p.name || '';
     li.querySelector('.family').value = p.family || '';
-    this.chooseTwins(li, p.twins || '');
+    chooseTwins(li, p.twins || '');
     if (p.colour) {
         colour.value = p.colour;
         colour.dataset.chosen = 'yes';
@@ -117,14 +117,14 @@ function twinsWords(rule) {
 
 // Shows pattern row li's own rule for its twins ('' the quilt's, 'D' or '0,K') in its Twins
 // choice, and keeps it as it came, in the row's data, whether the choice offers it or not.
-Form.prototype.chooseTwins = function (li, rule) {
+function chooseTwins(li, rule) {
     var select = li.querySelector('.twins');
     var known = Array.prototype.map.call(select.querySelectorAll('option:not(.stray)'), function (option) {
         return option.value;
     });
     li.dataset.twins = rule;
     choose(select, rule, known, twinsWords(rule));
-};
+}
 
 // Shows pattern n on the wall, or none for 0 or the pattern shown already, pressing its button alone.
 Form.prototype.show = function (n) {
