@@ -229,7 +229,7 @@ webcheck-engine:
 webcheck-page:
 	QUILTSVG=./quiltsvg node --test tests/web/page.test.js tests/web/wallpage.test.js tests/web/layoutpage.test.js tests/web/keepwall.test.js
 webcheck-rules:
-	node --test tests/web/rules.test.js tests/web/cuttingpage.test.js tests/web/wholequilt.test.js tests/web/patternlist.test.js tests/web/follow.test.js tests/web/spreadpage.test.js
+	node --test tests/web/rules.test.js tests/web/cuttingpage.test.js tests/web/wholequilt.test.js tests/web/patternlist.test.js tests/web/follow.test.js tests/web/spreadpage.test.js tests/web/twinspage.test.js
 webcheck-a11y:
 	node --test tests/web/a11y.test.js tests/web/offline.test.js
 webcheck-quiltplan:

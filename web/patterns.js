@@ -76,13 +76,15 @@ Form.prototype.addPattern = function (p) {
     li.querySelector('.pieces').value = p.pieces;
     li.querySelector('.name').value = p.name || '';
     li.querySelector('.family').value = p.family || '';
-    // a pattern's own rule for its twins, as an address or a saved quilt gives it: kept as it came
-    li.dataset.twins = p.twins || '';
+    chooseTwins(li, p.twins || '');
     if (p.colour) {
         colour.value = p.colour;
         colour.dataset.chosen = 'yes';
     }
     colour.addEventListener('input', function () { colour.dataset.chosen = 'yes'; });
+    li.querySelector('.twins').addEventListener('input', function (event) {
+        li.dataset.twins = event.target.value;
+    });
     li.querySelector('.show').addEventListener('click', function () {
         self.show(self.rows().indexOf(li) + 1);
     });
@@ -100,6 +102,29 @@ Form.prototype.addPattern = function (p) {
     this.list.appendChild(li);
     return li;
 };
+
+// The words of a rule for twins that is none of the Twins choice's own: "7 between", "Touch in
+// fives", or the rule as it came beside "(no rule)" where it is none, for the checks to refuse.
+var GROUPS = {2: 'twos', 3: 'threes', 4: 'fours', 5: 'fives'};
+function twinsWords(rule) {
+    var parts = rule.trim().split(','), whole = /^\d+$/.test(parts[0]);
+    if (parts.length === 1 && whole)
+        return Number(parts[0]) === 0 ? 'May touch' : Number(parts[0]) + ' between';
+    if (parts.length === 2 && whole && Number(parts[0]) === 0 && GROUPS[parts[1].trim()])
+        return 'Touch in ' + GROUPS[parts[1].trim()];
+    return rule + ' (no rule)';
+}
+
+// Shows pattern row li's own rule for its twins ('' the quilt's, 'D' or '0,K') in its Twins
+// choice, and keeps it as it came, in the row's data, whether the choice offers it or not.
+function chooseTwins(li, rule) {
+    var select = li.querySelector('.twins');
+    var known = Array.prototype.map.call(select.querySelectorAll('option:not(.stray)'), function (option) {
+        return option.value;
+    });
+    li.dataset.twins = rule;
+    choose(select, rule, known, twinsWords(rule));
+}
 
 // Shows pattern n on the wall, or none for 0 or the pattern shown already, pressing its button alone.
 Form.prototype.show = function (n) {
@@ -267,6 +292,10 @@ Form.prototype.shareEvenly = function (limits) {
 // fixed ones), or a field of its own; null where the form no longer has it.
 Form.prototype.fieldOf = function (error) {
     var li;
+    if (error.field === 'twins') {
+        li = this.rows()[error.index];
+        return li ? li.querySelector('.twins') : null;
+    }
     if (error.field === 'pieces' || error.field === 'families') {
         li = this.rows()[error.field === 'pieces' ? error.index : (this.rules.families[error.index] || [1])[0] - 1];
         return li ? li.querySelector(error.field === 'pieces' ? '.pieces' : '.family') : null;

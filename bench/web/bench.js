@@ -1,7 +1,7 @@
 // bench.js: the page's figures in headless chromium: the time from Plan to a drawn wall of
 // 100 x 100 and 200 x 200 blocks (and of 100 x 100 hexagons), from a swap to its marks on the wall
-// (on 50 x 50 walls of every layout, and spread evenly over 7 x 7 patches, with the figure in the
-// status line), the engine's time in the
+// (on 50 x 50 walls of every layout, spread evenly over 7 x 7 patches, with the figure in the
+// status line, and with patterns' own rules for their twins), the engine's time in the
 // page's worker against the native build (planbench, the same binding compiled by g++) on the same
 // descriptions and plan numbers, and the size of the photos that the page keeps.
 // Usage: node bench.js PLANBENCH
@@ -28,8 +28,8 @@ function even(size, n) {
     return Array.from({length: n}, (_, i) => Math.floor(size / n) + (i < size % n ? 1 : 0));
 }
 
-// the walls drawn from Plan, each [name, height, width, pieces, layout, spread]: the first ones
-// here, then the first two descriptions below
+// the walls drawn from Plan, each [name, height, width, pieces, layout, spread, twins (each pattern's
+// own rule as the form holds it)]: the first ones here, then the first two descriptions below
 const WALLS = [
     ['100 x 100, 100 patterns of 100', 100, 100, Array(100).fill(100)],
     ['100 x 100 hexagons, 100 patterns of 100', 100, 100, Array(100).fill(100), 'hexagons'],
@@ -43,6 +43,8 @@ const WALLS = [
     ['50 x 50 offset columns, 8 patterns, spread over 37', 50, 50, even(2500, 8), 'offset-columns', 3],
     ['50 x 50 hexagons, 8 patterns, spread over 37', 50, 50, even(2500, 8), 'hexagons', 3],
     ['50 x 50 on point, 10 patterns, spread over 7 x 7', 50, 50, even(50 * 50 + 49 * 49, 10), 'on-point', 3],
+    ['50 x 50, a background touching in threes, a print 2 between, 6 more', 50, 50,
+        [1000, 200].concat(even(1300, 6)), 'square', 0, ['0,3', '2']],
 ];
 
 const DESCRIPTIONS = [
@@ -55,10 +57,10 @@ const DESCRIPTIONS = [
     ['3 x 7, 8 5 5 2 1: proved impossible by search', 3, 7, [8, 5, 5, 2, 1]],
 ];
 
-function fragment(h, w, pieces, seed, layout, spread) {
+function fragment(h, w, pieces, seed, layout, spread, twins = []) {
     return library().describe.toFragment({
         height: String(h), width: String(w), plan: String(seed), layout, spread,
-        patterns: pieces.map((n) => ({pieces: String(n), colour: '', name: ''})),
+        patterns: pieces.map((n, i) => ({pieces: String(n), colour: '', name: '', twins: twins[i] || ''})),
     });
 }
 
@@ -183,8 +185,8 @@ async function main() {
         console.log(`Page in headless chromium, from Plan to the wall painted, its cells in place and the ` +
             `picture's colours on it (fastest of ${RUNS}), and from a click to a swap shown with its marks ` +
             `(slowest of ${SWAPS}):`);
-        for (const [name, h, w, pieces, layout, spread] of WALLS.concat(DESCRIPTIONS.slice(0, 2))) {
-            const page = await open(context, fileURL() + fragment(h, w, pieces, SEEDS[0], layout, spread));
+        for (const [name, h, w, pieces, layout, spread, twins] of WALLS.concat(DESCRIPTIONS.slice(0, 2))) {
+            const page = await open(context, fileURL() + fragment(h, w, pieces, SEEDS[0], layout, spread, twins));
             const drawn = [], swaps = [];
             for (let k = 0; k < RUNS; k++)
                 drawn.push(await planToWall(page));
@@ -194,6 +196,8 @@ async function main() {
                 const swap = await swapToMarks(page, k);
                 if (spread && !swap.status.includes('. Spread: '))
                     throw new Error(`${name}: the frame after a swap shows no spread: ${swap.status}`);
+                if (twins && !swap.status.includes(' in a group too large'))
+                    throw new Error(`${name}: the frame after a swap counts no groups: ${swap.status}`);
                 swaps.push(swap.ms);
                 await page.waitForTimeout(400);
             }

@@ -14,7 +14,7 @@ const {png} = require('./images.js');
 
 const FORTY = {height: 8, width: 10, pieces: Array(40).fill(2)};
 // a row's fields in the tab order, and the photo's preview and remove button once it has one
-const FIELDS = ['.pieces', '.colour', '.name', '.family', '.photo-button', '.remove'];
+const FIELDS = ['.pieces', '.colour', '.name', '.family', '.twins', '.photo-button', '.remove'];
 const PHOTO = ['.preview', '.unphoto'];
 
 // The boxes of each pattern row's fields and its number, in the page's coordinates.
@@ -64,7 +64,7 @@ test('the pattern list', async (t) => {
             const rows = await rowBoxes(page);
             assert.strictEqual(rows.length, 40);
             for (const [i, boxes] of rows.entries()) {
-                assert.strictEqual(boxes.length, i === 1 ? 9 : 7, `row ${i + 1}'s boxes`);
+                assert.strictEqual(boxes.length, i === 1 ? 10 : 8, `row ${i + 1}'s boxes`);
                 assert.strictEqual(lines(boxes), 1, `row ${i + 1} on one line: ${JSON.stringify(boxes)}`);
                 assert.strictEqual(overlapping(boxes), '', `row ${i + 1}`);
             }
@@ -100,18 +100,15 @@ test('the pattern list', async (t) => {
             const page = await described({width: 1280, height: 800});
             await page.getByLabel('Pieces of pattern 1', {exact: true}).focus();
             const order = ['Pieces of pattern 1', 'Colour of pattern 1', 'Fabric of pattern 1', 'Family of pattern 1',
-                           'Photo of pattern 1', 'Remove pattern 1', 'Show pattern 2', 'Pieces of pattern 2',
-                           'Colour of pattern 2', 'Fabric of pattern 2', 'Family of pattern 2', 'Photo of pattern 2',
-                           'Remove photo of pattern 2', 'Remove pattern 2'];
+                           'Twins of pattern 1', 'Photo of pattern 1', 'Remove pattern 1', 'Show pattern 2',
+                           'Pieces of pattern 2', 'Colour of pattern 2', 'Fabric of pattern 2', 'Family of pattern 2',
+                           'Twins of pattern 2', 'Photo of pattern 2', 'Remove photo of pattern 2', 'Remove pattern 2'];
             for (const [i, name] of order.entries()) {
                 if (i)
                     await page.keyboard.press('Tab');
-                const focused = await page.evaluate(() => {
-                    const e = document.activeElement;
-                    return e.labels && e.labels.length ? e.labels[0].textContent.replace(/\s+/g, ' ').trim()
-                        : e.textContent.replace(/\s+/g, ' ').replace('✕', '').trim();
-                });
-                assert.strictEqual(focused, name);
+                // the focused control's accessible name, as the first line of its snapshot gives it
+                const focused = /^- [\w-]+ "([^"]*)"/.exec(await page.locator(':focus').ariaSnapshot());
+                assert.strictEqual(focused && focused[1], name);
             }
         });
     } finally {
