@@ -349,15 +349,20 @@ function tell(n, what, near) {
 }
 
 // The status line: how many blocks lie too close to a twin, to a block of their family when the
-// rules have families, and in a group too large when a pattern's rule has groups.
+// rules have families, and in a group too large when a pattern's rule has groups. Blocks "touch"
+// a twin where every such block's pattern keeps 1 block between twins.
 Wall.prototype.status = function () {
-    var twins = 0, kin = 0, grouped = 0, near = this.near.bind(this);
+    var twins = 0, kin = 0, grouped = 0, touching = true, near = this.near.bind(this);
     for (var i = 0; i < this.cells.length; i++) {
         twins += this.twins[i] > 0 ? 1 : 0;
+        touching = touching && !(this.twins[i] > 0 && this.twinsOf(this.cells[i]) !== 1);
         kin += this.kin[i] > 0 ? 1 : 0;
         grouped += this.grouped[i] > 0 ? 1 : 0;
     }
-    var text = tell(twins, function () { return 'a twin'; }, near);
+    var verb = twins === 0 ? near : function (many) {
+        return touching ? (many ? 'touch' : 'touches') : (many ? 'are' : 'is') + ' too close to';
+    };
+    var text = tell(twins, function () { return 'a twin'; }, verb);
     if (this.hasFamilies)
         text += '; ' + tell(kin, function (many) { return 'a block of ' + (many ? 'their' : 'its') + ' family'; }, near);
     if (this.hasGroups)

@@ -100,7 +100,8 @@ test('the wall marks twins too close by their own distance and each block of a g
     assert.strictEqual(wall.name(at(0, 3)), 'Row 1, column 4: pattern 2, is too close to a twin');
     assert.strictEqual(wall.name(at(1, 0)), 'Row 2, column 1: pattern 3, touches a twin');
     assert.strictEqual(wall.name(at(1, 3)), 'Row 2, column 4: pattern 3');
-    assert.strictEqual(wall.status(), '5 blocks touch a twin; 4 blocks in a group too large');
+    // pattern 2's twins lie 2 apart, so the line cannot say that they all touch
+    assert.strictEqual(wall.status(), '5 blocks are too close to a twin; 4 blocks in a group too large');
     // a swap that breaks the group in two, one of them still too large: the marks follow
     wall.begin();
     wall.exchange(at(0, 1), at(1, 0));
@@ -111,5 +112,5 @@ test('the wall marks twins too close by their own distance and each block of a g
     // under the quilt's rules alone, the background's blocks touch their twins
     wall.follow({});
     assert.match(wall.name(at(0, 0)), /touches a twin$/);
-    assert.doesNotMatch(wall.status(), /group/);
+    assert.match(wall.status(), /^\d+ blocks touch a twin$/);
 });
