@@ -4,6 +4,8 @@
    family no longer acts as one pattern), so these stages arrange patterns:
    - a first stage of swaps: each block that breaks its rule trades places with the best of a few
      blocks drawn at random, weighed by the twins too close and the blocks past its group's size;
+   - where it leaves blocks breaking their rules, a dense start: the crowded patterns laid by
+     sweeps along rows, columns, diagonals and steeper lines, and the first stage again from it;
    - where that leaves blocks breaking their rules, a learning search over "cell c holds pattern
      p" on the solver's core, which propagates the rules itself: one pattern a cell, no twin
      within the pattern's distance, no kin within the quilt's, each pattern's count both ways, and
