@@ -420,6 +420,27 @@ static int densestart(const struct own *o, int *grid, const int *free_, int nfre
     return 1;
 }
 
+/* The first stage again from a dense start, for at most budget tries: as firststage, the grid
+   and the draws put back as they were where blocks still break their rules, so that the search
+   then goes on as it would have without it. */
+static int densely(const struct own *o, int *grid, const int *free_, int nfree, int patterns, wide budget,
+                   const struct draws *dr)
+{
+    int *kept = allocate((wide)nfree), i, found;
+    struct draws own = *dr;
+
+    if (kept == NULL)
+        return -1;
+    for (i = 0; i < nfree; i++)
+        kept[i] = grid[free_[i]];
+    if ((found = densestart(o, grid, free_, nfree, patterns, &own)) > 0)
+        found = firststage(o, grid, free_, nfree, patterns, budget, &own);
+    for (i = 0; found == 0 && i < nfree; i++)
+        grid[free_[i]] = kept[i];
+    free(kept);
+    return found;
+}
+
 /* ---- the learning search ---- */
 
 /* The encoding: variable c * P + j is "cell c holds the j-th pattern with pieces". A reason of the
@@ -920,9 +941,9 @@ int arrangeowned(int *quilt, int patterns, int size, int width, const struct rul
         found = firststage(&o, quilt, free_, nfree, patterns,
                            run == 1 && most == 0 ? (wide)FIRSTSWAPS * nfree + FIRSTFLOOR
                                                  : (wide)FIRSTLATER * nfree * luby(run) + FIRSTFLOOR, &dr);
-        if (found == 0 && run == 1 && (found = densestart(&o, quilt, free_, nfree, patterns, &dr)) > 0)
-            found = firststage(&o, quilt, free_, nfree, patterns,
-                               most == 0 ? (wide)FIRSTSWAPS * nfree + FIRSTFLOOR : (wide)FIRSTLATER * nfree + FIRSTFLOOR, &dr);
+        if (found == 0 && run == 1)
+            found = densely(&o, quilt, free_, nfree, patterns,
+                            most == 0 ? (wide)FIRSTSWAPS * nfree + FIRSTFLOOR : (wide)FIRSTLATER * nfree + FIRSTFLOOR, &dr);
         if (found != 0)
             break;
         if (run == 1 && (L = learner(&o, count, patterns)) == NULL)
