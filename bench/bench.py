@@ -119,6 +119,19 @@ def run(cmd, data, timeout):
     return time.perf_counter() - start, out
 
 
+def driver_time(driver, text, limit):
+    """Seconds for the rules' driver on a description's text, and its first line (its verdict), or
+    None and 'no answer' past limit."""
+    took, out = run([driver], text.encode(), limit)
+    return took, out.split(b'\n', 1)[0].decode() if took is not None else 'no answer'
+
+
+def cadical_time(cnf, limit):
+    """Seconds for cadical to decide CNF text, or None where it did not within limit."""
+    took, out = run(['cadical', '-q', '-t', str(limit)], cnf.encode(), limit + 10)
+    return took if b's SATISFIABLE' in out or b's UNSATISFIABLE' in out else None
+
+
 def verdict(out):
     if b'HERE IS YOUR QUILT PATTERN' in out:
         return 'arranged'

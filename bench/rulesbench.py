@@ -205,13 +205,11 @@ def setting_near_bound(layout, n):
 
 
 def engine_time(driver, q):
-    took, out = bench.run([driver], q.text().encode(), LIMIT)
-    return took, out.split(b'\n', 1)[0].decode() if took is not None else 'no answer'
+    return bench.driver_time(driver, q.text(), LIMIT)
 
 
 def solver_time(q):
-    took, out = bench.run(['cadical', '-q', '-t', str(LIMIT)], rules.encode(q)[0].encode(), LIMIT + 10)
-    return took if b's SATISFIABLE' in out or b's UNSATISFIABLE' in out else None
+    return bench.cadical_time(rules.encode(q)[0], LIMIT)
 
 
 def report(name, driver, cases, goal, solver):

@@ -177,25 +177,34 @@ def run(driver, q):
 
 # ---------------------------------------------------------------- the checker
 
-def problems(q, rows):
-    """What is wrong with rows as a plan for q, or '' when it keeps every rule."""
+def laid(q, rows):
+    """Rows as q's cells in row order, and what is wrong with them before any rule between blocks
+    (the shape, the cells without a block, the cells given, the count of each pattern), or ''."""
     if [len(r) for r in rows] != q.shape:
-        return f'grid is not {q.h} x {q.w} in {q.layout}: {rows!r}'
+        return None, f'grid is not {q.h} x {q.w} in {q.layout}: {rows!r}'
     flat = [v for r in rows for v in r]
     counts = [0] * len(q.pieces)
     for c, v in enumerate(flat):
         given = q.cell(c)
         if given == -1:
             if v != 0:
-                return f'cell {c} holds no block but shows {v}'
+                return None, f'cell {c} holds no block but shows {v}'
             continue
         if not 1 <= v <= len(q.pieces):
-            return f'cell {c} shows {v}, which is no pattern'
+            return None, f'cell {c} shows {v}, which is no pattern'
         if given > 0 and v != given:
-            return f'cell {c} was given pattern {given} but shows {v}'
+            return None, f'cell {c} was given pattern {given} but shows {v}'
         counts[v - 1] += 1
     if counts != q.pieces:
-        return f'blocks per pattern {counts} instead of {q.pieces}'
+        return None, f'blocks per pattern {counts} instead of {q.pieces}'
+    return flat, ''
+
+
+def problems(q, rows):
+    """What is wrong with rows as a plan for q, or '' when it keeps every rule."""
+    flat, wrong = laid(q, rows)
+    if wrong:
+        return wrong
     cls = q.classes()
     blocks = [c for c, v in enumerate(flat) if v]
     for i, a in enumerate(blocks):

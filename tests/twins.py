@@ -121,22 +121,9 @@ class Own(rules.Quilt):
 
 def problems(q, rows):
     """What is wrong with rows as a plan for q, or '' when it keeps every rule."""
-    if [len(r) for r in rows] != q.shape:
-        return f'grid is not {q.h} x {q.w} in {q.layout}: {rows!r}'
-    flat = [v for r in rows for v in r]
-    counts = [0] * len(q.pieces)
-    for c, v in enumerate(flat):
-        given = q.cell(c)
-        if (given == -1) != (v == 0):
-            return f'cell {c} shows {v}, given {given}'
-        if v and not 1 <= v <= len(q.pieces):
-            return f'cell {c} shows {v}, which is no pattern'
-        if given > 0 and v != given:
-            return f'cell {c} was given pattern {given} but shows {v}'
-        if v:
-            counts[v - 1] += 1
-    if counts != q.pieces:
-        return f'blocks per pattern {counts} instead of {q.pieces}'
+    flat, wrong = rules.laid(q, rows)
+    if wrong:
+        return wrong
     blocks = [c for c in range(q.size) if flat[c]]
     for i, a in enumerate(blocks):
         for b in blocks[i + 1:]:
