@@ -304,8 +304,8 @@ static const signed char slopes[][2] = {
 #define SLOPES ((int)(sizeof slopes / sizeof slopes[0]))
 
 /* The cells of the layout along the lines of slope k, each line in index order: into cells,
-   their number; spare has room for the lines, 3 (height + width) ints. */
-static int ordered(const struct layout *l, int k, int *cells, int *spare)
+   all of them; spare has room for the lines, 3 (height + width) ints. */
+static void ordered(const struct layout *l, int k, int *cells, int *spare)
 {
     int a = slopes[k][0], b = slopes[k][1], w = l->width, lines, low, c, key;
 
@@ -319,7 +319,6 @@ static int ordered(const struct layout *l, int k, int *cells, int *spare)
         spare[key] += spare[key - 1];
     for (c = 0; c < l->size; c++)
         cells[spare[a * (c / w) + b * (c % w) - low]++] = c;
-    return l->size;
 }
 
 /* Gives pattern p each cell of order, n cells taken forward or backward, that is free and still
@@ -356,7 +355,7 @@ static int densestart(const struct own *o, int *grid, const int *free_, int nfre
     const struct layout *l = &o->at[1];
     int *need = allocate((wide)2 * patterns), *order = allocate((wide)l->size + 3 * ((wide)l->height + l->width));
     int *taken = allocate((wide)3 * nfree);
-    int *best, *left, p, q, k, n, m, i, most, ways, made;
+    int *crowding, *best, *left, p, q, k, m, i, most, ways, made;
 
     if (need == NULL || order == NULL || taken == NULL) {
         free(need);
@@ -364,6 +363,7 @@ static int densestart(const struct own *o, int *grid, const int *free_, int nfre
         free(taken);
         return -1;
     }
+    crowding = need + patterns;
     best = taken + nfree;
     left = best + nfree;
     for (p = 0; p < 2 * patterns; p++)
@@ -375,21 +375,21 @@ static int densestart(const struct own *o, int *grid, const int *free_, int nfre
     }
     /* the crowding of a pattern: its blocks in thousandths of what one sweep fits; the patterns
        crowded to CROWDED or more are swept, the most crowded first */
-    n = ordered(l, 0, order, order + l->size);
+    ordered(l, 0, order, order + l->size);
     for (p = 0; p < patterns; p++)
         if (need[p] > 0 && (twinsof(o->r, p) > 0 || groupcap(o->r, p) > 0))
-            need[patterns + p] = (int)((wide)1000 * need[p] / (sweep(o, grid, order, n, 0, p, nfree, taken) + 1));
+            crowding[p] = (int)((wide)1000 * need[p] / (sweep(o, grid, order, l->size, 0, p, nfree, taken) + 1));
     for (p = 0; p < patterns; p++)
-        need[patterns + p] = need[patterns + p] >= CROWDED ? need[patterns + p] : 0;
+        crowding[p] = crowding[p] >= CROWDED ? crowding[p] : 0;
     for (;;) {
         for (q = -1, p = 0; p < patterns; p++)
-            q = need[patterns + p] > 0 && (q < 0 || need[patterns + p] > need[patterns + q]) ? p : q;
+            q = crowding[p] > 0 && (q < 0 || crowding[p] > crowding[q]) ? p : q;
         if (q < 0)
             break;
-        need[patterns + q] = 0;
+        crowding[q] = 0;
         for (most = 0, ways = 0; ways < 2 * SLOPES; ways++) {
-            n = ordered(l, ways / 2, order, order + l->size);
-            if ((m = sweep(o, grid, order, n, ways % 2, q, nfree, taken)) > most) {
+            ordered(l, ways / 2, order, order + l->size);
+            if ((m = sweep(o, grid, order, l->size, ways % 2, q, nfree, taken)) > most) {
                 most = m;
                 for (i = 0; i < m; i++)
                     best[i] = taken[i];
@@ -916,7 +916,7 @@ int arrangeowned(int *quilt, int patterns, int size, int width, const struct rul
     struct draws dr;
     struct ownlearn *L = NULL;
     int *cell = allocate((wide)2 * size + 2 * (wide)patterns), *free_, *count, c, i, nfree = 0, found;
-    wide run, spent = 0;
+    wide run, spent = 0, tries;
 
     if (cell == NULL || !ownof(&o, size, width, cell, r)) {
         free(cell);
@@ -938,12 +938,11 @@ int arrangeowned(int *quilt, int patterns, int size, int width, const struct rul
     for (i = nfree - 1; i > 0; i--)
         exchange(quilt, free_[i], free_[drawn(&dr, i + 1) - 1]);
     for (found = -2, run = 1; found == -2 && (most == 0 || (spent += luby(run)) <= most); run++) {
-        found = firststage(&o, quilt, free_, nfree, patterns,
-                           run == 1 && most == 0 ? (wide)FIRSTSWAPS * nfree + FIRSTFLOOR
-                                                 : (wide)FIRSTLATER * nfree * luby(run) + FIRSTFLOOR, &dr);
+        tries = run == 1 && most == 0 ? (wide)FIRSTSWAPS * nfree + FIRSTFLOOR
+                                      : (wide)FIRSTLATER * nfree * luby(run) + FIRSTFLOOR;
+        found = firststage(&o, quilt, free_, nfree, patterns, tries, &dr);
         if (found == 0 && run == 1)
-            found = densely(&o, quilt, free_, nfree, patterns,
-                            most == 0 ? (wide)FIRSTSWAPS * nfree + FIRSTFLOOR : (wide)FIRSTLATER * nfree + FIRSTFLOOR, &dr);
+            found = densely(&o, quilt, free_, nfree, patterns, tries, &dr);
         if (found != 0)
             break;
         if (run == 1 && (L = learner(&o, count, patterns)) == NULL)
